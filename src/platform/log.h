@@ -1,0 +1,37 @@
+// Engine log: one line per message on stderr, with a level. Nothing in the engine throws across
+// the frame loop; failures are logged here and the caller gets data it can still use.
+#pragma once
+
+#include <cstdarg>  // Required for: va_list
+#include <cstddef>  // Required for: size_t
+
+namespace eng {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// printf-style; never allocates (formats into a fixed buffer, long lines are cut).
+void logf(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void vlogf(LogLevel level, const char* fmt, va_list args);
+
+// Counts since start (or the last reset); tests and smoke runs check that a run logged no
+// warnings or errors.
+struct LogCounts {
+    std::size_t warnings = 0;
+    std::size_t errors = 0;
+};
+LogCounts logCounts();
+void resetLogCounts();
+
+// Messages below this level are dropped. Default Info; tests may raise it to keep output quiet.
+void setLogLevel(LogLevel level);
+
+// While set, every line is also handed to this sink (tests capture the log this way).
+using LogSink = void (*)(LogLevel level, const char* line, void* user);
+void setLogSink(LogSink sink, void* user);
+
+}  // namespace eng
+
+#define LOG_DEBUG(...) ::eng::logf(::eng::LogLevel::Debug, __VA_ARGS__)
+#define LOG_INFO(...) ::eng::logf(::eng::LogLevel::Info, __VA_ARGS__)
+#define LOG_WARN(...) ::eng::logf(::eng::LogLevel::Warning, __VA_ARGS__)
+#define LOG_ERROR(...) ::eng::logf(::eng::LogLevel::Error, __VA_ARGS__)
