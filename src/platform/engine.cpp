@@ -1,0 +1,197 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- input
+
+void Input::queueTouch(int fingerId, Vec2 position, TouchPhase phase) {
+    if (queued_ >= queue_.size()) {
+        LOG_WARN("touch queue full; touch of finger %d dropped", fingerId);
+        return;
+    }
+    queue_[queued_++] = {fingerId, position, phase};
+}
+
+void Input::deliver() {
+    // Last frame's lifted fingers go; the others stand still unless an event moves them.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        Touch t = touches_[i];
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vec2(0.0f);
+        touches_[keep++] = t;
+    }
+    count_ = keep;
+    for (std::size_t q = 0; q < queued_; ++q) {
+        const Queued& e = queue_[q];
+        Touch* t = nullptr;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (touches_[i].fingerId == e.fingerId) t = &touches_[i];
+        }
+        if (e.phase == TouchPhase::Began) {
+            if (t == nullptr) {
+                if (count_ >= kMaxTouches) continue;
+                t = &touches_[count_++];
+            }
+            *t = {e.fingerId, e.position, Vec2(0.0f), TouchPhase::Began};
+            continue;
+        }
+        if (t == nullptr) continue;  // a move or lift of a finger that never went down
+        t->deltaPosition += e.position - t->position;
+        t->position = e.position;
+        if (e.phase == TouchPhase::Moved && t->phase == TouchPhase::Began) continue;
+        t->phase = e.phase;
+    }
+    queued_ = 0;
+    if (!multiTouchEnabled && count_ > 1) count_ = 1;
+}
+
+// ---------------------------------------------------------------- engine
+
+Engine::Engine(std::uint64_t seed) : random(seed) { uiEvents_.reserve(64); }
+
+Engine::~Engine() = default;
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_.emplace_back(std::move(name), std::move(builder));
+}
+
+bool Engine::loadScene(std::string_view name) {
+    for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
+        if (sceneBuilders_[i].first == name) return loadScene(static_cast<int>(i));
+    }
+    LOG_ERROR("no scene named \"%.*s\"", int(name.size()), name.data());
+    return false;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        LOG_ERROR("no scene with build index %d (%d scenes)", buildIndex, sceneCount());
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    if (!inFrame_) applyPendingLoad();
+    return true;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<SceneLoad>();
+    for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
+        if (sceneBuilders_[i].first == name) {
+            asyncLoad_ = op;
+            asyncIndex_ = static_cast<int>(i);
+            return op;
+        }
+    }
+    LOG_ERROR("no scene named \"%.*s\" to load", int(name.size()), name.data());
+    op->isDone = true;
+    return op;
+}
+
+void Engine::buildScene(int index) {
+    uiEvents_.clear();
+    scene_.reset();  // the old scene's objects and routines go first
+    scene_ = std::make_unique<Scene>(*this, sceneBuilders_[static_cast<std::size_t>(index)].first);
+    sceneIndex_ = index;
+    sceneBuilders_[static_cast<std::size_t>(index)].second(*scene_);
+    scene_->finishBuild();
+}
+
+void Engine::applyPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    buildScene(index);
+}
+
+void Engine::queueClick(Button& b) { uiEvents_.push_back({&b, nullptr, false}); }
+void Engine::queueToggle(Toggle& t, bool value) { uiEvents_.push_back({nullptr, &t, value}); }
+
+void Engine::deliverInterfaceEvents() {
+    // Events queued by handlers wait for the next frame.
+    std::size_t n = uiEvents_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        UiEvent e = uiEvents_[i];
+        if (e.button != nullptr) {
+            if (e.button->acceptsPointer()) {
+                e.button->click();
+            } else {
+                LOG_INFO("click on %s ignored: not interactable or hidden", e.button->gameObject()->path().c_str());
+            }
+        } else if (e.toggle != nullptr) {
+            if (e.toggle->acceptsPointer()) {
+                e.toggle->setIsOn(e.value);
+            } else {
+                LOG_INFO("toggle %s ignored: not interactable or hidden", e.toggle->gameObject()->path().c_str());
+            }
+        }
+    }
+    uiEvents_.erase(uiEvents_.begin(), uiEvents_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Engine::frame(float measuredDelta) {
+    if (scene_ == nullptr) {
+        LOG_ERROR("frame without a scene: load one first");
+        return;
+    }
+    inFrame_ = true;
+    // 1. Clock.
+    float unscaled = time.fixedStep ? 1.0f / static_cast<float>(std::max(1, time.targetFrameRate))
+                                    : std::min(measuredDelta, 1.0f / 3.0f);
+    time.unscaledDeltaTime = unscaled;
+    time.deltaTime = unscaled * time.timeScale;
+    time.time += static_cast<double>(time.deltaTime);
+    time.unscaledTime += static_cast<double>(unscaled);
+    time.frameCount += 1;
+
+    // 2. Input.
+    input.deliver();
+    deliverInterfaceEvents();
+
+    Scene& s = *scene_;
+    s.startPending();                              // 3
+    s.physicsStep(time.deltaTime);                 // 4
+    s.updateBehaviours();                          // 5
+    s.runScheduled(time.time, time.frameCount);    // 6
+    s.advanceMedia(time.deltaTime, unscaled);      // 7
+    if (render) render(s);                         // 8
+    inFrame_ = false;
+
+    if (asyncLoad_ != nullptr) {
+        // Progress climbs over a few frames; the scene is built in the frame that reaches 0.9.
+        asyncLoad_->progress = std::min(0.9f, asyncLoad_->progress + 0.3f);
+        if (asyncLoad_->progress >= 0.9f && asyncLoad_->allowSceneActivation) {
+            auto op = asyncLoad_;
+            int index = asyncIndex_;
+            asyncLoad_.reset();
+            asyncIndex_ = -1;
+            buildScene(index);
+            op->progress = 1.0f;
+            op->isDone = true;
+            return;
+        }
+    }
+    applyPendingLoad();
+}
+
+void Engine::applicationPause(bool paused) {
+    if (scene_ == nullptr) return;
+    for (Behaviour* b : scene_->behaviours()) {
+        if (b->isActiveAndEnabled()) b->onApplicationPause(paused);
+    }
+}
+
+void Engine::applicationQuit() {
+    if (scene_ == nullptr) return;
+    for (Behaviour* b : scene_->behaviours()) {
+        if (b->isActiveAndEnabled()) b->onApplicationQuit();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,146 @@
+// The engine: the clock, input, the services every Part reaches, the scene manager, and the
+// frame in the engine contract's order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+
+namespace eng {
+
+class Button;
+class Toggle;
+class Slider;
+
+struct Time {
+    float deltaTime = 0;          // scaled
+    float unscaledDeltaTime = 0;
+    double time = 0;              // scaled seconds since start
+    double unscaledTime = 0;
+    float timeScale = 1;
+    std::uint64_t frameCount = 0;
+    int targetFrameRate = 60;     // the fixed step headless is 1 / targetFrameRate
+    bool fixedStep = true;        // headless: every frame is exactly 1 / targetFrameRate
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = -1;
+    Vec2 position{0.0f};  // pixels, origin bottom left
+    Vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// This frame's touches. A finger that went down and has not lifted stays as Stationary in the
+// frames in which it did not move; an Ended touch is reported once and then dropped.
+class Input {
+public:
+    static constexpr std::size_t kMaxTouches = 10;
+    bool multiTouchEnabled = false;
+    int touchCount() const { return static_cast<int>(count_); }
+    const Touch& getTouch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
+
+    // Queued for the next frame's input step.
+    void queueTouch(int fingerId, Vec2 position, TouchPhase phase);
+    void deliver();  // frame step 2
+
+private:
+    struct Queued {
+        int fingerId;
+        Vec2 position;
+        TouchPhase phase;
+    };
+    std::array<Touch, kMaxTouches> touches_{};
+    std::size_t count_ = 0;
+    std::array<Queued, 32> queue_{};
+    std::size_t queued_ = 0;
+};
+
+// Platform services that the game reaches and tests count.
+struct Services {
+    std::uint64_t memoryCollections = 0;  // full-collection requests (counted; nothing else)
+    std::uint64_t hapticPulses = 0;
+    std::string deviceModel = "Desktop";
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    void requestMemoryCollection() { ++memoryCollections; }
+    void hapticPulse() { ++hapticPulses; }
+};
+
+struct SceneLoad {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time time;
+    Random random;
+    Input input;
+    Services services;
+
+    // Scenes by build index, in registration order; loaded by name or index.
+    void registerScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
+    // Replaces the current scene at the end of this frame (at once when no frame runs).
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    // Builds the scene over the next frames, reporting progress; it replaces the current scene
+    // once progress reaches 0.9 and activation is allowed.
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    Scene* scene() const { return scene_.get(); }
+    int activeSceneIndex() const { return sceneIndex_; }
+
+    // Interface events, delivered in the next frame's input step.
+    void queueClick(Button& b);
+    void queueToggle(Toggle& t, bool value);
+
+    // One frame. `measuredDelta` is used only when time.fixedStep is false.
+    void frame(float measuredDelta = 0.0f);
+
+    // Application callbacks to every behaviour of the scene.
+    void applicationPause(bool paused);
+    void applicationQuit();
+
+    // Windowed backends hook their drawing in here (frame step 8).
+    std::function<void(Scene&)> render;
+
+private:
+    void applyPendingLoad();
+    void buildScene(int index);
+    void deliverInterfaceEvents();
+
+    std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
+    std::unique_ptr<Scene> scene_;
+    int sceneIndex_ = -1;
+    int pendingLoad_ = -1;
+    std::shared_ptr<SceneLoad> asyncLoad_;
+    int asyncIndex_ = -1;
+    bool inFrame_ = false;
+
+    struct UiEvent {
+        Button* button;
+        Toggle* toggle;
+        bool value;
+    };
+    std::vector<UiEvent> uiEvents_;
+};
+
+}  // namespace eng

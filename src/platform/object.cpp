@@ -1,0 +1,286 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace eng {
+
+Scene& Component::scene() const { return gameObject_->scene(); }
+Engine& Component::engine() const { return gameObject_->scene().engine(); }
+
+// ---------------------------------------------------------------- Behaviour
+
+void Behaviour::registerCall(std::string_view name, std::function<void()> fn) {
+    if (findCall(name) >= 0) {
+        LOG_ERROR("%s registers the operation \"%.*s\" twice", typeName(), int(name.size()), name.data());
+        return;
+    }
+    calls_.push_back({name, std::move(fn)});
+}
+
+void Behaviour::registerRoutine(std::string_view name, std::function<Routine()> factory) {
+    if (findRoutine(name) >= 0) {
+        LOG_ERROR("%s registers the routine \"%.*s\" twice", typeName(), int(name.size()), name.data());
+        return;
+    }
+    routines_.push_back({name, std::move(factory)});
+}
+
+int Behaviour::findCall(std::string_view name) const {
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Behaviour::findRoutine(std::string_view name) const {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() != nullptr && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::setEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || !scene().built()) return;
+    if (e) {
+        if (!awoken_) {
+            awoken_ = true;
+            awake();
+        }
+        onEnable();
+    } else {
+        onDisable();
+    }
+}
+
+void Behaviour::invoke(std::string_view name, float delay) {
+    int i = findCall(name);
+    if (i < 0) {
+        LOG_ERROR("%s has no operation \"%.*s\" to call by name", typeName(), int(name.size()), name.data());
+        return;
+    }
+    scene().scheduleCall(this, i, engine().time.time + static_cast<double>(delay));
+}
+
+void Behaviour::cancelInvoke(std::string_view name) {
+    int i = findCall(name);
+    if (i >= 0) scene().cancelCalls(this, i);
+}
+
+void Behaviour::cancelInvoke() { scene().cancelCalls(this, -1); }
+
+bool Behaviour::isInvoking(std::string_view name) const {
+    int i = findCall(name);
+    return i >= 0 && scene().hasCall(this, i);
+}
+
+void Behaviour::startRoutine(std::string_view name) {
+    int i = findRoutine(name);
+    if (i < 0) {
+        LOG_ERROR("%s has no routine \"%.*s\" to start", typeName(), int(name.size()), name.data());
+        return;
+    }
+    if (!gameObject()->activeInHierarchy()) {
+        // A routine cannot start on an inactive object; the engine refuses and says so.
+        LOG_WARN("routine \"%.*s\" of %s not started: %s is inactive", int(name.size()), name.data(),
+                 typeName(), gameObject()->path().c_str());
+        return;
+    }
+    scene().startRoutine(this, i, engine().time.frameCount);
+}
+
+void Behaviour::stopRoutine(std::string_view name) {
+    int i = findRoutine(name);
+    if (i >= 0) scene().stopRoutines(this, i);
+}
+
+void Behaviour::stopAllRoutines() { scene().stopRoutines(this, -1); }
+
+bool Behaviour::isRoutineRunning(std::string_view name) const {
+    int i = findRoutine(name);
+    return i >= 0 && scene().hasRoutine(this, i);
+}
+
+bool Behaviour::call(std::string_view name) {
+    int i = findCall(name);
+    if (i < 0) {
+        LOG_ERROR("%s has no operation \"%.*s\"", typeName(), int(name.size()), name.data());
+        return false;
+    }
+    calls_[static_cast<std::size_t>(i)].fn();
+    return true;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+std::string GameObject::path() const {
+    if (parent_ == nullptr) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::propagateActivation(bool becameActive) {
+    // Children that are themselves inactive do not change state.
+    if (!activeSelf_) return;
+    for (Component* c : components_) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (b == nullptr) continue;
+        if (becameActive) {
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->awake();
+            }
+            if (b->enabled_) b->onEnable();
+        } else {
+            if (b->enabled_) b->onDisable();
+            // Deactivating an object stops its routines; delayed calls keep their time.
+            b->stopAllRoutines();
+        }
+    }
+    for (GameObject* ch : children_) ch->propagateActivation(becameActive);
+}
+
+void GameObject::setActive(bool active) {
+    if (active == activeSelf_) return;
+    bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
+    if (!scene_->built() || !parentActive) {
+        activeSelf_ = active;
+        return;
+    }
+    if (active) {
+        activeSelf_ = true;
+        propagateActivation(true);
+    } else {
+        propagateActivation(false);
+        activeSelf_ = false;
+    }
+}
+
+bool GameObject::isChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = parent_; o != nullptr; o = o->parent_) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent != nullptr && newParent->isChildOf(this))) {
+        LOG_ERROR("cannot parent %s under itself or its own child", path().c_str());
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->rootList();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = newParent;
+    (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+}
+
+GameObject* GameObject::find(std::string_view p) const {
+    const GameObject* cur = this;
+    while (!p.empty()) {
+        std::size_t slash = p.find('/');
+        std::string_view part = p.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (GameObject* c : cur->children_) {
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        p.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+Mat4 GameObject::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+Mat4 GameObject::localToWorld() const {
+    if (parent_ == nullptr) return localMatrix();
+    return parent_->localToWorld() * localMatrix();
+}
+
+Vec3 GameObject::position() const {
+    if (parent_ == nullptr) return localPosition_;
+    return Vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (parent_ == nullptr) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+Quat GameObject::rotation() const {
+    if (parent_ == nullptr) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+void GameObject::setRotation(Quat world) {
+    if (parent_ == nullptr) {
+        localRotation_ = world;
+        return;
+    }
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * world);
+}
+
+Vec3 GameObject::lossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    return parent_->lossyScale() * localScale_;
+}
+
+void GameObject::attach(Component* c) {
+    c->gameObject_ = this;
+    components_.push_back(c);
+}
+
+void GameObject::sendMessage(std::string_view name) {
+    bool any = false;
+    for (Component* c : components_) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (b != nullptr && b->hasCall(name)) {
+            b->call(name);
+            any = true;
+        }
+    }
+    if (!any) {
+        LOG_WARN("no behaviour on %s has the operation \"%.*s\"", path().c_str(), int(name.size()),
+                 name.data());
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// The one seeded random generator of a run (--seed). Deterministic across compilers: the
+// generator and both range mappings are our own, not the standard library's distributions.
+#pragma once
+
+#include <cstdint>
+
+namespace eng {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+    void reseed(std::uint64_t seed);
+
+    // A float in [a, b]: both ends can come out.
+    float range(float a, float b);
+    // An integer in [a, b): the upper end never comes out; b <= a gives a.
+    int range(int a, int b);
+
+    std::uint32_t next();  // raw 32 bits
+
+private:
+    std::uint64_t state_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+// Interface controls: a canvas with a scaler, rectangles with anchors, text labels, images with
+// fill, buttons, toggles, sliders and canvas groups. Click and change events can be fired from
+// code; pointer input goes through acceptsPointer(), which a canvas group at alpha 0 blocks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace eng {
+
+using Color = glm::vec4;
+
+class RectTransform : public Component {
+public:
+    const char* typeName() const override { return "RectTransform"; }
+    void describe(FieldTable& t) override;
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f};
+
+    // The rectangle in canvas units (origin bottom left) inside a parent rectangle.
+    struct Rect {
+        float x, y, w, h;
+        bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    };
+    Rect resolve(Rect parent) const;
+};
+
+class CanvasScaler : public Component {
+public:
+    const char* typeName() const override { return "CanvasScaler"; }
+    void describe(FieldTable& t) override;
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
+    // The factor from canvas units to pixels for a screen (log-space blend, as scalers do).
+    float scaleFactor(float screenW, float screenH) const;
+};
+
+class Canvas : public Component {
+public:
+    const char* typeName() const override { return "Canvas"; }
+    int sortingOrder = 0;
+};
+
+class CanvasGroup : public Component {
+public:
+    const char* typeName() const override { return "CanvasGroup"; }
+    void describe(FieldTable& t) override;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Component {
+public:
+    Text() { text.reserve(64); }
+    const char* typeName() const override { return "Text"; }
+    void describe(FieldTable& t) override;
+    std::string text;  // UTF-8; capacity reserved so rewriting a score allocates nothing
+    float fontSize = 48.0f;
+    Color color{1.0f};
+    TextAlign align = TextAlign::Center;
+    void setText(std::string_view s) { text.assign(s.data(), s.size()); }
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Component {
+public:
+    const char* typeName() const override { return "Image"; }
+    void describe(FieldTable& t) override;
+    Color color{1.0f};
+    std::string sprite;  // names a sprite the interface renderer draws
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;
+    bool enabled = true;
+};
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    // Active, interactable, and under no canvas group at alpha 0 or not interactable.
+    bool acceptsPointer() const;
+};
+
+class Button : public Selectable {
+public:
+    const char* typeName() const override { return "Button"; }
+    void describe(FieldTable& t) override;
+    std::vector<std::function<void()>> onClick;
+    // Fires the click handlers, as code may (no interactable test).
+    void click();
+};
+
+class Toggle : public Selectable {
+public:
+    const char* typeName() const override { return "Toggle"; }
+    void describe(FieldTable& t) override;
+    std::vector<std::function<void(bool)>> onValueChanged;
+    bool isOn() const { return isOn_; }
+    // Fires the change handlers only when the value changes.
+    void setIsOn(bool v);
+    // Sets without firing (as a scene load does).
+    void setIsOnWithoutNotify(bool v) { isOn_ = v; }
+    // Fires the handlers with `v` whatever the current value, as code may.
+    void fireChanged(bool v);
+
+private:
+    bool isOn_ = false;
+};
+
+class Slider : public Selectable {
+public:
+    const char* typeName() const override { return "Slider"; }
+    void describe(FieldTable& t) override;
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    std::vector<std::function<void(float)>> onValueChanged;
+    float value() const { return value_; }
+    void setValue(float v);
+
+private:
+    float value_ = 0.0f;
+};
+
+}  // namespace eng
