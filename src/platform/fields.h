@@ -53,7 +53,7 @@ public:
     void addRef(std::string name, GameObject*& v);
     template <class T>
     void addRef(std::string name, T*& v) {
-        add(std::move(name), [&v] { return refValue(static_cast<const Component*>(v)); }, {});
+        add(std::move(name), [&v](std::size_t) { return refValue(static_cast<const Component*>(v)); }, {});
     }
     template <class T>
     void addRefs(std::string name, std::vector<T*>& v) {

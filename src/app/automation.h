@@ -1,0 +1,82 @@
+// The automation driver: runs a script of commands against a headless (or windowed) engine.
+// The language is documented in docs/automation.md.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/fields.h"
+
+namespace lily::app {
+
+// What a path names: a field of a component, or a property of a scene object.
+struct PathValue {
+    bool found = false;
+    std::string error;  // why it names nothing
+    eng::FieldValue value;
+};
+
+// Reads and writes values by path ("MainControl.scoreVal", "@UI/Score.text").
+class PathResolver {
+public:
+    explicit PathResolver(eng::Engine& e) : engine_(e) {}
+    PathValue get(std::string_view path);
+    // Empty on success, else the reason.
+    std::string set(std::string_view path, std::string_view value);
+    // The object a "@path" names (without a property), or nullptr.
+    eng::GameObject* object(std::string_view path) const;
+
+private:
+    struct Target {
+        const eng::FieldTable::Entry* entry = nullptr;
+        std::size_t index = 0;
+        std::string error;
+    };
+    Target field(std::string_view path);
+    PathValue objectProperty(std::string_view path, std::string_view* setValue, std::string* setError);
+
+    eng::Engine& engine_;
+    const eng::Scene* tablesScene_ = nullptr;
+    std::vector<std::pair<const eng::Component*, eng::FieldTable>> tables_;
+};
+
+struct ScriptResult {
+    int exitCode = 0;     // 0 ok, 2 bad script, 3 failed expectation
+    bool quit = false;    // the script ended with `quit`
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(eng::Engine& e, std::ostream& out, std::ostream& err);
+    // Hook to run one frame (the app's loop: headless, or windowed with rendering).
+    std::function<void()> stepFrame;
+    // Hook for `screenshot FILE`; returns false when no window can take one.
+    std::function<bool(const std::string&)> screenshot;
+
+    ScriptResult run(std::istream& script, const std::string& name);
+
+private:
+    struct Command {
+        int line;
+        std::vector<std::string> words;
+    };
+    bool parse(std::istream& in, std::vector<Command>& out);
+    int execute(const Command& c, bool& quit);
+    bool compare(const eng::FieldValue& seen, std::string_view op, std::string_view want) const;
+    int fail(int line, const std::string& msg, int code);
+
+    eng::Engine& engine_;
+    PathResolver paths_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string name_;
+};
+
+// Splits a line into words; double quotes group words ("GO" or "3 2 1"); '#' starts a comment.
+std::vector<std::string> splitWords(std::string_view line, bool& ok);
+
+}  // namespace lily::app

@@ -1,0 +1,55 @@
+#include "app/game.h"
+
+#include <cstdio>
+
+#include "content/main_scene.h"
+#include "flow/frog_game_begin.h"
+#include "run/main_control.h"
+#include "world/procedural_manager.h"
+
+namespace lily::app {
+
+void registerScenes(eng::Engine& engine) {
+    engine.registerScene("Loader", content::buildLoaderScene);
+    engine.registerScene("Main_Scene", content::buildMainScene);
+}
+
+bool loadMainScene(eng::Engine& engine, int maxFrames) {
+    if (engine.scene() == nullptr) engine.loadScene(0);
+    for (int i = 0; i < maxFrames; ++i) {
+        if (engine.scene() != nullptr && engine.scene()->name() == "Main_Scene") return true;
+        engine.frame();
+    }
+    return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
+}
+
+void startRun(eng::Engine& engine) {
+    eng::Scene* s = engine.scene();
+    if (s == nullptr) return;
+    if (auto* pm = s->findObjectOfType<Procedural_Manager>(true)) pm->moveEnviro = true;
+    if (auto* fgB = s->findObjectOfType<FrogGameBegin>(true)) fgB->ResetButtonInteractiveTrue();
+}
+
+std::string summaryLine(const eng::Engine& engine) {
+    int score = 0;
+    float rigZ = 0.0f;
+    float speed = 0.0f;
+    bool died = false;
+    if (eng::Scene* s = engine.scene()) {
+        if (auto* mc = s->findObjectOfType<MainControl>(true)) {
+            score = mc->scoreVal;
+            died = mc->died;
+        }
+        if (auto* pm = s->findObjectOfType<Procedural_Manager>(true)) {
+            rigZ = pm->mainCam != nullptr ? pm->mainCam->position().z : 0.0f;
+            speed = pm->speed;
+        }
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "frames=%llu time=%.3f score=%d rigZ=%.2f speed=%.2f died=%s",
+                  static_cast<unsigned long long>(engine.time.frameCount), engine.time.time, score,
+                  static_cast<double>(rigZ), static_cast<double>(speed), died ? "true" : "false");
+    return buf;
+}
+
+}  // namespace lily::app

@@ -1,0 +1,23 @@
+// What every way of running the game shares: the scenes in build order, starting a run the way
+// the countdown does, and the one-line summary of a headless run.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace lily::app {
+
+// Build index 0: the loader; 1: "Main_Scene".
+void registerScenes(eng::Engine& engine);
+
+// Runs frames until "Main_Scene" is loaded (at most a few frames); false if it never is.
+bool loadMainScene(eng::Engine& engine, int maxFrames = 30);
+
+// The countdown's last step: the river moves and the lane buttons take presses.
+void startRun(eng::Engine& engine);
+
+// "frames=600 time=10.000 score=0 rigZ=20.00 speed=2.98"
+std::string summaryLine(const eng::Engine& engine);
+
+}  // namespace lily::app

@@ -1,0 +1,394 @@
+#include "content/main_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/panel_animation.h"
+#include "content/sound_bank.h"
+#include "flow/frog_game_begin.h"
+#include "persist/save_and_load.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "startup/variable_manager.h"
+#include "store/game_center.h"
+#include "world/croc_underwater.h"
+#include "world/player_death.h"
+#include "world/procedural_block.h"
+#include "world/procedural_manager.h"
+#include "world/river_markers.h"
+#include "world/vuraz_attack.h"
+
+namespace lily::content {
+
+using eng::GameObject;
+using eng::Vec3;
+using namespace scene_values;
+
+namespace {
+
+// ---- scene values (units are world units along the river unless said otherwise)
+
+// The target frame rate of the scene; the headless clock steps 1/60 s.
+constexpr int kTargetFrameRate = 60;
+// A block is scaled so that its block-local pad offsets become world distances: x 0.4 per lane
+// step -> 1.2 units between lanes, z -0.5 -> 2.5 units between the two pads of a block.
+constexpr Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
+// The run camera sits up and behind the rig, looking down the river.
+constexpr Vec3 kMainCamPos{0.0f, 4.2f, -5.5f};
+constexpr Vec3 kMainCamRot{28.0f, 0.0f, 0.0f};
+// The camera may come no closer than this to the frog along z (units); at the start the frog
+// is 5.5 units ahead, so the first hop has about 1.5 s at speed 2.
+constexpr float kFrogCamDist = 1.5f;
+// The pad-activation trigger rides ahead of the rig, so pads float up well before the frog
+// reaches them (rig-local z, and its depth along z).
+constexpr float kLilyFloatZoneZ = 16.0f;
+constexpr float kLilyFloatZoneDepth = 6.0f;
+// Vuraz rests under the water just behind the camera, and stops 1.4 units short of the frog.
+constexpr Vec3 kVurazRestPos{0.0f, -0.6f, -3.0f};
+constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
+// The scenery loops in four chunks of 128.5 units: 514 units in all.
+constexpr int kSceneryChunks = 4;
+constexpr float kSceneryChunkLength = 128.5f;
+// The river's starting layout: block j's centre at local z 5j + 2.5, so the frog's first pad
+// (entry 0 of block 0) is at z 0.
+constexpr float kFirstBlockZ = 2.5f;
+
+std::shared_ptr<eng::AnimatorController> frogController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Frog";
+    c->addState("Frog_Idle", 1.2f, true);
+    c->addState("Frog_Jump", 0.45f, false);
+    c->addState("Frog_Big_Jump", 0.55f, false);
+    c->addState("Frog_Dive_In", 0.6f, false);
+    c->addState("Frog_Dive", 0.8f, false);
+    c->addState("Frog_Swim", 1.0f, true);
+    c->addState("Frog_Fly", 0.6f, true);
+    c->floatParameters = {"BlendX", "BlendY"};
+    for (const char* s : {"Frog_Jump", "Frog_Big_Jump"}) c->transitions.push_back({s, "Frog_Idle", {}, 1.0f});
+    c->transitions.push_back({"Frog_Dive_In", "Frog_Swim", {}, 1.0f});
+    c->defaultState = "Frog_Idle";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> vurazController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Vuraz";
+    c->addState("Swim", 1.0f, true);
+    // The bite: its midpoint is when the frog disappears.
+    c->addState("Swim_attack_front", 0.8f, false);
+    c->boolParameters = {"attack"};
+    c->transitions.push_back({"Swim", "Swim_attack_front", {{"attack", true, 0.0f, false}}, -1.0f});
+    c->transitions.push_back({"Swim_attack_front", "Swim", {{"attack", false, 0.0f, false}}, 1.0f});
+    c->defaultState = "Swim";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> panelController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Panel";
+    c->addState("Hidden", 1.0f, true);
+    c->addState("UI_bounceIn", 0.5f, false);
+    c->addState("UI_bounceOut", 0.3f, false);
+    c->transitions.push_back({"UI_bounceOut", "Hidden", {}, 1.0f});
+    c->defaultState = "Hidden";
+    return c;
+}
+
+eng::RectTransform& rect(GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pos, eng::Vec2 size) {
+    auto& r = o.add<eng::RectTransform>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.anchoredPosition = pos;
+    r.sizeDelta = size;
+    return r;
+}
+
+eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text, eng::Vec2 anchor,
+                 eng::Vec2 pos, float size) {
+    GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, {600.0f, size * 1.4f});
+    auto& t = o.add<eng::Text>();
+    t.setText(text);
+    t.fontSize = size;
+    return t;
+}
+
+eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
+                    eng::Vec2 size, const char* sprite) {
+    GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, size);
+    auto& img = o.add<eng::Image>();
+    img.sprite = sprite;
+    return o.add<eng::Button>();
+}
+
+}  // namespace
+
+void buildLoaderScene(eng::Scene& scene) {
+    // Until the splash screen lands, build index 0 opens the main scene at once.
+    struct Loader : eng::Behaviour {
+        const char* typeName() const override { return "Loader"; }
+        void start() override { engine().loadScene("Main_Scene"); }
+    };
+    scene.create("Loader").add<Loader>();
+}
+
+void buildMainScene(eng::Scene& s) {
+    eng::Engine& engine = s.engine();
+    engine.time.targetFrameRate = kTargetFrameRate;
+    s.physics().reserve(256);
+
+    // ---------------------------------------------------------------- hubs
+    GameObject& hubs = s.create("Hubs");
+    auto& mc = s.create("MainControl", &hubs).add<MainControl>();
+    auto& saveLoad = s.create("SaveAndLoad", &hubs).add<SaveAndLoad>();
+    auto& varMan = s.create("Variable_Manager", &hubs).add<Variable_Manager>();
+    auto& fgB = s.create("FrogGameBegin", &hubs).add<FrogGameBegin>();
+    auto& gc = s.create("GameCenter", &hubs).add<GameCenter>();
+    auto& fnMain = s.create("FunctionCalls", &hubs).add<FunctionCalls>();
+    fnMain.varManager = &varMan;
+    varMan.mainControl = &mc;
+    saveLoad.fnCalls = &fnMain;
+    mc.saveLoad = &saveLoad;
+    mc.fnCalls = &fnMain;
+    mc.fgB = &fgB;
+    mc.gC = &gc;
+    mc.frogFx = &s.create("FrogFx", &hubs).add<eng::AudioSource>();
+    mc.mainTheme = &s.create("MainTheme", &hubs).add<eng::AudioSource>();
+    mc.fadeTheme = &s.create("FadeTheme", &hubs).add<eng::AudioSource>();
+    for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
+
+    // ---------------------------------------------------------------- river
+    GameObject& env = s.create("Environment");
+    auto& prMan = env.add<Procedural_Manager>();
+    prMan.environment = &env;
+    prMan.mainControl = &mc;
+    mc.prMan = &prMan;
+
+    GameObject& blocks = s.create("Blocks", &env);
+    for (int j = 0; j < kBlockCount; ++j) {
+        GameObject& b = s.create("Block_" + std::to_string(j), &blocks);
+        b.setLocalPosition({0.0f, 0.0f, kBlockLength * static_cast<float>(j) + kFirstBlockZ});
+        b.setLocalScale(kBlockScale);
+        b.setTag("Block");
+        auto& col = b.add<eng::BoxCollider>();
+        col.size = {1.0f, 0.2f, 1.0f};
+        auto& pb = b.add<Procedural_block>();
+        pb.prMan = &prMan;
+        pb.mainCon = &mc;
+
+        // The two pads keep world scale 1 inside the scaled block.
+        const Vec3 padScale{1.0f / kBlockScale.x, 1.0f, 1.0f / kBlockScale.z};
+        GameObject& padA = s.create("Lily_A", &b);
+        padA.setLocalPosition({0.0f, 0.0f, -0.5f});
+        padA.setLocalScale(padScale);
+        padA.setTag("Lilly");
+        padA.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
+        padA.add<ID_1>();
+        GameObject& padB = s.create("Lily_B", &b);
+        padB.setLocalPosition({0.0f, 0.0f, 0.0f});
+        padB.setLocalScale(padScale);
+        padB.setTag("Lilly");
+        padB.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
+        padB.add<ID_0>();
+        pb.blockItems = {&padA, &padB};
+
+        GameObject& whirl = s.create("Whirlpool", &b);
+        whirl.setLocalScale(padScale);
+        whirl.setTag("Ring");
+        whirl.add<eng::BoxCollider>().size = {1.0f, 0.3f, 1.0f};
+        whirl.setActive(false);
+        prMan.whrlScrpt.push_back(&s.create("WhirlpoolFX", &whirl).add<eng::WhirlpoolEffect>());
+        pb.whirlpoolSpawn = &whirl;
+        GameObject& bubbles = s.create("BubbleWall", &b);
+        bubbles.setActive(false);
+        pb.bubbleWall = &bubbles;
+        GameObject& flies = s.create("FlyGroup", &b);
+        flies.setActive(false);
+        pb.flyGroup = &flies;
+        // Holders that the block's population fills: gems, scenery, the surface crocodile.
+        s.create("Gems", &b);
+        s.create("Scenery", &b);
+        s.create("CrocHolder", &b);
+        prMan.generateItems.push_back(&pb);
+    }
+    prMan.block = blocks.child(kBlockCount - 1);
+
+    GameObject& scenery = s.create("Scenery", &env);
+    for (int i = 0; i < kSceneryChunks; ++i) {
+        GameObject& chunk = s.create("Chunk_" + std::to_string(i), &scenery);
+        chunk.setLocalPosition({0.0f, 0.0f, kSceneryChunkLength * static_cast<float>(i)});
+        // The loop marker sits at the chunk's far end, so a chunk moves on only once all of it
+        // is behind the camera.
+        GameObject& loop = s.create("Loop", &chunk);
+        loop.setLocalPosition({0.0f, 0.0f, kSceneryChunkLength});
+        loop.setTag("Respawn");
+        loop.add<eng::BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+    }
+    GameObject& startArea = s.create("StartArea", &env);
+    prMan.baseEnvComp = &startArea;
+
+    GameObject& crocPool = s.create("UnderwaterCrocs", &env);
+    for (int i = 0; i < kUnderwaterCrocs; ++i) {
+        GameObject& c = s.create("CrocUnderwater_" + std::to_string(i), &crocPool);
+        c.setLocalPosition({0.0f, -3.0f, 10.0f * static_cast<float>(i)});
+        prMan.crcUndwtr.push_back(&c.add<CrocUnderwater>());
+    }
+    mc.crocsUnderwaterSet.assign(kUnderwaterCrocs, false);
+
+    GameObject& deathFx = s.create("FrogDeathFX", &env);
+    deathFx.add<eng::ParticleSystem>().rateOverTime = 40.0f;
+    deathFx.setActive(false);
+
+    // ---------------------------------------------------------------- camera rig
+    GameObject& rig = s.create("CameraRig");
+    prMan.mainCam = &rig;
+    GameObject& cam = s.create("MainCamera", &rig);
+    cam.setLocalPosition(kMainCamPos);
+    cam.setLocalEulerAngles(kMainCamRot);
+    cam.add<eng::Camera>();
+    saveLoad.mainCamData = &cam.add<eng::CameraData>();
+    mc.volm = &cam.add<eng::PostProcessVolume>();
+    mc.mainCam = &cam;
+    mc.mainCamPos = kMainCamPos;
+    mc.mainCamRot = kMainCamRot;
+    for (int i = 0; i < 4; ++i) mc.mainCmTgt.push_back(&s.create("CamTarget_" + std::to_string(i), &rig));
+
+    GameObject& spawn = s.create("BlockSpawn", &rig);
+    spawn.setLocalPosition({0.0f, 0.0f, kSpawnTriggerZ});
+    auto& spawnCol = spawn.add<eng::BoxCollider>();
+    spawnCol.isTrigger = true;
+    spawnCol.size = {40.0f, 20.0f, 1.0f};
+    spawn.add<Spawn_procedure>().prMng = &prMan;
+
+    GameObject& floatZone = s.create("LilyFloatZone", &rig);
+    floatZone.setLocalPosition({0.0f, 0.0f, kLilyFloatZoneZ});
+    auto& floatCol = floatZone.add<eng::BoxCollider>();
+    floatCol.isTrigger = true;
+    floatCol.size = {10.0f, 6.0f, kLilyFloatZoneDepth};
+    floatZone.add<FunctionCalls>().varManager = &varMan;
+    prMan.lilyFloatZone = &floatCol;
+
+    GameObject& vurazHolder = s.create("Vuraz", &rig);
+    vurazHolder.setLocalPosition(kVurazRestPos);
+    auto& vuraz = vurazHolder.add<VurazAttack>();
+    GameObject& vurazModel = s.create("VurazModel", &vurazHolder);
+    vurazModel.setLocalPosition(vuraz.crocStartPos);
+    vurazModel.setLocalEulerAngles(vuraz.crocStartRot);
+    auto& vurazAnim = vurazModel.add<eng::Animator>();
+    vurazAnim.setController(vurazController());
+    vurazModel.setActive(false);
+    vuraz.mainVuraz = &vurazModel;
+    vuraz.saveLoad = &saveLoad;
+    vuraz.prMan = &prMan;
+    vuraz.mC = &mc;
+    vuraz.anim = &vurazAnim;
+    vuraz.aS = &vurazHolder.add<eng::AudioSource>();
+    vuraz.particleDeath = &deathFx;
+    vuraz.offset = kVurazOffset;
+    mc.mainVuraz = &vurazHolder;
+
+    // ---------------------------------------------------------------- frog
+    GameObject& frogSystem = s.create("FrogSystem");
+    GameObject& jumpPoints = s.create("JumpPoints", &frogSystem);
+    jumpPoints.setLocalPosition({0.0f, 0.0f, kBlockLength / 2.0f});
+    mc.jumpPoints = &jumpPoints;
+    prMan.jumpPts = &jumpPoints;
+    for (int lane = 0; lane < 3; ++lane) {
+        float x = kLaneSpacing * static_cast<float>(lane - 1);
+        GameObject& spot = s.create("Spot_" + std::to_string(lane), &jumpPoints);
+        spot.setLocalPosition({x, 0.0f, 0.0f});
+        mc.gridSpotsTemp.push_back(&spot);
+        // The lane probe rides with the landing spots and meets the pad (raised or still
+        // below the surface) of the row the next hop reaches.
+        GameObject& probe = s.create(std::to_string(lane), &jumpPoints);
+        probe.setLocalPosition({x, -1.0f, 0.0f});
+        auto& pc = probe.add<eng::BoxCollider>();
+        pc.isTrigger = true;
+        pc.size = {0.6f, 3.0f, 0.6f};
+        auto& choice = probe.add<Position_choice>();
+        choice.mainCon = &mc;
+        mc.pChoices.push_back(&choice);
+    }
+    GameObject& target = s.create("UnderwaterTarget", &frogSystem);
+    target.setLocalPosition({0.0f, 0.0f, kBlockLength / 2.0f});
+    mc.underwaterTarget = &target;
+
+    GameObject* firstLily = prMan.generateItems[0]->blockItems[0];
+    GameObject& frog = s.create("Daz", firstLily);
+    frog.setLocalScale({1.0f, 1.0f, 1.0f});
+    frog.setTag("Player");
+    auto& frogAnim = frog.add<eng::Animator>();
+    frogAnim.setController(frogController());
+    auto& frogCol = frog.add<eng::BoxCollider>();
+    frogCol.isTrigger = true;
+    frogCol.size = {0.4f, 0.3f, 0.5f};
+    auto& pd = frog.add<PlayerDeath>();
+    pd.mainCon = &mc;
+    mc.frogCroak = &frog.add<eng::AudioSource>();
+    GameObject& body = s.create("Body", &frog);
+    body.setLocalPosition({0.0f, 0.15f, 0.0f});
+    body.add<ID_2>();
+    mc.player = &frog;
+    mc.anim = &frogAnim;
+    mc.bCol = &frogCol;
+    mc.pScr = &pd;
+    mc.firstLily = firstLily;
+    for (Position_choice* p : mc.pChoices) p->pDeath = &pd;
+    saveLoad.frogMain = &frog;
+    mc.frogCamDist = kFrogCamDist;
+
+    GameObject& sun = s.create("Sun");
+    sun.setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.add<eng::Light>();
+    mc.directionalLight = &sun;
+
+    // ---------------------------------------------------------------- interface
+    GameObject& ui = s.create("UI");
+    ui.add<eng::Canvas>();
+    ui.add<eng::CanvasScaler>();
+    rect(ui, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+
+    GameObject& controls = s.create("Controls", &ui);
+    rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
+    mc.controlHolder = &controls;
+    for (int lane = 0; lane < 3; ++lane) {
+        float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
+        auto& b = button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f}, {x, 0}, {320, 260},
+                         "lane");
+        b.gameObject()->add<FunctionCalls>().varManager = &varMan;
+        fgB.controlBtns.push_back(&b);
+    }
+    mc.lilyScore = &label(s, &ui, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
+    mc.highScore = &label(s, &ui, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
+
+    GameObject& prompt = s.create("DeathPrompt", &ui);
+    rect(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});
+    prompt.add<eng::Image>().sprite = "panel";
+    auto& promptGroup = prompt.add<eng::CanvasGroup>();
+    promptGroup.alpha = 0.0f;
+    auto& promptAnim = prompt.add<eng::Animator>();
+    promptAnim.setController(panelController());
+    auto& promptLook = prompt.add<PanelAnimation>();
+    promptLook.animator = &promptAnim;
+    promptLook.group = &promptGroup;
+    prMan.uiAnim = &promptAnim;
+    label(s, &prompt, "Score", "0", {0.5f, 1.0f}, {0, -140}, 110);
+    label(s, &prompt, "Best", "0", {0.5f, 1.0f}, {0, -260}, 50);
+    mc.reviveForGemsButton = &label(s, &prompt, "Gems", "", {0.5f, 0.5f}, {-220, 120}, 44);
+    mc.reviveforFliesButton = &label(s, &prompt, "Flies", "", {0.5f, 0.5f}, {220, 120}, 44);
+    button(s, &prompt, "Restart", {0.5f, 0.0f}, {-180, 160}, {300, 160}, "icon_restart").interactable = false;
+    button(s, &prompt, "Home", {0.5f, 0.0f}, {180, 160}, {300, 160}, "icon_home").interactable = false;
+    GameObject& deathVideo = s.create("DeathVideo", &prompt);
+    rect(deathVideo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {400, 225});
+    auto& vp = deathVideo.add<eng::VideoPlayer>();
+    vp.enabled = false;
+    fgB.vpDeath = &vp;
+}
+
+}  // namespace lily::content

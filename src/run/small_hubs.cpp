@@ -1,0 +1,40 @@
+// describe() and the few operations of the hubs that the run spine already uses.
+#include "flow/frog_game_begin.h"
+#include "run/main_control.h"
+#include "persist/save_and_load.h"
+#include "run/function_calls.h"
+#include "startup/variable_manager.h"
+#include "world/player_death.h"
+
+namespace lily {
+
+void PlayerDeath::describe(eng::FieldTable& t) { t.addRef("mainCon", mainCon); }
+
+void SaveAndLoad::describe(eng::FieldTable& t) {
+    t.addRef("mainCamData", mainCamData);
+    t.addRef("frogMain", frogMain);
+    t.addRef("fnCalls", fnCalls);
+    t.add("popupMessagesPlayed", popupMessagesPlayed);
+}
+
+void FunctionCalls::describe(eng::FieldTable& t) { t.addRef("varManager", varManager); }
+
+void FunctionCalls::SoundThemeSwitch(std::int32_t) {}
+
+void FrogGameBegin::describe(eng::FieldTable& t) {
+    t.addRefs("controlBtns", controlBtns);
+    t.addRef("vpDeath", vpDeath);
+    t.add("initialStart", initialStart);
+}
+
+void FrogGameBegin::ResetButtonInteractive() {
+    for (eng::Button* b : controlBtns) b->interactable = false;
+}
+
+void FrogGameBegin::ResetButtonInteractiveTrue() {
+    for (eng::Button* b : controlBtns) b->interactable = true;
+}
+
+void Variable_Manager::describe(eng::FieldTable& t) { t.addRef("mainControl", mainControl); }
+
+}  // namespace lily

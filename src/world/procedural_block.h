@@ -1,0 +1,33 @@
+// One 5-unit stretch of the river: two lily pads and everything else that is laid afresh each
+// time the block is moved to the front.
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+
+namespace lily {
+
+class Procedural_Manager;
+class MainControl;
+
+class Procedural_block : public eng::Behaviour {
+public:
+    const char* typeName() const override { return "Procedural_block"; }
+    void describe(eng::FieldTable& t) override;
+
+    Procedural_Manager* prMan = nullptr;
+    MainControl* mainCon = nullptr;
+    std::vector<eng::GameObject*> blockItems;  // 0: pad at block-local z -0.5 (ID_1), 1: at z 0 (ID_0)
+    eng::GameObject* flyGroup = nullptr;
+    eng::GameObject* whirlpoolSpawn = nullptr;
+    eng::GameObject* bubbleWall = nullptr;
+    bool generateLilly = false;
+    int relays = 0;  // how many times the block was re-laid (a count for tests and the driver)
+
+    // Re-lays and re-populates the block. The population itself comes with the block's
+    // contents; until then a re-lay only counts.
+    void SetLilyPositions();
+};
+
+}  // namespace lily
