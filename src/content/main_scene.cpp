@@ -238,6 +238,7 @@ void buildMainScene(eng::Scene& s) {
         GameObject& c = s.create("CrocUnderwater_" + std::to_string(i), &crocPool);
         c.setLocalPosition({0.0f, -3.0f, 10.0f * static_cast<float>(i)});
         prMan.crcUndwtr.push_back(&c.add<CrocUnderwater>());
+        c.setActive(false);  // woken once shortly after start, then placed by the blocks
     }
     mc.crocsUnderwaterSet.assign(kUnderwaterCrocs, false);
 

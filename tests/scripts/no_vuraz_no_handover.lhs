@@ -1,0 +1,10 @@
+# With the chasing crocodile's object inactive the death camera never hands over.
+frames 30
+set @CameraRig/Vuraz.active false
+set Procedural_Manager.moveEnviro true
+until MainControl.deathCall == true within 600
+seconds 10
+expect MainControl.restarted == false
+expect MainControl.died == false
+expect MainControl.deathCall == true
+expect @UI/DeathPrompt.alpha == 0

@@ -1,0 +1,12 @@
+# With speed 0.5 and speedUpTo 5 the speed reaches 5 after 45 s of moving.
+frames 30
+# Keep the death check out of a long run: the jetpack flag skips it.
+set MainControl.setJetpack true
+set Procedural_Manager.speed 0.5
+set Procedural_Manager.speedUpTo 5
+set Procedural_Manager.moveEnviro true
+seconds 44.9
+expect Procedural_Manager.speed < 5
+seconds 0.2
+expect Procedural_Manager.speed >= 4.9999
+expect Procedural_Manager.speed <= 5.0018
