@@ -36,8 +36,10 @@ std::optional<Int> decodeInteger(std::u16string_view text) {
     if (!toAscii(text, ascii) || ascii.empty()) return std::nullopt;
     std::string_view digits = ascii;
     // from_chars takes "-" but not "+"; a leading "+" is still a plain decimal integer.
-    if (digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+') return std::nullopt;
+    if (digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (digits.empty() || digits.front() == '-') return std::nullopt;
+    }
     Int value{};
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
