@@ -126,10 +126,11 @@ std::optional<float> decodeFloat(std::u16string_view text) {
     // No grouping is ever written, so a second separator means the text is not a float.
     if (separators > 1) return std::nullopt;
     std::string_view number = ascii;
-    if (number.front() == '+') number.remove_prefix(1);
-    if (number.empty() || number.front() == '+' || (number.front() == '-' && number.size() == 1)) {
-        return std::nullopt;
+    if (number.front() == '+') {
+        number.remove_prefix(1);
+        if (number.empty() || number.front() == '-') return std::nullopt;
     }
+    if (number.front() == '+' || number == "-") return std::nullopt;
     // Only decimal and exponent forms: a stray "inf" or "nan" spelled otherwise is not ours.
     for (char c : number) {
         const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||

@@ -70,7 +70,7 @@ TEST(SaveCodec, FloatsReadWithPointOrComma) {
         {u"", std::nullopt},        {u"abc", std::nullopt},  {u"1.2.3", std::nullopt},
         {u"1,234.5", std::nullopt},  // grouping is never written; refuse rather than guess
         {u"inf", std::nullopt},     {u"0x10", std::nullopt}, {u"1e50", std::nullopt},
-        {u"-", std::nullopt},
+        {u"-", std::nullopt},       {u"+-3", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto got = decodeFloat(c.text);
