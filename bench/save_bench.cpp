@@ -90,4 +90,3 @@ BENCHMARK(BM_Get)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The bench target links Google Benchmark without its main; this is the only bench file so far.
-BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+// One Main_Scene frame while the rig runs and the blocks recycle, and the allocations of
+// 10,000 such frames (the target is none).
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "run/main_control.h"
+#include "world/procedural_manager.h"
+
+namespace {
+
+// A running river that never ends: the death check is held off so the rig runs on and on,
+// recycling a block every 5 units.
+std::unique_ptr<eng::Engine> runningRiver() {
+    eng::setLogLevel(eng::LogLevel::Error);
+    auto e = std::make_unique<eng::Engine>(7);
+    lily::app::registerScenes(*e);
+    lily::app::loadMainScene(*e);
+    lily::app::startRun(*e);
+    e->scene()->findObjectOfType<lily::MainControl>(true)->setJetpack = true;
+    auto* pm = e->scene()->findObjectOfType<lily::Procedural_Manager>(true);
+    pm->speed = 4.0f;
+    pm->speedUpTo = 4.0f;
+    for (int i = 0; i < 600; ++i) e->frame();  // warm up: pool start-up, first recycles
+    return e;
+}
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    auto e = runningRiver();
+    for (auto _ : state) e->frame();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MainSceneFrame);
+
+void BM_SteadyStateAllocations(benchmark::State& state) {
+    auto e = runningRiver();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        std::uint64_t before = bench::allocationCount();
+        for (int i = 0; i < 10000; ++i) e->frame();
+        allocations = bench::allocationCount() - before;
+    }
+    state.counters["allocations_per_10k_frames"] = static_cast<double>(allocations);
+    float z = e->scene()->findObjectOfType<lily::Procedural_Manager>(true)->mainCam->position().z;
+    state.counters["rig_z"] = z;
+}
+BENCHMARK(BM_SteadyStateAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
