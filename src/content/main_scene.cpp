@@ -365,8 +365,12 @@ void buildMainScene(eng::Scene& s) {
         b.gameObject()->add<FunctionCalls>().varManager = &varMan;
         fgB.controlBtns.push_back(&b);
     }
-    mc.lilyScore = &label(s, &ui, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
-    mc.highScore = &label(s, &ui, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
+    GameObject& hud = s.create("HUD", &ui);
+    rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    mc.lilyScore = &label(s, &hud, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
+    mc.highScore = &label(s, &hud, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
+    label(s, &hud, "Gems", "0", {1.0f, 1.0f}, {-160, -90}, 48);
+    label(s, &hud, "Flies", "0", {1.0f, 1.0f}, {-160, -160}, 48);
 
     GameObject& prompt = s.create("DeathPrompt", &ui);
     rect(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});
@@ -390,6 +394,10 @@ void buildMainScene(eng::Scene& s) {
     auto& vp = deathVideo.add<eng::VideoPlayer>();
     vp.enabled = false;
     fgB.vpDeath = &vp;
+
+    SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud};
+    buildIntroAndMenu(s, hubsOut);
+    wireSaveAndLoad(s, hubsOut);
 }
 
 }  // namespace lily::content

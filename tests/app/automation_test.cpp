@@ -70,9 +70,9 @@ TEST(AutomationDriver, ReadsWritesAndCompares) {
         "set MainControl.crocsUnderwaterSet[1] true\n"
         "expect MainControl.crocsUnderwaterSet[1] == true\n"
         "get MainControl.initPos.z\n"
-        "expect @UI/Score.text == 0\n"
-        "set @UI/Score.text \"1 2 3\"\n"
-        "expect @UI/Score.text contains \"2 3\"\n"
+        "expect @UI/HUD/Score.text == 0\n"
+        "set @UI/HUD/Score.text \"1 2 3\"\n"
+        "expect @UI/HUD/Score.text contains \"2 3\"\n"
         "lane 1\n"
         "frames 1\n"
         "quit\n");
