@@ -25,12 +25,12 @@ struct CrocShape {
     int skin, belly, scute, eye, mouth;
 };
 
-constexpr CrocShape kSurface{"CrocSurface", 1.8f, 0.11f, 0.085f, 0.33f, 6, 4, 0x4f8a2e, 0xc8d67a, 0x2b5a1c, 0xffd21a, 0xd8404a};
-constexpr CrocShape kUnderwater{"CrocUnderwater", 2.2f, 0.1f, 0.08f, 0.32f, 6, 5, 0x3f7a5a, 0xb0d0a0, 0x22483a, 0xffe040, 0xd8404a};
+constexpr CrocShape kSurface{"CrocSurface", 1.8f, 0.14f, 0.11f, 0.34f, 6, 4, 0x4f8a2e, 0xc8d67a, 0x2b5a1c, 0xffd21a, 0xd8404a};
+constexpr CrocShape kUnderwater{"CrocUnderwater", 2.2f, 0.13f, 0.1f, 0.33f, 6, 5, 0x3f7a5a, 0xb0d0a0, 0x22483a, 0xffe040, 0xd8404a};
 // Babies: short, with a big head and big eyes for their size, and only a few teeth.
-constexpr CrocShape kBaby{"CrocBaby", 1.1f, 0.12f, 0.1f, 0.38f, 4, 3, 0x7ac040, 0xeaf0a0, 0x3f7a22, 0xffe040, 0xe85a6a};
+constexpr CrocShape kBaby{"CrocBaby", 1.1f, 0.16f, 0.13f, 0.38f, 4, 3, 0x7ac040, 0xeaf0a0, 0x3f7a22, 0xffe040, 0xe85a6a};
 // Vuraz: four units of dark crocodile with red eyes and a mouthful of teeth.
-constexpr CrocShape kVuraz{"Vuraz", 4.0f, 0.1f, 0.08f, 0.32f, 9, 6, 0x3d5a2a, 0x9aa86a, 0x1c2a14, 0xff3a1a, 0xc0202e};
+constexpr CrocShape kVuraz{"Vuraz", 4.0f, 0.13f, 0.105f, 0.32f, 9, 6, 0x3d5a2a, 0x9aa86a, 0x1c2a14, 0xff3a1a, 0xc0202e};
 
 const CrocShape& shapeFor(ModelId id) {
     switch (id) {
@@ -93,8 +93,8 @@ void teethRow(MeshBuilder& b, float x, float z0, float z1, float y, int n, float
 }
 
 void buildHead(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
-    const float skullW = f.W * 0.85f;
-    const float snoutW = f.W * 0.42f;
+    const float skullW = f.W * 0.9f;
+    const float snoutW = f.W * 0.55f;
     const float skullZ1 = f.neckZ + (f.snoutZ - f.neckZ) * 0.35f;
     const float top = 0.92f * f.H;
     // Skull behind the eyes.
@@ -118,10 +118,10 @@ void buildHead(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
             glm::vec3(snoutW * 0.8f, f.mouthY + 0.01f * f.H, f.snoutZ - 0.03f * f.L),
             glm::vec3(-snoutW * 0.8f, f.mouthY + 0.01f * f.H, f.snoutZ - 0.03f * f.L)},
            kMouth);
-    const float toothSize = 0.09f * f.H + 0.01f;
+    const float toothSize = 0.16f * f.H;
     for (float side : {-1.0f, 1.0f}) {
         // Eyes on top of the skull: the shape a player learns to fear above the water line.
-        const float e = 0.06f * f.H + 0.025f * f.L * s.headFrac;
+        const float e = 0.035f * f.L * (s.headFrac / 0.33f) * (s.length < 1.5f ? 1.3f : 1.0f);
         const glm::vec3 eye(side * skullW * 0.55f, top + e * 0.4f, f.neckZ + 0.06f * f.L);
         b.box(eye - glm::vec3(0.0f, e * 0.3f, 0.0f), glm::vec3(e * 1.15f, e * 0.8f, e * 1.2f), kSkin);
         b.box(eye + glm::vec3(side * e * 0.2f, e * 0.45f, e * 0.25f), glm::vec3(e * 0.8f, e * 0.55f, e * 0.8f), kEye);
@@ -129,14 +129,16 @@ void buildHead(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
         // Nostril bumps at the snout tip.
         b.box(glm::vec3(side * snoutW * 0.4f, snoutTop + 0.01f * f.H, f.snoutZ - 0.04f * f.L),
               glm::vec3(0.025f * f.H + 0.01f, 0.04f * f.H, 0.03f * f.H + 0.01f), kScute);
-        teethRow(b, side * (snoutW + (skullW - snoutW) * 0.15f) * 0.9f, f.snoutZ - 0.02f * f.L, skullZ1 - 0.02f * f.L,
+        // Upper teeth on the outer edge of the snout, over the narrower lower jaw, so a closed
+        // mouth still shows its white zigzag from the side.
+        teethRow(b, side * snoutW * 0.97f, f.snoutZ - 0.025f * f.L, skullZ1 + 0.02f * f.L,
                  f.mouthY + 0.005f, s.teeth, toothSize, true);
     }
 }
 
 void buildJaw(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
-    const float skullW = f.W * 0.8f;
-    const float snoutW = f.W * 0.4f;
+    const float skullW = f.W * 0.82f;
+    const float snoutW = f.W * 0.45f;
     const float bottom = 0.08f * f.H;
     const float z0 = f.neckZ - 0.01f * f.L;
     const float z1 = f.snoutZ - 0.015f * f.L;
@@ -148,7 +150,7 @@ void buildJaw(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
     // Tongue, red on the floor of the mouth.
     b.box(glm::vec3(0.0f, f.mouthY - 0.02f * f.H, (z0 + z1) * 0.5f - 0.03f * f.L),
           glm::vec3(snoutW * 0.9f, 0.012f * f.H, (z1 - z0) * 0.35f), kMouth);
-    const float toothSize = 0.08f * f.H + 0.008f;
+    const float toothSize = 0.12f * f.H;
     for (float side : {-1.0f, 1.0f}) {
         teethRow(b, side * snoutW * 0.75f, z1 - 0.03f * f.L, z0 + 0.05f * f.L, f.mouthY - 0.03f * f.H, s.teeth, toothSize,
                  false);

@@ -135,8 +135,8 @@ void buildHead(MeshBuilder& b, const FrogShape& s) {
         const glm::vec3 c(side * s.eyeX, s.headTopY + e * 0.35f, s.eyeZ);
         b.box(c, glm::vec3(e), kEye);
         b.box(c + glm::vec3(side * e * 0.35f, -e * 0.05f, e * 0.75f), glm::vec3(e * 0.6f, e * 0.55f, e * 0.3f), kPupil);
-        b.taper(c + glm::vec3(0.0f, e * 0.85f, -e * 0.1f), glm::vec3(e * 1.1f, e * 0.3f, e * 1.05f),
-                glm::vec2(0.8f, 0.7f), glm::vec3(0.0f), kSkin);
+        b.taper(c + glm::vec3(0.0f, e * 0.9f, -e * 0.1f), glm::vec3(e * 1.12f, e * 0.32f, e * 1.1f),
+                glm::vec2(0.92f, 0.85f), glm::vec3(0.0f), kSkin);
         // Nostril.
         b.box(glm::vec3(side * s.snoutHalfW * 0.45f, frontTop - 0.002f, s.snoutZ - 0.035f),
               glm::vec3(0.008f, 0.006f, 0.006f), kMouth);
@@ -439,7 +439,17 @@ AccessoryAttachment attachmentFor(int slot) {
         case 11:  // the cape hangs from the shoulders
             at = glm::vec3(0.0f, backYAt(s, s.shoulderZ - 0.02f), s.shoulderZ - 0.02f);
             break;
-        default:  // backpack, jetpack, sail-fin: on the middle of the back
+        case 4: {  // the jet-pack rides high, between the shoulders, leaving the rump to the sail-fin
+            const float z = midZ + 0.2f * (s.shoulderZ - s.rumpZ);
+            at = glm::vec3(0.0f, backYAt(s, z), z);
+            break;
+        }
+        case 5: {  // the sail-fin runs along the back half of the spine
+            const float z = midZ - 0.18f * (s.shoulderZ - s.rumpZ);
+            at = glm::vec3(0.0f, backYAt(s, z), z);
+            break;
+        }
+        default:  // the backpack: on the middle of the back
             at = glm::vec3(0.0f, backYAt(s, midZ), midZ);
             break;
     }
@@ -529,7 +539,7 @@ BuiltModel buildAccessory(int slot) {
             break;
         }
         case 5: {  // Davo's sail-fin: a spined sail along the spine, tallest in the middle.
-            const float len = (s.shoulderZ - s.rumpZ) * 0.8f;
+            const float len = (s.shoulderZ - s.rumpZ) * 0.55f;
             constexpr int kSpines = 6;
             for (int i = 0; i < kSpines; ++i) {
                 const float f = static_cast<float>(i) / static_cast<float>(kSpines - 1);
@@ -599,12 +609,22 @@ BuiltModel buildAccessory(int slot) {
             const float w = s.frontHalfW;
             b.box(glm::vec3(0.0f, 0.0f, 0.0f), glm::vec3(w * 1.05f, 0.014f, 0.02f), kAccLight);
             b.part("cape", 0, glm::vec3(0.0f));
+            // Over the back and down behind the rump nearly to the ground, flaring out past the
+            // flanks so it reads as a cape and not a saddle cloth.
             const float back = s.shoulderZ - 0.02f - s.rumpZ;
-            const float dropY = backYAt(s, s.rumpZ) - backYAt(s, s.shoulderZ - 0.02f);
-            b.hexa({glm::vec3(-w * 1.3f, dropY - 0.06f, -back - 0.02f), glm::vec3(w * 1.3f, dropY - 0.06f, -back - 0.02f),
-                    glm::vec3(w * 1.05f, -0.004f, 0.0f), glm::vec3(-w * 1.05f, -0.004f, 0.0f),
-                    glm::vec3(-w * 1.3f, dropY - 0.045f, -back - 0.03f), glm::vec3(w * 1.3f, dropY - 0.045f, -back - 0.03f),
-                    glm::vec3(w * 1.05f, 0.012f, 0.0f), glm::vec3(-w * 1.05f, 0.012f, 0.0f)},
+            const float collarY = backYAt(s, s.shoulderZ - 0.02f);
+            const float dropY = backYAt(s, s.rumpZ) - collarY + 0.02f;
+            const float wide = s.bodyHalfW * 1.2f;
+            const float floorY = 0.03f - collarY;
+            b.hexa({glm::vec3(-wide, dropY, -back), glm::vec3(wide, dropY, -back), glm::vec3(w * 1.05f, 0.01f, 0.0f),
+                    glm::vec3(-w * 1.05f, 0.01f, 0.0f), glm::vec3(-wide, dropY + 0.014f, -back - 0.004f),
+                    glm::vec3(wide, dropY + 0.014f, -back - 0.004f), glm::vec3(w * 1.05f, 0.024f, 0.0f),
+                    glm::vec3(-w * 1.05f, 0.024f, 0.0f)},
+                   kAccMain);
+            b.hexa({glm::vec3(-wide * 1.15f, floorY, -back - 0.07f), glm::vec3(wide * 1.15f, floorY, -back - 0.07f),
+                    glm::vec3(wide, dropY, -back), glm::vec3(-wide, dropY, -back),
+                    glm::vec3(-wide * 1.15f, floorY, -back - 0.084f), glm::vec3(wide * 1.15f, floorY, -back - 0.084f),
+                    glm::vec3(wide, dropY + 0.014f, -back - 0.004f), glm::vec3(-wide, dropY + 0.014f, -back - 0.004f)},
                    kAccMain);
             break;
         }

@@ -61,7 +61,7 @@ BuiltModel whirlpool() {
     enum { kDeep, kMid, kFoam, kEye };
     MeshBuilder b;
     b.part("swirl", -1, glm::vec3(0.0f));
-    constexpr int kRings = 4, kSectors = 24, kArms = 3;
+    constexpr int kRings = 6, kSectors = 18, kArms = 3;
     const float R = 0.6f, depth = 0.18f;
     auto at = [&](int ring, int sector) {
         const float rr = R * static_cast<float>(ring) / kRings;
@@ -72,7 +72,7 @@ BuiltModel whirlpool() {
     for (int ring = 0; ring < kRings; ++ring) {
         for (int s = 0; s < kSectors; ++s) {
             // Arm index: angle plus a twist that grows with the radius makes the spiral.
-            const float arm = static_cast<float>(s) * kArms / kSectors + static_cast<float>(ring) * 0.55f;
+            const float arm = static_cast<float>(s) * kArms / kSectors + static_cast<float>(ring) * 0.17f;
             const int stripe = static_cast<int>(std::floor(arm * 2.0f)) % 2;
             const int slot = ring == 0 ? kEye : (stripe == 0 ? (ring == kRings - 1 ? kFoam : kMid) : kDeep);
             const glm::vec3 a0 = at(ring, s), a1 = at(ring, s + 1), c0 = at(ring + 1, s), c1 = at(ring + 1, s + 1);
@@ -107,13 +107,16 @@ BuiltModel bubbleWall() {
     b.box(glm::vec3(0.0f, 0.03f, 0.0f), glm::vec3(halfW, 0.03f, 0.06f), kBase);
     for (int layer = 0; layer < 3; ++layer) {
         b.part("layer" + std::to_string(layer), 0, glm::vec3(0.0f));
+        // Bubbles stand in staggered columns across the river, one per column in each layer at
+        // its own height band, so the curtain reads as a wall from the frog's side.
         constexpr int kPerLayer = 9;
         for (int i = 0; i < kPerLayer; ++i) {
             const auto seed = static_cast<std::uint32_t>(layer * 101 + i * 7 + 3);
-            const float x = -halfW + 2.0f * halfW * (static_cast<float>(i) + noise01(seed)) / kPerLayer;
-            const float y = 0.2f + (height - 0.3f) * noise01(seed + 1);
+            const float x = -halfW + 2.0f * halfW * (static_cast<float>(i) + 0.3f + 0.4f * noise01(seed)) / kPerLayer;
+            const float band = static_cast<float>((layer + i) % 3);
+            const float y = 0.3f + (height - 0.5f) * (band + 0.2f + 0.6f * noise01(seed + 1)) / 3.0f;
             const float z = (noise01(seed + 2) - 0.5f) * 0.2f + (static_cast<float>(layer) - 1.0f) * 0.08f;
-            const float r = 0.1f + 0.12f * noise01(seed + 3);
+            const float r = 0.14f + 0.12f * noise01(seed + 3);
             b.ball(glm::vec3(x, y, z), glm::vec3(r), kBubble);
             // A glint on the side the camera sees (it follows the frog from behind, from -z).
             const glm::vec3 g(x - r * 0.3f, y + r * 0.3f, z - r * 0.62f);

@@ -444,6 +444,30 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
             ASSERT_TRUE(test::writePng(std::string(dir) + "/" + name + ".png", tiles));
         }
     }
+    // Each frog wearing its three accessories, at rest.
+    for (int f = 0; f < kFrogCount; ++f) {
+        Model dressed = model(frogModel(f));
+        for (int k = 0; k < 3; ++k) {
+            const AccessoryAttachment at = accessoryAttachment(f * 3 + k);
+            for (const ModelPart& p : model(accessoryModel(f * 3 + k)).parts) {
+                ModelPart q = p;
+                q.parent = 0;
+                for (Vertex& v : q.vertices) v.position += at.offset;
+                dressed.parts.push_back(q);
+            }
+        }
+        for (const ModelPart& p : dressed.parts)
+            for (const Vertex& v : p.vertices) {
+                dressed.boundsMin = glm::min(dressed.boundsMin, v.position);
+                dressed.boundsMax = glm::max(dressed.boundsMax, v.position);
+            }
+        const std::vector<glm::mat4> rest(dressed.parts.size(), glm::mat4(1.0f));
+        std::vector<test::Image> tiles;
+        for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f}, test::View{150.0f, 30.0f},
+                             test::View{200.0f, 20.0f}})
+            tiles.push_back(test::render(dressed, rest, v, 256, true));
+        ASSERT_TRUE(test::writePng(std::string(dir) + "/dressed_" + std::to_string(f) + ".png", tiles));
+    }
     struct Shot {
         ModelId id;
         std::string_view state;
