@@ -95,10 +95,6 @@ void buildHead(MeshBuilder& b, const FrogShape& s) {
     const float backZ = s.shoulderZ - 0.04f;
     const float mouthY = s.headBottomY + (s.headTopY - s.headBottomY) * 0.35f;
     const float gap = 0.007f;  // half height of the dark mouth line
-    auto widthAt = [&](float z) {
-        const float f = (z - backZ) / (s.snoutZ - backZ);
-        return s.headHalfW + (s.snoutHalfW - s.headHalfW) * f;
-    };
     // Lower jaw in the pale throat colour, the upper head in the skin colour, a dark inset line
     // between them reads as the mouth from the front and the side.
     const float frontTop = s.headTopY - (s.headTopY - mouthY) * 0.45f;
@@ -141,7 +137,6 @@ void buildHead(MeshBuilder& b, const FrogShape& s) {
         b.box(glm::vec3(side * s.snoutHalfW * 0.45f, frontTop - 0.002f, s.snoutZ - 0.035f),
               glm::vec3(0.008f, 0.006f, 0.006f), kMouth);
     }
-    (void)widthAt;
 }
 
 void buildBody(MeshBuilder& b, const FrogShape& s) {
@@ -179,14 +174,12 @@ void buildBody(MeshBuilder& b, const FrogShape& s) {
     };
     auto onBack = [&](float x, float z, float hx, float hz) {
         // A small slab tilted with the back.
-        const float slope = (s.bodyTopFrontY - s.bodyTopRearY) / (s.shoulderZ - s.rumpZ);
         const float y0 = backY(z - hz), y1 = backY(z + hz);
         b.hexa({glm::vec3(x - hx, y0 - 0.01f, z - hz), glm::vec3(x + hx, y0 - 0.01f, z - hz),
                 glm::vec3(x + hx, y1 - 0.01f, z + hz), glm::vec3(x - hx, y1 - 0.01f, z + hz),
                 glm::vec3(x - hx, y0 + 0.008f, z - hz), glm::vec3(x + hx, y0 + 0.008f, z - hz),
                 glm::vec3(x + hx, y1 + 0.008f, z + hz), glm::vec3(x - hx, y1 + 0.008f, z + hz)},
                kPattern);
-        (void)slope;
     };
     const float midZ = (s.rumpZ + s.shoulderZ) * 0.5f;
     const float len = s.shoulderZ - s.rumpZ;

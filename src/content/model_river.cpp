@@ -26,7 +26,6 @@ BuiltModel lilyPad() {
     const float span = 2.0f * kPi - 2.0f * notch;
     const glm::vec3 c(0.0f, h, 0.0f);
     const glm::vec3 cb(0.0f, 0.0f, 0.0f);
-    const glm::vec3 inner(0.0f, h, -r * 0.12f);  // the notch's inner corner
     for (int i = 0; i < kSides; ++i) {
         const float a0 = start + span * static_cast<float>(i) / kSides;
         const float a1 = start + span * static_cast<float>(i + 1) / kSides;
@@ -42,7 +41,6 @@ BuiltModel lilyPad() {
     const glm::vec3 dE(std::cos(start + span), 0.0f, std::sin(start + span));
     b.quad(cb, c, c + dS * r, cb + dS * (r * 0.96f), kRim);
     b.quad(cb + dE * (r * 0.96f), c + dE * r, c, cb, kRim);
-    (void)inner;
     // Veins from the centre out, and a pale raised heart.
     for (int i = 0; i < 5; ++i) {
         const float a = start + span * (static_cast<float>(i) + 0.5f) / 5.0f;

@@ -207,7 +207,8 @@ inline constexpr std::string_view kWeedSway = "Weed_Sway";
 
 // Fills one local transform per part (relative to its parent) for an animator state at a
 // normalized time (looping states wrap, one-shot states hold their end past 1). A span shorter
-// than the part count gets only its first entries; unknown states give the rest pose (identity).
+// than the part count gets only its first entries; unknown states give the rest pose: the
+// identity for every part, except that the jet-pack rests closed with its flames out.
 // Allocates nothing, so it can run every frame.
 void pose(ModelId id, std::string_view animatorState, float normalizedTime,
           std::span<glm::mat4> partLocalTransforms);
