@@ -1,0 +1,38 @@
+// Test helper: a small CPU rasterizer that draws a posed model flat-shaded, the way the game's
+// renderer does (one sun, per-face normals, back faces culled), so tests can check what a player
+// would see and a person can look at the pictures without the game.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "content/models.h"
+
+namespace lily::content::test {
+
+struct View {
+    float yawDeg = 0.0f;    // 0 looks at the model's front (camera on +z looking back along -z)
+    float pitchDeg = 25.0f; // camera above the model
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;   // row 0 is the top
+    std::size_t covered = 0;         // pixels any triangle reached
+};
+
+// World transform of every part from local transforms (parents come before children).
+std::vector<glm::mat4> worldTransforms(const Model& m, std::span<const glm::mat4> local);
+
+// Draws the model in an orthographic view that fits its rest bounds. `cull` drops triangles
+// facing away from the camera, as the game's renderer does.
+Image render(const Model& m, std::span<const glm::mat4> local, View view, int size, bool cull);
+
+// Several images side by side, written as a PNG. Returns false if the file cannot be written.
+bool writePng(const std::string& path, std::span<const Image> tiles);
+
+}  // namespace lily::content::test
