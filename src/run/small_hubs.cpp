@@ -17,9 +17,12 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     t.add("popupMessagesPlayed", popupMessagesPlayed);
 }
 
-void FunctionCalls::describe(eng::FieldTable& t) { t.addRef("varManager", varManager); }
+FunctionCalls::FunctionCalls() {
+    registerRunCalls();
+    registerFlowCalls();
+}
 
-void FunctionCalls::SoundThemeSwitch(std::int32_t) {}
+void FunctionCalls::describe(eng::FieldTable& t) { t.addRef("varManager", varManager); }
 
 void FrogGameBegin::describe(eng::FieldTable& t) {
     t.addRefs("controlBtns", controlBtns);

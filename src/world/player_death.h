@@ -15,6 +15,10 @@ public:
     void describe(eng::FieldTable& t) override;
     MainControl* mainCon = nullptr;
 
+    // ---- contacts, tongue and surfacing (player_death.cpp)
+
+    // ---- tutorial popups (player_death_popup.cpp)
+
     // The tutorial popup; shown once the popups land, silent until then.
     void PlayVideoPopup(int /*mainTitleIdx*/, int /*titleMsgIdx*/, int /*mainMsgIdx*/, int /*continueIdx*/,
                         int /*clip*/, int /*playedIdx*/, bool /*playVideo*/, eng::CameraData* /*camData*/) {}
