@@ -35,9 +35,6 @@ namespace {
 
 // The target frame rate of the scene; the headless clock steps 1/60 s.
 constexpr int kTargetFrameRate = 60;
-// A block is scaled so that its block-local pad offsets become world distances: x 0.4 per lane
-// step -> 1.2 units between lanes, z -0.5 -> 2.5 units between the two pads of a block.
-constexpr Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
 // The run camera sits up and behind the rig, looking down the river.
 constexpr Vec3 kMainCamPos{0.0f, 4.2f, -5.5f};
 constexpr Vec3 kMainCamRot{28.0f, 0.0f, 0.0f};
@@ -54,9 +51,6 @@ constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
 // The scenery loops in four chunks of 128.5 units: 514 units in all.
 constexpr int kSceneryChunks = 4;
 constexpr float kSceneryChunkLength = 128.5f;
-// The river's starting layout: block j's centre at local z 5j + 2.5, so the frog's first pad
-// (entry 0 of block 0) is at z 0.
-constexpr float kFirstBlockZ = 2.5f;
 
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -171,52 +165,7 @@ void buildMainScene(eng::Scene& s) {
     mc.prMan = &prMan;
 
     GameObject& blocks = s.create("Blocks", &env);
-    for (int j = 0; j < kBlockCount; ++j) {
-        GameObject& b = s.create("Block_" + std::to_string(j), &blocks);
-        b.setLocalPosition({0.0f, 0.0f, kBlockLength * static_cast<float>(j) + kFirstBlockZ});
-        b.setLocalScale(kBlockScale);
-        b.setTag("Block");
-        auto& col = b.add<eng::BoxCollider>();
-        col.size = {1.0f, 0.2f, 1.0f};
-        auto& pb = b.add<Procedural_block>();
-        pb.prMan = &prMan;
-        pb.mainCon = &mc;
-
-        // The two pads keep world scale 1 inside the scaled block.
-        const Vec3 padScale{1.0f / kBlockScale.x, 1.0f, 1.0f / kBlockScale.z};
-        GameObject& padA = s.create("Lily_A", &b);
-        padA.setLocalPosition({0.0f, 0.0f, -0.5f});
-        padA.setLocalScale(padScale);
-        padA.setTag("Lilly");
-        padA.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
-        padA.add<ID_1>();
-        GameObject& padB = s.create("Lily_B", &b);
-        padB.setLocalPosition({0.0f, 0.0f, 0.0f});
-        padB.setLocalScale(padScale);
-        padB.setTag("Lilly");
-        padB.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
-        padB.add<ID_0>();
-        pb.blockItems = {&padA, &padB};
-
-        GameObject& whirl = s.create("Whirlpool", &b);
-        whirl.setLocalScale(padScale);
-        whirl.setTag("Ring");
-        whirl.add<eng::BoxCollider>().size = {1.0f, 0.3f, 1.0f};
-        whirl.setActive(false);
-        prMan.whrlScrpt.push_back(&s.create("WhirlpoolFX", &whirl).add<eng::WhirlpoolEffect>());
-        pb.whirlpoolSpawn = &whirl;
-        GameObject& bubbles = s.create("BubbleWall", &b);
-        bubbles.setActive(false);
-        pb.bubbleWall = &bubbles;
-        GameObject& flies = s.create("FlyGroup", &b);
-        flies.setActive(false);
-        pb.flyGroup = &flies;
-        // Holders that the block's population fills: gems, scenery, the surface crocodile.
-        s.create("Gems", &b);
-        s.create("Scenery", &b);
-        s.create("CrocHolder", &b);
-        prMan.generateItems.push_back(&pb);
-    }
+    for (int j = 0; j < kBlockCount; ++j) prMan.generateItems.push_back(&buildBlock(s, blocks, j, mc, prMan));
     prMan.block = blocks.child(kBlockCount - 1);
 
     GameObject& scenery = s.create("Scenery", &env);

@@ -2,11 +2,13 @@
 // and every scene value. Nothing is created or destroyed once it is built.
 #pragma once
 
+#include "platform/math.h"
 #include "platform/scene.h"
 
 namespace lily {
 class MainControl;
 class Procedural_Manager;
+class Procedural_block;
 class SaveAndLoad;
 class Variable_Manager;
 class FrogGameBegin;
@@ -23,6 +25,12 @@ inline constexpr float kBlockLength = 5.0f;       // units along z
 inline constexpr float kLaneSpacing = 1.2f;       // units across x between lanes
 inline constexpr int kUnderwaterCrocs = 4;        // size of the underwater crocodile pool
 inline constexpr float kSpawnTriggerZ = -14.0f;   // rig-local z of the block-spawn trigger
+// The river's starting layout: block j's centre at local z 5j + 2.5, so the frog's first pad
+// (entry 0 of block 0) is at z 0.
+inline constexpr float kFirstBlockZ = 2.5f;
+// A block is scaled so that its block-local pad offsets become world distances: x 0.4 per lane
+// step -> 1.2 units between lanes, z -0.5 -> 2.5 units between the two pads of a block.
+inline constexpr eng::Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
 }  // namespace scene_values
 
 void buildMainScene(eng::Scene& scene);
@@ -39,6 +47,11 @@ struct SceneHubs {
     eng::GameObject* ui = nullptr;   // the interface canvas
     eng::GameObject* hud = nullptr;  // the in-run display under it
 };
+
+// One river block with everything on it, at block-local layout index `index`
+// (block_content.cpp).
+Procedural_block& buildBlock(eng::Scene& scene, eng::GameObject& parent, int index, MainControl& mc,
+                             Procedural_Manager& prMan);
 
 // Parts of "Main_Scene" built in their own files, called in this order after the river, the
 // rig, the frog and the interface are in place.
