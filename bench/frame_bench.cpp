@@ -19,7 +19,7 @@ std::unique_ptr<eng::Engine> runningRiver() {
     lily::app::registerScenes(*e);
     lily::app::loadMainScene(*e);
     lily::app::startRun(*e);
-    e->scene()->findObjectOfType<lily::MainControl>(true)->setJetpack = true;
+    e->scene()->findObjectOfType<lily::MainControl>(true)->frogCamDist = -1e6f;
     auto* pm = e->scene()->findObjectOfType<lily::Procedural_Manager>(true);
     pm->speed = 4.0f;
     pm->speedUpTo = 4.0f;

@@ -29,17 +29,25 @@ Procedural_block& buildBlock(eng::Scene& s, GameObject& parent, int j, MainContr
 
     // The two pads keep world scale 1 inside the scaled block.
     const Vec3 padScale{1.0f / kBlockScale.x, 1.0f, 1.0f / kBlockScale.z};
+    // A pad lies in its seat turned -90 degrees about x, so that a frog seated on it at (90, 0, 0)
+    // stands upright; its scale and collider are given in that turned frame (local y runs along
+    // the river, local z up), which keeps the pad's world scale 1 inside the scaled block.
+    const Vec3 seatedPadScale{1.0f / kBlockScale.x, 1.0f / kBlockScale.z, 1.0f};
+    const Vec3 padSeat{-90.0f, 0.0f, 0.0f};
+    const Vec3 padCollider{0.9f, 0.9f, 0.3f};
     GameObject& padA = s.create("Lily_A", &b);
     padA.setLocalPosition({0.0f, 0.0f, -0.5f});
-    padA.setLocalScale(padScale);
+    padA.setLocalEulerAngles(padSeat);
+    padA.setLocalScale(seatedPadScale);
     padA.setTag("Lilly");
-    padA.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
+    padA.add<eng::BoxCollider>().size = padCollider;
     padA.add<ID_1>();
     GameObject& padB = s.create("Lily_B", &b);
     padB.setLocalPosition({0.0f, 0.0f, 0.0f});
-    padB.setLocalScale(padScale);
+    padB.setLocalEulerAngles(padSeat);
+    padB.setLocalScale(seatedPadScale);
     padB.setTag("Lilly");
-    padB.add<eng::BoxCollider>().size = {0.9f, 0.3f, 0.9f};
+    padB.add<eng::BoxCollider>().size = padCollider;
     padB.add<ID_0>();
     pb.blockItems = {&padA, &padB};
 

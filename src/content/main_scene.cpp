@@ -5,6 +5,7 @@
 
 #include "content/panel_animation.h"
 #include "content/sound_bank.h"
+#include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
@@ -51,6 +52,27 @@ constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
 // The scenery loops in four chunks of 128.5 units: 514 units in all.
 constexpr int kSceneryChunks = 4;
 constexpr float kSceneryChunkLength = 128.5f;
+// Interface sound-effect sources; source 7 plays the fly catch.
+constexpr int kSoundEffectSources = 8;
+// How tight the swim steering is: a drag across the whole screen moves the target this many
+// swim steps. Higher is more sensitive.
+constexpr float kFrogSwimAccuracy = 6.0f;
+// The swim target stays within the river (units either side of the middle) and between the
+// river bed and just under the surface (target-local y).
+constexpr float kBlockSize = 2.4f;
+constexpr float kUnderwaterMin = -2.4f;
+constexpr float kUnderwaterMax = -0.4f;
+// The flight stays between treetop and cloud height.
+constexpr float kSkyMin = 1.0f;
+constexpr float kSkyMax = 3.0f;
+// The flight target trails the camera by this much before the steering's forward push.
+constexpr float kForwardPos = -22.0f;
+// Steering and movement speed factor; Davo's swim achievement doubles it.
+constexpr int kUnderwaterSpeed = 1;
+// The frog's tongue reaches from the mouth; the jaw drops to open it (frog-local units).
+constexpr Vec3 kTongueRest{0.0f, 0.12f, 0.22f};
+constexpr Vec3 kJawClosed{0.0f, 0.08f, 0.18f};
+constexpr Vec3 kJawOpen{0.0f, 0.03f, 0.18f};
 
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -153,6 +175,10 @@ void buildMainScene(eng::Scene& s) {
     mc.fgB = &fgB;
     mc.gC = &gc;
     mc.frogFx = &s.create("FrogFx", &hubs).add<eng::AudioSource>();
+    GameObject& sfx = s.create("SoundEffects", &hubs);
+    for (int i = 0; i < kSoundEffectSources; ++i) {
+        varMan.soundEffects.push_back(&s.create("Sfx_" + std::to_string(i), &sfx).add<eng::AudioSource>());
+    }
     mc.mainTheme = &s.create("MainTheme", &hubs).add<eng::AudioSource>();
     mc.fadeTheme = &s.create("FadeTheme", &hubs).add<eng::AudioSource>();
     for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
@@ -198,6 +224,7 @@ void buildMainScene(eng::Scene& s) {
     // ---------------------------------------------------------------- camera rig
     GameObject& rig = s.create("CameraRig");
     prMan.mainCam = &rig;
+    varMan.mainCamHolder = &rig;
     GameObject& cam = s.create("MainCamera", &rig);
     cam.setLocalPosition(kMainCamPos);
     cam.setLocalEulerAngles(kMainCamRot);
@@ -271,7 +298,7 @@ void buildMainScene(eng::Scene& s) {
 
     GameObject* firstLily = prMan.generateItems[0]->blockItems[0];
     GameObject& frog = s.create("Daz", firstLily);
-    frog.setLocalScale({1.0f, 1.0f, 1.0f});
+    frog.setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // seated on its pad, upright
     frog.setTag("Player");
     auto& frogAnim = frog.add<eng::Animator>();
     frogAnim.setController(frogController());
@@ -280,6 +307,28 @@ void buildMainScene(eng::Scene& s) {
     frogCol.size = {0.4f, 0.3f, 0.5f};
     auto& pd = frog.add<PlayerDeath>();
     pd.mainCon = &mc;
+    pd.prMan = &prMan;
+    pd.saveAndLoad = &saveLoad;
+    GameObject& tongue = s.create("Tongue", &frog);
+    tongue.setLocalPosition(kTongueRest);
+    GameObject& jaw = s.create("Jaw", &frog);
+    jaw.setLocalPosition(kJawClosed);
+    pd.frogTongue = &tongue;
+    pd.frogTongueSMR = &tongue;
+    pd.frogJaw = &jaw;
+    pd.frogJawClosePos = kJawClosed;
+    pd.frogJawOpenPos = kJawOpen;
+    auto& disable = frog.add<DisableScript>();
+    disable.anim = &frogAnim;
+    disable.prMan = &prMan;
+    // 0 and 1: the jetpack's flames; 2 to 5: the bubbles of a swim.
+    for (int i = 0; i < 6; ++i) {
+        auto& ps = s.create(i < 2 ? "Flame_" + std::to_string(i) : "Bubbles_" + std::to_string(i - 2), &frog)
+                       .add<eng::ParticleSystem>();
+        ps.rateOverTime = 0.0f;
+        ps.play();
+        mc.psHolder.push_back(&ps);
+    }
     mc.frogCroak = &frog.add<eng::AudioSource>();
     GameObject& body = s.create("Body", &frog);
     body.setLocalPosition({0.0f, 0.15f, 0.0f});
@@ -292,6 +341,14 @@ void buildMainScene(eng::Scene& s) {
     for (Position_choice* p : mc.pChoices) p->pDeath = &pd;
     saveLoad.frogMain = &frog;
     mc.frogCamDist = kFrogCamDist;
+    mc.frogSwimAccuracy = kFrogSwimAccuracy;
+    mc.blockSize = kBlockSize;
+    mc.underwaterMin = kUnderwaterMin;
+    mc.underwaterMax = kUnderwaterMax;
+    mc.skyMin = kSkyMin;
+    mc.skyMax = kSkyMax;
+    mc.forwardPos = kForwardPos;
+    mc.underwaterSpeed = kUnderwaterSpeed;
 
     GameObject& sun = s.create("Sun");
     sun.setLocalEulerAngles({50.0f, -30.0f, 0.0f});
@@ -311,15 +368,36 @@ void buildMainScene(eng::Scene& s) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
         auto& b = button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f}, {x, 0}, {320, 260},
                          "lane");
-        b.gameObject()->add<FunctionCalls>().varManager = &varMan;
+        auto& calls = b.gameObject()->add<FunctionCalls>();
+        calls.varManager = &varMan;
+        // Each button passes its own lane digit, as bound in the scene.
+        b.onClick.push_back([&calls, lane] { calls.AddTapCount(lane); });
         fgB.controlBtns.push_back(&b);
     }
     GameObject& hud = s.create("HUD", &ui);
     rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     mc.lilyScore = &label(s, &hud, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
     mc.highScore = &label(s, &hud, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
-    label(s, &hud, "Gems", "0", {1.0f, 1.0f}, {-160, -90}, 48);
-    label(s, &hud, "Flies", "0", {1.0f, 1.0f}, {-160, -160}, 48);
+    saveLoad.totalGemsText = &label(s, &hud, "Gems", "0", {1.0f, 1.0f}, {-160, -90}, 48);
+    saveLoad.mainFliesUI = &label(s, &hud, "Flies", "0", {1.0f, 1.0f}, {-160, -160}, 48);
+    pd.mainFliesAmount = saveLoad.mainFliesUI;
+    GameObject& notice = s.create("PickupNotice", &hud);
+    rect(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 120});
+    auto& fade = notice.add<FadeOutImage>();
+    for (const char* icon : {"icon_fly", "icon_gem"}) {
+        GameObject& io = s.create(icon, &notice);
+        rect(io, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {100, 100});
+        auto& img = io.add<eng::Image>();
+        img.sprite = icon;
+        img.enabled = false;
+        fade.icons.push_back(&img);
+    }
+    fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
+    pd.fadeOutImage = &fade;
+    GameObject& scheme = s.create("ControlScheme", &hud);
+    rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
+    label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
+    saveLoad.controlType = &scheme;
 
     GameObject& prompt = s.create("DeathPrompt", &ui);
     rect(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtx/matrix_decompose.hpp>  // Required for: decompose()
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -186,19 +188,25 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         LOG_ERROR("cannot parent %s under itself or its own child", path().c_str());
         return;
     }
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Mat4 world = localToWorld();
     auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->rootList();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
-    if (keepWorld) {
-        setPosition(wp);
-        setRotation(wr);
-        Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    if (!keepWorld) return;
+    // The local transform that keeps the world transform: exact when the new parent's world
+    // transform is a rotation with uniform scale (or has no rotation); a skew cannot be kept.
+    Mat4 local = parent_ != nullptr ? glm::inverse(parent_->localToWorld()) * world : world;
+    Vec3 skew;
+    glm::vec4 perspective;
+    Vec3 translation, scale;
+    Quat rot;
+    if (glm::decompose(local, scale, rot, translation, skew, perspective)) {
+        localPosition_ = translation;
+        localRotation_ = glm::normalize(rot);
+        localScale_ = scale;
+    } else {
+        localPosition_ = Vec3(local[3]);
     }
 }
 
@@ -260,7 +268,11 @@ void GameObject::setRotation(Quat world) {
 
 Vec3 GameObject::lossyScale() const {
     if (parent_ == nullptr) return localScale_;
-    return parent_->lossyScale() * localScale_;
+    // The lengths of the world matrix's axes, with the sign of the local scale.
+    Mat4 m = localToWorld();
+    return Vec3(glm::length(Vec3(m[0])) * (localScale_.x < 0 ? -1.0f : 1.0f),
+                glm::length(Vec3(m[1])) * (localScale_.y < 0 ? -1.0f : 1.0f),
+                glm::length(Vec3(m[2])) * (localScale_.z < 0 ? -1.0f : 1.0f));
 }
 
 void GameObject::attach(Component* c) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace lily {
 
@@ -21,11 +22,20 @@ public:
     Variable_Manager* varManager = nullptr;
 
     // ---- run: lane buttons and the pad-activation trigger (function_calls_run.cpp)
+    void onTriggerEnter(eng::Collider& other) override;  // the pad-activation trigger
+    void AddTapCount(std::int32_t pos);
+    void TouchControls(std::int32_t dir, bool doubleTap);
+    void ActivateLily(float pos);
+    // Frog skills and the revive: silent until they land.
+    void CheckAchvForSkillButton(bool /*unlocked*/) {}
+    void ResetFrog() {}
 
     // ---- flow: intro, countdown, restart and reset, menus, settings (function_calls_flow.cpp)
 
     // Music theme 0..4 (settings and audio); silent until the music player lands.
     void SoundThemeSwitch(std::int32_t theme);
+    // One haptic pulse (unless haptics are switched off in the settings).
+    void ApplyHaptics();
 
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
 

@@ -33,11 +33,17 @@ constexpr int kCrocBiteClip = 16;
 MainControl::MainControl() {
     registerCall("SetCrocsWithDelay", [this] { SetCrocsWithDelay(); });
     registerCall("DisableCrocs", [this] { DisableCrocs(); });
+    registerCall("MoveDelay", [this] { MoveDelay(); });
+    registerCall("IsFlying", [this] { IsFlying(); });
+    registerCall("NormalResume", [this] { NormalResume(); });
+    registerCall("ExtraResume", [this] { ExtraResume(); });
     registerRoutine("LandingSequence", [this] { return LandingSequence(); });
+    // Named calls of the underwater mode, the skills and the death prompt: scheduled from here
+    // already, they do their work once those land (each cancels its own pending calls).
+    for (const char* name : {"SetMessageUnderwater", "SetAnimsCheck", "JetpackLoop", "PromptUsr"}) {
+        registerCall(name, [this, name] { cancelInvoke(name); });
+    }
 }
-
-// The landing after a jetpack flight comes with the hopping run; until then it ends at once.
-eng::Routine MainControl::LandingSequence() { co_return; }
 
 void MainControl::start() {
     engine().input.multiTouchEnabled = true;

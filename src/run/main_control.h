@@ -173,17 +173,43 @@ public:
     void ResetMessages();
     void PlayCrocSound(eng::AudioSource* src);
 
+    // Touch controls (main_control_touch.cpp).
+    void ControlTypeOne();
+    void ControlTypeTwo();
+
+    // Hopping and landing (main_control_hopping.cpp).
+    void SetJump(std::int32_t pos, bool doubleTap);
+    void MoveDelay();
+    void MovePlayer();
+    void SetFrogOnLilly(eng::GameObject* pad);
+    void SetFrogNormal();
+    void IsFlying();
+    void CheckCrocPos(ID_0* id0);
+    void ResetMovePt();
+
+    // Scoring, flies and the best score (main_control_scoring.cpp).
+    void AboveWaterFunctionScoring();
+    void UnderwaterFunctionScoring();
+    void SetHighScore();
+    void FlyCatchSetAchievement(const std::string& flyType);
+    void UIParticleCheck();
+
     // Steps that later parts of the run fill in; until then they do nothing.
-    void ControlTypeOne() {}
-    void ControlTypeTwo() {}
     void UnderwaterAnimationsToggle() {}
+    void UnderwaterMode() {}
     void RandFrogSFX() {}
-    void MovePlayer() {}
+    void FrogSFX() {}
     void AchievementCooldownTimers() {}
-    void UIParticleCheck() {}
-    void SetFrogOnLilly(eng::GameObject* /*lily*/) {}
+    void Died(bool /*diedByJumping*/) {}
+    void FrogEaten(eng::GameObject* /*deathParticles*/) {}
+    void NormalResume() { cancelInvoke("NormalResume"); }
+    void ExtraResume() { cancelInvoke("ExtraResume"); }
 
     bool deathCallForTests() const { return deathCall; }
+
+    // The bubble and flame particles of the swim and the flight.
+    void setBubbleRate(float rate);
+    void setFlameRate(float rate);
 
 private:
     eng::Routine LandingSequence();

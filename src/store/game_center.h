@@ -8,6 +8,8 @@ namespace lily {
 class GameCenter : public eng::Behaviour {
 public:
     const char* typeName() const override { return "GameCenter"; }
+    // Reports achievement `index` as earned; recorded once the achievements land.
+    void AchvForAll(int /*index*/) {}
 };
 
 }  // namespace lily

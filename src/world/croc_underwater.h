@@ -2,7 +2,10 @@
 // underwater crocodiles; the river already places, frees and hides them.
 #pragma once
 
+#include "platform/animator.h"
 #include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/timeline.h"
 
 namespace lily {
 
@@ -10,13 +13,23 @@ class CrocUnderwater : public eng::Behaviour {
 public:
     const char* typeName() const override { return "CrocUnderwater"; }
     void describe(eng::FieldTable&) override {}
+    // The wandering state, and the reset to its last destination marker: with the crocodiles.
+    void SetWandering() {}
+    void Reset() {}
 };
 
 // The holder of a surface crocodile's parts (timeline, animator, attack trigger).
 class CrocSurface : public eng::Behaviour {
 public:
     const char* typeName() const override { return "CrocSurface"; }
-    void describe(eng::FieldTable&) override {}
+    void describe(eng::FieldTable& t) override {
+        t.addRef("pD", pD);
+        t.addRef("crcAnim", crcAnim);
+        t.addRef("attackCollider", attackCollider);
+    }
+    eng::Timeline* pD = nullptr;
+    eng::Animator* crcAnim = nullptr;
+    eng::BoxCollider* attackCollider = nullptr;
 };
 
 }  // namespace lily

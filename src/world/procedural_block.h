@@ -10,6 +10,7 @@ namespace lily {
 
 class Procedural_Manager;
 class MainControl;
+class CrocSurface;
 
 class Procedural_block : public eng::Behaviour {
 public:
@@ -22,12 +23,21 @@ public:
     eng::GameObject* flyGroup = nullptr;
     eng::GameObject* whirlpoolSpawn = nullptr;
     eng::GameObject* bubbleWall = nullptr;
+    eng::GameObject* whirlpoolLilies = nullptr;   // the whirlpool and its pads, hidden during a dive
+    eng::GameObject* lilySpawn = nullptr;         // surface objects hidden while underwater
+    eng::GameObject* lilySpawn2 = nullptr;
+    eng::GameObject* waterItemsLeftGrp = nullptr;
+    eng::GameObject* waterItemsRightGrp = nullptr;
+    std::vector<eng::GameObject*> gemItems;
+    CrocSurface* crocSpawn = nullptr;
     bool generateLilly = false;
     int relays = 0;  // how many times the block was re-laid (a count for tests and the driver)
 
     // Re-lays and re-populates the block. The population itself comes with the block's
     // contents; until then a re-lay only counts.
     void SetLilyPositions();
+    // Places the surface crocodile's holder for the lanes MainControl.posA and posB.
+    void CrocPositions() {}
 };
 
 }  // namespace lily

@@ -112,7 +112,7 @@ TEST_F(RunController, InactiveVurazNeverTakesOver) {
 
 TEST_F(RunController, NoDeathCheckDuringJetpackFlight) {
     settlePool();
-    mc->setJetpack = true;
+    mc->frogCamDist = -1e6f;  // no death check: this test watches the river only
     mc->jetPackActive = true;
     // The lift-off has moved the landing point 25 units on; the camera has passed the frog.
     mc->jumpPoints->translate({0.0f, 0.0f, 25.0f});

@@ -1,7 +1,7 @@
 # Recycled blocks land 5 units beyond the front block, in order.
 frames 30
 expect Procedural_Manager.blockPos.z == 57.5
-set MainControl.setJetpack true
+set MainControl.frogCamDist -1000000
 set Procedural_Manager.moveEnviro true
 until Procedural_Manager.blockPos.z == 62.5 within 900
 expect @Environment/Blocks/Block_0.localPosition.z == 62.5

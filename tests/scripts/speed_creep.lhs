@@ -1,7 +1,7 @@
 # With speed 0.5 and speedUpTo 5 the speed reaches 5 after 45 s of moving.
 frames 30
-# Keep the death check out of a long run: the jetpack flag skips it.
-set MainControl.setJetpack true
+# Keep the death check out of a long run: the camera may never catch the frog.
+set MainControl.frogCamDist -1000000
 set Procedural_Manager.speed 0.5
 set Procedural_Manager.speedUpTo 5
 set Procedural_Manager.moveEnviro true

@@ -32,7 +32,7 @@ TEST_F(RiverScroller, SpeedCreepsFromHalfToFiveInFortyFiveSeconds) {
     pm->speed = 0.5f;
     pm->speedUpTo = 5.0f;
     pm->moveEnviro = true;
-    mc->setJetpack = true;  // keep the death camera out of the way of a long run
+    mc->frogCamDist = -1e6f;  // the camera never catches the frog in this long run
     seconds(44.9);
     EXPECT_LT(pm->speed, 5.0f);
     seconds(0.2);
@@ -72,7 +72,7 @@ TEST_F(RiverScroller, RecycledBlocksJoinTheFrontFiveUnitsApartInOrder) {
     float front = pm->blockPos.z;
     EXPECT_FLOAT_EQ(front, 5.0f * (kBlockCount - 1) + 2.5f);
     app::startRun(engine());
-    mc->setJetpack = true;  // the frog may fall behind: this test watches the river only
+    mc->frogCamDist = -1e6f;  // the frog may fall behind: this test watches the river only
     std::vector<float> seen;
     std::vector<int> order;
     std::vector<int> relaysAtStart;
@@ -128,7 +128,7 @@ TEST_F(RiverScroller, SceneryChunkMovesItsParentBy514) {
     eng::Vec3 rig = pm->mainCam->position();
     rig.z = loop->position().z - content::scene_values::kSpawnTriggerZ;
     pm->mainCam->setPosition(rig);
-    mc->setJetpack = true;
+    mc->frogCamDist = -1e6f;  // no death check: this test watches the river only
     frames(1);
     EXPECT_FLOAT_EQ(chunk->position().z, before + 514.0f);
     EXPECT_EQ(loop->localPosition(), loopLocal);
@@ -136,7 +136,7 @@ TEST_F(RiverScroller, SceneryChunkMovesItsParentBy514) {
 
 TEST_F(RiverScroller, StartAreaHidesOnceThePastFortyFive) {
     settlePool();
-    mc->setJetpack = true;
+    mc->frogCamDist = -1e6f;  // no death check: this test watches the river only
     pm->moveEnviro = true;
     eng::Vec3 rig = pm->mainCam->position();
     rig.z = 44.99f;
