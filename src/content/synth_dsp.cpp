@@ -1,0 +1,305 @@
+#include "content/synth_dsp.h"
+
+#include <algorithm>  // Required for: std::min, std::max, std::clamp
+#include <cmath>      // Required for: std::floor, std::ldexp, std::frexp, std::fabs
+
+namespace lily::content::dsp {
+
+void Rng::reseed(std::uint64_t seed, std::uint64_t stream) {
+    // PCG32 seeding as its reference code does it: an odd increment, two steps around the seed.
+    state_ = 0;
+    inc_ = (stream << 1u) | 1u;
+    next();
+    state_ += seed;
+    next();
+}
+
+std::uint32_t Rng::next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
+float sinCycles(double cycles) {
+    double p = cycles - std::floor(cycles);  // [0, 1)
+    double x = (p < 0.5 ? p : p - 1.0) * (2.0 * kPi);  // [-π, π)
+    // sin(x) = sin(π − x) folds the argument into [−π/2, π/2], where the series converges fast.
+    if (x > 0.5 * kPi) {
+        x = kPi - x;
+    } else if (x < -0.5 * kPi) {
+        x = -kPi - x;
+    }
+    const double x2 = x * x;
+    const double s =
+        x * (1.0 + x2 * (-1.0 / 6.0 +
+                         x2 * (1.0 / 120.0 +
+                               x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 + x2 * (-1.0 / 39916800.0))))));
+    return static_cast<float>(s);
+}
+
+double exp2Approx(double x) {
+    x = std::clamp(x, -1000.0, 1000.0);
+    const double whole = std::floor(x);
+    const double f = (x - whole) * 0.6931471805599453;  // 2^frac = e^(frac·ln 2), frac in [0, 1)
+    // Taylor series of e^f to the 9th power; f < 0.7 so the remainder is below 2e-8.
+    double term = 1.0;
+    double sum = 1.0;
+    for (int n = 1; n <= 9; ++n) {
+        term *= f / n;
+        sum += term;
+    }
+    return std::ldexp(sum, static_cast<int>(whole));
+}
+
+double log2Approx(double x) {
+    if (!(x > 0.0)) {
+        return -1000.0;
+    }
+    int e = 0;
+    const double m = std::frexp(x, &e);  // x = m · 2^e, m in [0.5, 1), exact
+    // ln m = 2 atanh(z) with z = (m − 1)/(m + 1) in (−1/3, 0]; the odd series converges fast.
+    const double z = (m - 1.0) / (m + 1.0);
+    const double z2 = z * z;
+    double term = z;
+    double sum = 0.0;
+    for (int k = 1; k <= 31; k += 2) {
+        sum += term / k;
+        term *= z2;
+    }
+    return static_cast<double>(e) + 2.0 * sum * 1.4426950408889634;
+}
+
+float polyBlep(double t, double dt) {
+    if (dt <= 0.0) {
+        return 0.0f;
+    }
+    if (t < dt) {
+        const double u = t / dt;
+        return static_cast<float>(u + u - u * u - 1.0);
+    }
+    if (t > 1.0 - dt) {
+        const double u = (t - 1.0) / dt;
+        return static_cast<float>(u * u + u + u + 1.0);
+    }
+    return 0.0f;
+}
+
+float pulseWave(double t, double dt, double duty) {
+    float v = t < duty ? 1.0f : -1.0f;
+    v += polyBlep(t, dt);
+    double shifted = t + (1.0 - duty);
+    shifted -= std::floor(shifted);
+    v -= polyBlep(shifted, dt);
+    return v;
+}
+
+float Adsr::at(double t, double gate) const {
+    auto held = [this](double u) -> float {
+        if (u < attack) {
+            return static_cast<float>(u / attack);
+        }
+        u -= attack;
+        if (u < decay) {
+            return static_cast<float>(1.0 - (1.0 - sustain) * (u / decay));
+        }
+        return sustain;
+    };
+    if (t < 0.0) {
+        return 0.0f;
+    }
+    if (t < gate) {
+        return held(t);
+    }
+    const double r = (t - gate) / std::max(release, 1e-4f);
+    return r >= 1.0 ? 0.0f : held(gate) * static_cast<float>(1.0 - r);
+}
+
+void Svf::set(double hz, double q) {
+    hz = std::clamp(hz, 10.0, 0.45 * kSampleRate);
+    const double w = hz / (2.0 * kSampleRate);  // π·f/fs, in cycles of 2π
+    const double g = static_cast<double>(sinCycles(w)) / static_cast<double>(cosCycles(w));
+    const double k = 1.0 / std::max(q, 0.05);
+    const double a1 = 1.0 / (1.0 + g * (g + k));
+    a1_ = static_cast<float>(a1);
+    a2_ = static_cast<float>(g * a1);
+    a3_ = static_cast<float>(g * g * a1);
+    k_ = static_cast<float>(k);
+}
+
+Svf::Out Svf::process(float x) {
+    const float v3 = x - ic2_;
+    const float v1 = a1_ * ic1_ + a2_ * v3;
+    const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+    ic1_ = 2.0f * v1 - ic1_;
+    ic2_ = 2.0f * v2 - ic2_;
+    return Out{v2, v1, x - k_ * v1 - v2};
+}
+
+void OnePole::set(double hz) {
+    a_ = static_cast<float>(1.0 - expApprox(-2.0 * kPi * hz / kSampleRate));
+}
+
+float softClip(float x) {
+    // x(27 + x²) / (27 + 9x²) is tanh's Padé shape; it reaches exactly ±1 at |x| = 3.
+    if (x >= 3.0f) {
+        return 1.0f;
+    }
+    if (x <= -3.0f) {
+        return -1.0f;
+    }
+    const float x2 = x * x;
+    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+
+Buffer silence(double seconds) { return Buffer(samplesFor(seconds), 0.0f); }
+
+void addWrapped(Buffer& dst, std::size_t start, const float* src, std::size_t n, float gain) {
+    const std::size_t len = dst.size();
+    if (len == 0) {
+        return;
+    }
+    std::size_t pos = start % len;
+    for (std::size_t i = 0; i < n; ++i) {
+        dst[pos] += src[i] * gain;
+        if (++pos == len) {
+            pos = 0;
+        }
+    }
+}
+
+void addClipped(Buffer& dst, std::size_t start, const float* src, std::size_t n, float gain) {
+    if (start >= dst.size()) {
+        return;
+    }
+    const std::size_t count = std::min(n, dst.size() - start);
+    for (std::size_t i = 0; i < count; ++i) {
+        dst[start + i] += src[i] * gain;
+    }
+}
+
+void normalizePeak(Buffer& buf, float peak) {
+    float largest = 0.0f;
+    for (float v : buf) {
+        largest = std::max(largest, std::fabs(v));
+    }
+    if (largest <= 0.0f) {
+        return;
+    }
+    const float scale = peak / largest;
+    for (float& v : buf) {
+        v *= scale;
+    }
+}
+
+void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds) {
+    const std::size_t n = buf.size();
+    const std::size_t in = std::min(n, samplesFor(fadeInSeconds));
+    const std::size_t out = std::min(n, samplesFor(fadeOutSeconds));
+    for (std::size_t i = 0; i < in; ++i) {
+        buf[i] *= static_cast<float>(i) / static_cast<float>(in);
+    }
+    for (std::size_t i = 0; i < out; ++i) {
+        // The very last sample reaches exactly zero.
+        buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    }
+}
+
+Buffer crossfadeLoop(const Buffer& render, std::size_t loopLength) {
+    if (loopLength == 0 || loopLength > render.size()) {
+        return render;
+    }
+    Buffer out(render.begin(), render.begin() + static_cast<std::ptrdiff_t>(loopLength));
+    const std::size_t overlap = std::min(render.size() - loopLength, loopLength);
+    for (std::size_t i = 0; i < overlap; ++i) {
+        // Quarter-cycle sine and cosine: constant power for uncorrelated material (noise).
+        const double x = static_cast<double>(i) / static_cast<double>(overlap);
+        const float fadeIn = sinCycles(0.25 * x);
+        const float fadeOut = cosCycles(0.25 * x);
+        out[i] = out[i] * fadeIn + render[loopLength + i] * fadeOut;
+    }
+    return out;
+}
+
+namespace {
+
+float waveAt(Wave wave, double t, double dt) {
+    switch (wave) {
+        case Wave::Sine:
+            return sinCycles(t);
+        case Wave::Triangle:
+            return triangleWave(t);
+        case Wave::Saw:
+            return sawWave(t, dt);
+        case Wave::Square:
+            return pulseWave(t, dt, 0.5);
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+void addTone(Buffer& buf, const Tone& tone) {
+    const std::size_t start = samplesFor(tone.start);
+    const std::size_t n = samplesFor(tone.seconds);
+    const float decay = tone.tau > 0.0 ? decayPerSample(tone.tau) : 1.0f;
+    const double attackSamples = std::max(1.0, tone.attack * kSampleRate);
+    // Exponential glide: the ratio per sample is constant, so the sweep sounds even.
+    const double glide = n > 1 ? exp2Approx(log2Approx(tone.hz1 / tone.hz0) / static_cast<double>(n)) : 1.0;
+    double hz = tone.hz0;
+    float level = tone.amp;
+    Phase phase;
+    Phase vibrato;
+    for (std::size_t i = 0; i < n && start + i < buf.size(); ++i) {
+        double f = hz;
+        if (tone.vibratoHz > 0.0) {
+            f *= exp2Approx(tone.vibratoCents / 1200.0 * sinCycles(vibrato.step(tone.vibratoHz)));
+        }
+        const double t = phase.step(f);
+        const float rise = std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
+        buf[start + i] += waveAt(tone.wave, t, f / kSampleRate) * level * rise;
+        level *= decay;
+        hz *= glide;
+    }
+}
+
+void addNoise(Buffer& buf, const Noise& noise, Rng& rng) {
+    const std::size_t start = samplesFor(noise.start);
+    const std::size_t n = samplesFor(noise.seconds);
+    const float decay = noise.tau > 0.0 ? decayPerSample(noise.tau) : 1.0f;
+    const double attackSamples = std::max(1.0, noise.attack * kSampleRate);
+    const double glide = n > 1 ? exp2Approx(log2Approx(noise.hz1 / noise.hz0) / static_cast<double>(n)) : 1.0;
+    double hz = noise.hz0;
+    float level = noise.amp;
+    Svf filter;
+    for (std::size_t i = 0; i < n && start + i < buf.size(); ++i) {
+        // Re-tuning every 16 samples is inaudible and keeps long sweeps cheap.
+        if ((i & 15u) == 0) {
+            filter.set(hz, noise.q);
+        }
+        const Svf::Out o = filter.process(rng.bipolar());
+        const float v = noise.filter == NoiseFilter::Low    ? o.low
+                        : noise.filter == NoiseFilter::Band ? o.band
+                                                            : o.high;
+        const float rise = std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
+        buf[start + i] += v * level * rise;
+        level *= decay;
+        hz *= glide;
+    }
+}
+
+void addBubble(Buffer& buf, double start, double hz, float amp, Rng& rng) {
+    // A real bubble's resonance rises as it shrinks; the rise and length vary a little per bubble.
+    Tone t;
+    t.start = start;
+    t.seconds = 0.05 + 0.04 * rng.uniform();
+    t.hz0 = hz;
+    t.hz1 = hz * (1.8 + 0.6 * rng.uniform());
+    t.amp = amp;
+    t.attack = 0.001;
+    t.tau = 0.018 + 0.01 * rng.uniform();
+    addTone(buf, t);
+}
+
+}  // namespace lily::content::dsp
