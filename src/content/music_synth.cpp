@@ -154,7 +154,11 @@ struct Instrument {
     double tailSeconds;  // how long a note may sound after it is released
 };
 
-double secondsOf(std::size_t samples) { return static_cast<double>(samples) / dsp::kSampleRate; }
+double secondsOf(std::size_t samples) { return static_cast<double>(samples) * dsp::kSecondsPerSample; }
+
+// Level below which a decaying voice is silent for our purposes (−80 dB); the voices stop
+// computing there rather than run out their whole tail.
+constexpr float kSilentLevel = 1e-4f;
 
 void marimba(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) {
     dsp::Phase fundamental;
@@ -163,10 +167,15 @@ void marimba(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&)
     float e2 = vel * 0.35f;
     const float d1 = dsp::decayPerSample(0.33);
     const float d2 = dsp::decayPerSample(0.045);  // the bar's bright 4th partial dies at once
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i < n && e2 > kSilentLevel; ++i) {
         out[i] = dsp::sinCycles(fundamental.step(hz)) * e1 + dsp::sinCycles(overtone.step(hz * 3.93)) * e2;
         e1 *= d1;
         e2 *= d2;
+    }
+    for (; i < n && e1 > kSilentLevel; ++i) {  // the overtone has died away
+        out[i] = dsp::sinCycles(fundamental.step(hz)) * e1;
+        e1 *= d1;
     }
 }
 
@@ -206,38 +215,57 @@ void harp(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& rng
 }
 
 // Detuned saws through a low-pass: the pads and strings.
+template <int Voices>
 void sawPad(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng, const dsp::Adsr& env,
             double cutoff, double detuneCents, double vibratoHz) {
-    dsp::Phase p[3];
-    for (auto& ph : p) {
-        ph.value = rng.uniform();  // free-running phases, as an ensemble would have
+    static_assert(Voices == 2 || Voices == 3, "a pad is a detuned pair or a trio");
+    // The pads are most of the music's cost, so this loop steps its three phases by hand.
+    double phase[Voices];
+    for (double& ph : phase) {
+        ph = rng.uniform();  // free-running phases, as an ensemble would have
     }
-    const double spread[3] = {1.0, dsp::exp2Approx(detuneCents / 1200.0), dsp::exp2Approx(-detuneCents / 1200.0)};
+    // A pair spreads symmetrically around the pitch; a trio adds the pitch itself.
+    double step[Voices];
+    step[0] = hz * dsp::exp2Approx(detuneCents / 1200.0) * dsp::kSecondsPerSample;
+    step[1] = hz * dsp::exp2Approx(-detuneCents / 1200.0) * dsp::kSecondsPerSample;
+    if constexpr (Voices == 3) {
+        step[2] = hz * dsp::kSecondsPerSample;
+    }
+    constexpr float kMix = 1.0f / Voices;
     dsp::Svf lp;
     lp.set(std::min(cutoff, hz * 6.0), 0.8);
     dsp::Phase vib;
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
+    double wobble = 1.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double wobble = vibratoHz > 0.0 ? dsp::exp2Approx(0.0008 * dsp::sinCycles(vib.step(vibratoHz))) : 1.0;
-        float s = 0.0f;
-        for (int k = 0; k < 3; ++k) {
-            const double f = hz * spread[k] * wobble;
-            s += dsp::sawWave(p[k].step(f), f / dsp::kSampleRate);
+        // The slow vibrato is re-read every 16 samples (0.7 ms), far finer than it moves.
+        if (vibratoHz > 0.0 && (i & 15u) == 0) {
+            wobble = dsp::exp2Small(0.0008 * dsp::sinCycles(vib.value));
         }
-        out[i] = lp.process(s * 0.33f).low * env.at(secondsOf(i), g) * vel;
+        vib.step(vibratoHz);
+        float s = 0.0f;
+        for (int k = 0; k < Voices; ++k) {
+            const double dt = step[k] * wobble;
+            s += dsp::sawWave(phase[k], dt);
+            phase[k] += dt;
+            if (phase[k] >= 1.0) {
+                phase[k] -= 1.0;
+            }
+        }
+        out[i] = lp.process(s * kMix).low * amp.next() * vel;
     }
 }
 
 void softPad(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng) {
-    sawPad(out, n, gate, hz, vel, rng, dsp::Adsr{0.5f, 0.6f, 0.75f, 0.9f}, 1400.0, 7.0, 0.0);
+    sawPad<2>(out, n, gate, hz, vel, rng, dsp::Adsr{0.5f, 0.6f, 0.75f, 0.9f}, 1400.0, 7.0, 0.0);
 }
 
 void strings(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng) {
-    sawPad(out, n, gate, hz, vel, rng, dsp::Adsr{0.9f, 0.5f, 0.85f, 1.1f}, 2200.0, 9.0, 5.0);
+    sawPad<3>(out, n, gate, hz, vel, rng, dsp::Adsr{0.9f, 0.5f, 0.85f, 1.1f}, 2200.0, 9.0, 5.0);
 }
 
 void darkChoir(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng) {
-    sawPad(out, n, gate, hz, vel, rng, dsp::Adsr{0.3f, 0.4f, 0.8f, 0.6f}, 900.0, 12.0, 4.0);
+    sawPad<2>(out, n, gate, hz, vel, rng, dsp::Adsr{0.3f, 0.4f, 0.8f, 0.6f}, 900.0, 12.0, 4.0);
 }
 
 // A horn-like lead: one saw, darkened, vibrato that sets in after the attack.
@@ -247,12 +275,17 @@ void horn(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng
     dsp::Phase vib;
     dsp::Svf lp;
     lp.set(std::min(hz * 3.0, 2400.0), 0.9);
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
+    double f = hz;
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = secondsOf(i);
-        const double depth = t < 0.3 ? 0.0 : std::min(1.0, (t - 0.3) / 0.3) * 14.0;  // cents
-        const double f = hz * dsp::exp2Approx(depth / 1200.0 * dsp::sinCycles(vib.step(5.0)));
-        out[i] = lp.process(dsp::sawWave(p.step(f), f / dsp::kSampleRate)).low * env.at(t, g) * vel;
+        // Vibrato re-read every 16 samples (0.7 ms): far finer than a 5 Hz wobble moves.
+        if ((i & 15u) == 0) {
+            const double t = secondsOf(i);
+            const double depth = t < 0.3 ? 0.0 : std::min(1.0, (t - 0.3) / 0.3) * 14.0;  // cents
+            f = hz * dsp::exp2Small(depth / 1200.0 * dsp::sinCycles(vib.value));
+        }
+        vib.step(5.0);
+        out[i] = lp.process(dsp::sawWave(p.step(f), f * dsp::kSecondsPerSample)).low * amp.next() * vel;
     }
 }
 
@@ -263,12 +296,15 @@ void squareLead(float* out, std::size_t n, std::size_t gate, double hz, float ve
     dsp::Phase vib;
     dsp::Svf lp;
     lp.set(3800.0, 0.7);
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
+    double f = hz;
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = secondsOf(i);
-        const double depth = t < 0.18 ? 0.0 : 18.0;
-        const double f = hz * dsp::exp2Approx(depth / 1200.0 * dsp::sinCycles(vib.step(6.0)));
-        out[i] = lp.process(dsp::pulseWave(p.step(f), f / dsp::kSampleRate, 0.25)).low * env.at(t, g) * vel;
+        if ((i & 15u) == 0) {
+            const double depth = secondsOf(i) < 0.18 ? 0.0 : 18.0;  // cents, once the note has spoken
+            f = hz * dsp::exp2Small(depth / 1200.0 * dsp::sinCycles(vib.value));
+        }
+        vib.step(6.0);
+        out[i] = lp.process(dsp::pulseWave(p.step(f), f * dsp::kSecondsPerSample, 0.25)).low * amp.next() * vel;
     }
 }
 
@@ -276,7 +312,7 @@ void triangleArp(float* out, std::size_t n, std::size_t, double hz, float vel, R
     dsp::Phase p;
     float e = vel;
     const float d = dsp::decayPerSample(0.12);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
         out[i] = dsp::triangleWave(p.step(hz)) * e;
         e *= d;
     }
@@ -287,25 +323,27 @@ void pulseBass(float* out, std::size_t n, std::size_t gate, double hz, float vel
     const dsp::Adsr env{0.003f, 0.1f, 0.7f, 0.05f};
     dsp::Phase p;
     dsp::Svf lp;
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = secondsOf(i);
         if ((i & 15u) == 0) {
             lp.set(350.0 + 1800.0 * dsp::expApprox(-t / 0.07), 1.2);
         }
-        out[i] = lp.process(dsp::pulseWave(p.step(hz), hz / dsp::kSampleRate, 0.5)).low * env.at(t, g) * vel;
+        out[i] = lp.process(dsp::pulseWave(p.step(hz), hz * dsp::kSecondsPerSample, 0.5)).low * amp.next() * vel;
     }
 }
 
 void sineBass(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng&) {
     const dsp::Adsr env{0.03f, 0.3f, 0.8f, 0.25f};
     dsp::Phase p;
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = p.step(hz);
-        out[i] = (dsp::sinCycles(t) + 0.2f * dsp::sinCycles(2.0 * t)) * env.at(secondsOf(i), g) * vel;
+        out[i] = (dsp::sinCycles(t) + 0.2f * dsp::sinCycles(2.0 * t)) * amp.next() * vel;
     }
 }
+
+constexpr double kCyclesPerRadian = 1.0 / (2.0 * dsp::kPi);
 
 // The underwater electric bell: two-operator FM, the brightness fading faster than the tone.
 void fmBell(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) {
@@ -315,10 +353,10 @@ void fmBell(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) 
     const float ampDecay = dsp::decayPerSample(1.1);
     const float indexDecay = dsp::decayPerSample(0.35);
     float index = 2.2f;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && amp > kSilentLevel; ++i) {
         const float m = dsp::sinCycles(modulator.step(hz * 2.0)) * (index + 0.25f);
         const double c = carrier.step(hz);
-        out[i] = dsp::sinCycles(c + static_cast<double>(m) / (2.0 * dsp::kPi)) * amp;
+        out[i] = dsp::sinCycles(c + static_cast<double>(m) * kCyclesPerRadian) * amp;
         amp *= ampDecay;
         index *= indexDecay;
     }
@@ -331,11 +369,15 @@ void wobblePad(float* out, std::size_t n, std::size_t gate, double hz, float vel
     dsp::Phase b;
     dsp::Phase lfo;
     lfo.value = rng.uniform();
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
+    double drift = 1.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double drift = dsp::exp2Approx(0.004 * dsp::sinCycles(lfo.step(0.7)));  // ±5 cents
+        if ((i & 15u) == 0) {
+            drift = dsp::exp2Small(0.004 * dsp::sinCycles(lfo.value));  // ±5 cents, slowly
+        }
+        lfo.step(0.7);
         const float s = dsp::sinCycles(a.step(hz)) + 0.3f * dsp::triangleWave(b.step(2.0 * hz * drift));
-        out[i] = s * env.at(secondsOf(i), g) * vel;
+        out[i] = s * amp.next() * vel;
     }
 }
 
@@ -345,7 +387,7 @@ void bubble(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) 
     const float d = dsp::decayPerSample(0.03);
     const double rise = dsp::exp2Approx(1.0 / dsp::samplesFor(0.06));  // an octave in 60 ms
     double f = hz;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
         out[i] = dsp::sinCycles(p.step(f)) * e;
         e *= d;
         f *= rise;
@@ -359,15 +401,15 @@ void brass(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rn
     dsp::Phase p2;
     dsp::Svf lp;
     const double detune = dsp::exp2Approx(10.0 / 1200.0);
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = secondsOf(i);
         if ((i & 15u) == 0) {
             lp.set(hz * (1.5 + 6.0 * dsp::expApprox(-t / 0.12)), 1.0);
         }
-        const float s = dsp::sawWave(p1.step(hz), hz / dsp::kSampleRate) +
-                        dsp::sawWave(p2.step(hz * detune), hz * detune / dsp::kSampleRate);
-        out[i] = dsp::softClip(lp.process(s).low * 1.5f) * env.at(t, g) * vel;
+        const float s = dsp::sawWave(p1.step(hz), hz * dsp::kSecondsPerSample) +
+                        dsp::sawWave(p2.step(hz * detune), hz * detune * dsp::kSecondsPerSample);
+        out[i] = dsp::softClip(lp.process(s).low * 1.5f) * amp.next() * vel;
     }
 }
 
@@ -377,11 +419,11 @@ void distBass(float* out, std::size_t n, std::size_t gate, double hz, float vel,
     dsp::Phase sub;
     dsp::Svf lp;
     lp.set(700.0, 0.9);
-    const double g = secondsOf(gate);
+    dsp::Envelope amp(env, gate);
     for (std::size_t i = 0; i < n; ++i) {
-        const float s = dsp::sawWave(p.step(hz), hz / dsp::kSampleRate) +
-                        0.6f * dsp::pulseWave(sub.step(hz * 0.5), hz * 0.5 / dsp::kSampleRate, 0.5);
-        out[i] = lp.process(dsp::softClip(s * 2.5f)).low * env.at(secondsOf(i), g) * vel;
+        const float s = dsp::sawWave(p.step(hz), hz * dsp::kSecondsPerSample) +
+                        0.6f * dsp::pulseWave(sub.step(hz * 0.5), hz * 0.5 * dsp::kSecondsPerSample, 0.5);
+        out[i] = lp.process(dsp::softClip(s * 2.5f)).low * amp.next() * vel;
     }
 }
 
@@ -391,11 +433,12 @@ void kick(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) {
     dsp::Phase p;
     float e = vel;
     const float d = dsp::decayPerSample(0.16);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = secondsOf(i);
-        const double f = hz * (1.0 + 2.4 * dsp::expApprox(-t / 0.025));  // the beater's thump
-        out[i] = dsp::sinCycles(p.step(f)) * e;
+    double sweep = 2.4;  // the beater's thump: the pitch starts 3.4 times higher and falls fast
+    const double sweepDecay = dsp::decayPerSample(0.025);
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
+        out[i] = dsp::sinCycles(p.step(hz * (1.0 + sweep))) * e;
         e *= d;
+        sweep *= sweepDecay;
     }
 }
 
@@ -405,7 +448,7 @@ void noiseHit(float* out, std::size_t n, float vel, Rng& rng, dsp::NoiseFilter f
     f.set(hz, q);
     float e = vel;
     const float d = dsp::decayPerSample(tau);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
         const dsp::Svf::Out o = f.process(rng.bipolar());
         const float v = filter == dsp::NoiseFilter::Low ? o.low : filter == dsp::NoiseFilter::Band ? o.band : o.high;
         out[i] += v * e;
@@ -417,7 +460,7 @@ void snare(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& rn
     dsp::Phase p;
     float e = vel * 0.6f;
     const float d = dsp::decayPerSample(0.05);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
         out[i] = dsp::sinCycles(p.step(hz)) * e;
         e *= d;
     }
@@ -441,10 +484,12 @@ void taiko(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& rn
     dsp::Phase p;
     float e = vel;
     const float d = dsp::decayPerSample(0.3);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double f = hz * (1.0 + 0.6 * dsp::expApprox(-secondsOf(i) / 0.04));
-        out[i] = dsp::sinCycles(p.step(f)) * e;
+    double sweep = 0.6;
+    const double sweepDecay = dsp::decayPerSample(0.04);
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
+        out[i] = dsp::sinCycles(p.step(hz * (1.0 + sweep))) * e;
         e *= d;
+        sweep *= sweepDecay;
     }
     noiseHit(out, n, vel * 0.5f, rng, dsp::NoiseFilter::Low, 700.0, 0.7, 0.04);
 }
@@ -455,8 +500,11 @@ void timpani(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& 
     dsp::Phase p3;
     float e = vel;
     const float d = dsp::decayPerSample(0.8);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double f = hz * (1.0 + 0.02 * dsp::expApprox(-secondsOf(i) / 0.1));  // the head settles
+    double sweep = 0.02;  // the head settles, 2% flat of its strike pitch
+    const double sweepDecay = dsp::decayPerSample(0.1);
+    for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
+        const double f = hz * (1.0 + sweep);
+        sweep *= sweepDecay;
         out[i] = (dsp::sinCycles(p1.step(f)) + 0.5f * dsp::sinCycles(p2.step(f * 1.5)) +
                   0.25f * dsp::sinCycles(p3.step(f * 1.99))) * e;
         e *= d;
@@ -477,6 +525,7 @@ constexpr Instrument kTriangleArp{triangleArp, 0.4};
 constexpr Instrument kPulseBass{pulseBass, 0.06};
 constexpr Instrument kSineBass{sineBass, 0.3};
 constexpr Instrument kFmBell{fmBell, 2.5};
+constexpr Instrument kFmBellShort{fmBell, 1.4};  // the accompaniment: rings less, costs less
 constexpr Instrument kWobblePad{wobblePad, 1.3};
 constexpr Instrument kBubble{bubble, 0.12};
 constexpr Instrument kBrass{brass, 0.2};
@@ -659,7 +708,7 @@ Buffer underwaterTheme() {
     t.push_back({kWobblePad, chords, 0.2f});
     t.push_back({kSineBass, music::parseNotes("Eb2:4 | Eb2:4 | G2:4 | F2:4"), 0.45f});
     t.push_back({kFmBell, music::parseNotes("G5:2 Bb5:1 A5:1 | C6:3 Bb5:1 | D6:2 Bb5:2 | A5:2 F5:2"), 0.3f});
-    t.push_back({kFmBell, arpeggio(chords, 1.0, {0, 2, 1, 3}, 12, 0.5f), 0.14f});
+    t.push_back({kFmBellShort, arpeggio(chords, 1.0, {0, 2, 1, 3}, 12, 0.5f), 0.14f});
     // Bubbles drift up at fixed places; drawn once from a fixed seed so every start-up has them.
     std::vector<Note> bubbles;
     Rng place(0xB0B8u);

@@ -86,10 +86,10 @@ void addVoice(Buffer& buf, const Voice& v, Rng& rng) {
     for (std::size_t i = 0; i < n && start + i < buf.size(); ++i) {
         double f = hz;
         if (v.vibratoHz > 0.0) {
-            f *= dsp::exp2Approx(v.vibratoCents / 1200.0 * dsp::sinCycles(vibrato.step(v.vibratoHz)));
+            f *= dsp::exp2Small(v.vibratoCents / 1200.0 * dsp::sinCycles(vibrato.step(v.vibratoHz)));
         }
         const double t = pitch.step(f);
-        float src = dsp::sawWave(t, f / dsp::kSampleRate) + v.breath * rng.bipolar();
+        float src = dsp::sawWave(t, f * dsp::kSecondsPerSample) + v.breath * rng.bipolar();
         if (v.rattleHz > 0.0) {
             const double before = rattle.value;
             const float s = 0.5f + 0.5f * dsp::sinCycles(rattle.step(rattleRate));
@@ -99,7 +99,7 @@ void addVoice(Buffer& buf, const Voice& v, Rng& rng) {
             src *= static_cast<float>(1.0 - v.rattleDepth) + static_cast<float>(v.rattleDepth) * 2.0f * s * s;
         }
         const float out = (f1.process(src).band + 0.6f * f2.process(src).band) * k;
-        const double time = static_cast<double>(i) / dsp::kSampleRate;
+        const double time = static_cast<double>(i) * dsp::kSecondsPerSample;
         float env = 1.0f;
         if (time < v.attack) {
             env = static_cast<float>(time / v.attack);
@@ -822,7 +822,7 @@ Buffer jetpackLoop() {
         for (std::size_t i = 0; i < loopLen; ++i) {
             const double t = hum.step(kJetpackHumHz);
             const float f = 0.75f + 0.25f * dsp::sinCycles(flutter.step(kJetpackFlutterHz));
-            const float h = smooth.lowpass(dsp::sawWave(t, kJetpackHumHz / dsp::kSampleRate));
+            const float h = smooth.lowpass(dsp::sawWave(t, kJetpackHumHz * dsp::kSecondsPerSample));
             if (pass == 1) {
                 buf[i] = buf[i] * f + 0.9f * h;
             }

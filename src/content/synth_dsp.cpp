@@ -22,23 +22,6 @@ std::uint32_t Rng::next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float sinCycles(double cycles) {
-    double p = cycles - std::floor(cycles);  // [0, 1)
-    double x = (p < 0.5 ? p : p - 1.0) * (2.0 * kPi);  // [-π, π)
-    // sin(x) = sin(π − x) folds the argument into [−π/2, π/2], where the series converges fast.
-    if (x > 0.5 * kPi) {
-        x = kPi - x;
-    } else if (x < -0.5 * kPi) {
-        x = -kPi - x;
-    }
-    const double x2 = x * x;
-    const double s =
-        x * (1.0 + x2 * (-1.0 / 6.0 +
-                         x2 * (1.0 / 120.0 +
-                               x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 + x2 * (-1.0 / 39916800.0))))));
-    return static_cast<float>(s);
-}
-
 double exp2Approx(double x) {
     x = std::clamp(x, -1000.0, 1000.0);
     const double whole = std::floor(x);
@@ -71,70 +54,75 @@ double log2Approx(double x) {
     return static_cast<double>(e) + 2.0 * sum * 1.4426950408889634;
 }
 
-float polyBlep(double t, double dt) {
-    if (dt <= 0.0) {
-        return 0.0f;
-    }
-    if (t < dt) {
-        const double u = t / dt;
-        return static_cast<float>(u + u - u * u - 1.0);
-    }
-    if (t > 1.0 - dt) {
-        const double u = (t - 1.0) / dt;
-        return static_cast<float>(u * u + u + u + 1.0);
-    }
-    return 0.0f;
-}
-
 float pulseWave(double t, double dt, double duty) {
     float v = t < duty ? 1.0f : -1.0f;
     v += polyBlep(t, dt);
     double shifted = t + (1.0 - duty);
-    shifted -= std::floor(shifted);
+    if (shifted >= 1.0) {
+        shifted -= 1.0;
+    }
     v -= polyBlep(shifted, dt);
     return v;
 }
 
-float Adsr::at(double t, double gate) const {
-    auto held = [this](double u) -> float {
-        if (u < attack) {
-            return static_cast<float>(u / attack);
-        }
-        u -= attack;
-        if (u < decay) {
-            return static_cast<float>(1.0 - (1.0 - sustain) * (u / decay));
-        }
-        return sustain;
-    };
-    if (t < 0.0) {
-        return 0.0f;
+Envelope::Envelope(const Adsr& shape, std::size_t gateSamples) : shape_(shape), gate_(gateSamples) {
+    const std::size_t attack = std::max<std::size_t>(1, samplesFor(shape.attack));
+    stage_ = Stage::Attack;
+    left_ = attack;
+    inc_ = 1.0f / static_cast<float>(attack);
+    if (gate_ == 0) {
+        release();
     }
-    if (t < gate) {
-        return held(t);
+}
+
+void Envelope::release() {
+    if (stage_ == Stage::Release || stage_ == Stage::Done) {
+        return;
     }
-    const double r = (t - gate) / std::max(release, 1e-4f);
-    return r >= 1.0 ? 0.0f : held(gate) * static_cast<float>(1.0 - r);
+    const std::size_t r = std::max<std::size_t>(1, samplesFor(shape_.release));
+    stage_ = Stage::Release;
+    left_ = r;
+    inc_ = -level_ / static_cast<float>(r);
+}
+
+void Envelope::advanceStage() {
+    switch (stage_) {
+        case Stage::Attack: {
+            level_ = 1.0f;
+            const std::size_t d = std::max<std::size_t>(1, samplesFor(shape_.decay));
+            stage_ = Stage::Decay;
+            left_ = d;
+            inc_ = (shape_.sustain - 1.0f) / static_cast<float>(d);
+            break;
+        }
+        case Stage::Decay:
+            level_ = shape_.sustain;
+            stage_ = Stage::Sustain;
+            left_ = 0;
+            inc_ = 0.0f;
+            break;
+        case Stage::Sustain:
+            break;
+        case Stage::Release:
+        case Stage::Done:
+            level_ = 0.0f;
+            stage_ = Stage::Done;
+            left_ = 0;
+            inc_ = 0.0f;
+            break;
+    }
 }
 
 void Svf::set(double hz, double q) {
     hz = std::clamp(hz, 10.0, 0.45 * kSampleRate);
     const double w = hz / (2.0 * kSampleRate);  // π·f/fs, in cycles of 2π
-    const double g = static_cast<double>(sinCycles(w)) / static_cast<double>(cosCycles(w));
+    const double g = detail::sinSeries(w) / detail::sinSeries(w + 0.25);
     const double k = 1.0 / std::max(q, 0.05);
     const double a1 = 1.0 / (1.0 + g * (g + k));
     a1_ = static_cast<float>(a1);
     a2_ = static_cast<float>(g * a1);
     a3_ = static_cast<float>(g * g * a1);
     k_ = static_cast<float>(k);
-}
-
-Svf::Out Svf::process(float x) {
-    const float v3 = x - ic2_;
-    const float v1 = a1_ * ic1_ + a2_ * v3;
-    const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2.0f * v1 - ic1_;
-    ic2_ = 2.0f * v2 - ic2_;
-    return Out{v2, v1, x - k_ * v1 - v2};
 }
 
 void OnePole::set(double hz) {
@@ -160,12 +148,18 @@ void addWrapped(Buffer& dst, std::size_t start, const float* src, std::size_t n,
     if (len == 0) {
         return;
     }
+    // In runs up to the end of the buffer, so the inner loop is a plain multiply-add.
     std::size_t pos = start % len;
-    for (std::size_t i = 0; i < n; ++i) {
-        dst[pos] += src[i] * gain;
-        if (++pos == len) {
-            pos = 0;
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t run = std::min(n - done, len - pos);
+        float* d = dst.data() + pos;
+        const float* s = src + done;
+        for (std::size_t i = 0; i < run; ++i) {
+            d[i] += s[i] * gain;
         }
+        done += run;
+        pos = 0;
     }
 }
 
@@ -254,11 +248,11 @@ void addTone(Buffer& buf, const Tone& tone) {
     for (std::size_t i = 0; i < n && start + i < buf.size(); ++i) {
         double f = hz;
         if (tone.vibratoHz > 0.0) {
-            f *= exp2Approx(tone.vibratoCents / 1200.0 * sinCycles(vibrato.step(tone.vibratoHz)));
+            f *= exp2Small(tone.vibratoCents / 1200.0 * sinCycles(vibrato.step(tone.vibratoHz)));
         }
         const double t = phase.step(f);
         const float rise = std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
-        buf[start + i] += waveAt(tone.wave, t, f / kSampleRate) * level * rise;
+        buf[start + i] += waveAt(tone.wave, t, f * kSecondsPerSample) * level * rise;
         level *= decay;
         hz *= glide;
     }
