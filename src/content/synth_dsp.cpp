@@ -62,7 +62,8 @@ float pulseWave(double t, double dt, double duty) {
         shifted -= 1.0;
     }
     v -= polyBlep(shifted, dt);
-    return v;
+    // A pulse of duty d averages 2d − 1; take that out so narrow pulses carry no DC offset.
+    return v - static_cast<float>(2.0 * duty - 1.0);
 }
 
 Envelope::Envelope(const Adsr& shape, std::size_t gateSamples) : shape_(shape), gate_(gateSamples) {

@@ -154,7 +154,7 @@ TEST_F(SoundSynth, TwoRunsGiveIdenticalSamples) {
     EXPECT_EQ(hashSound(synthesizeRiverAmbience()), hashSound(synthesizeRiverAmbience()));
 }
 
-TEST_F(SoundSynth, EverySoundIsAudibleFiniteAndWithinRange) {
+TEST_F(SoundSynth, EverySoundIsAudibleFiniteWithinRangeAndCentred) {
     for (const Labeled& l : *all_) {
         const SoundData& s = l.sound;
         SCOPED_TRACE(l.label + " \"" + s.name + "\"");
@@ -170,6 +170,12 @@ TEST_F(SoundSynth, EverySoundIsAudibleFiniteAndWithinRange) {
         EXPECT_LE(peak, 1.0f);
         EXPECT_GE(peak, 0.3f);
         EXPECT_GE(rmsOf(s.samples), 0.01);
+        // No DC offset: it wastes headroom and thumps when a source starts or stops.
+        double mean = 0.0;
+        for (float v : s.samples) {
+            mean += v;
+        }
+        EXPECT_LE(std::fabs(mean / static_cast<double>(s.samples.size())), 0.01);
     }
 }
 
