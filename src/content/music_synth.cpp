@@ -13,6 +13,9 @@
 #include <algorithm>  // Required for: std::max, std::min, std::sort
 #include <cctype>     // Required for: std::isdigit, std::isspace
 #include <cstdlib>    // Required for: std::strtod
+#include <functional> // Required for: std::less
+#include <map>        // Required for: std::map
+#include <tuple>      // Required for: std::tie
 
 #include "content/sound_synth.h"
 #include "content/synth_dsp.h"
@@ -553,11 +556,27 @@ constexpr double kNoteRampSeconds = 0.0015;
 // mastered to the same peak so the fades between them keep the level.
 constexpr float kThemePeak = 0.85f;
 
+// A rendered note, kept so a repeated note (a drum hit, a bass figure, an arpeggio tone) is
+// computed once per theme. Identical notes then share their noise, as a sampled kit would.
+struct NoteKey {
+    RenderFn render;
+    int midi;
+    std::size_t gate;
+    std::size_t length;
+    float velocity;
+    bool operator<(const NoteKey& o) const {
+        if (render != o.render) {
+            return std::less<RenderFn>()(render, o.render);
+        }
+        return std::tie(midi, gate, length, velocity) < std::tie(o.midi, o.gate, o.length, o.velocity);
+    }
+};
+
 Buffer renderLoop(const std::vector<Track>& tracks, double bpm, double beats, std::uint64_t seed) {
     const double samplesPerBeat = 60.0 / bpm * dsp::kSampleRate;
     const auto loopLen = static_cast<std::size_t>(beats * samplesPerBeat + 0.5);
     Buffer mix(loopLen, 0.0f);
-    Buffer scratch;
+    std::map<NoteKey, Buffer> rendered;
     Rng rng(seed);
     const std::size_t ramp = dsp::samplesFor(kNoteRampSeconds);
     for (const Track& track : tracks) {
@@ -566,13 +585,23 @@ Buffer renderLoop(const std::vector<Track>& tracks, double bpm, double beats, st
             const auto start = static_cast<std::size_t>(note.beat * samplesPerBeat + 0.5);
             const auto gate = static_cast<std::size_t>(note.beats * samplesPerBeat + 0.5);
             const std::size_t n = std::min(gate + tail, loopLen);  // never longer than the loop
-            scratch.assign(n, 0.0f);
-            track.instrument.render(scratch.data(), n, std::min(gate, n), dsp::midiToHz(note.midi), note.velocity,
-                                    rng);
-            for (std::size_t i = 0; i < std::min(ramp, n); ++i) {
-                scratch[i] *= static_cast<float>(i) / static_cast<float>(ramp);
+            const NoteKey key{track.instrument.render, note.midi, std::min(gate, n), n, note.velocity};
+            auto found = rendered.find(key);
+            if (found == rendered.end()) {
+                Buffer voice(n, 0.0f);
+                track.instrument.render(voice.data(), n, key.gate, dsp::midiToHz(note.midi), note.velocity, rng);
+                for (std::size_t i = 0; i < std::min(ramp, n); ++i) {
+                    voice[i] *= static_cast<float>(i) / static_cast<float>(ramp);
+                }
+                // Voices that fell silent early leave zeros; there is no need to add those.
+                std::size_t used = n;
+                while (used > 0 && voice[used - 1] == 0.0f) {
+                    --used;
+                }
+                voice.resize(used);
+                found = rendered.emplace(key, std::move(voice)).first;
             }
-            dsp::addWrapped(mix, start, scratch.data(), n, track.gain);
+            dsp::addWrapped(mix, start, found->second.data(), found->second.size(), track.gain);
         }
     }
     // Master: a touch of saturation on the peaks, then the common level.
