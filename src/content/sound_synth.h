@@ -44,7 +44,8 @@ enum ClipSlot : int {
     kClipCrocCall = 16,       // any other crocodile's call, Vuraz's bite
     kClipBabyCrocChirpA = 17, // a baby crocodile's chirp
     kClipBabyCrocChirpB = 18, // a baby crocodile's second chirp
-    kClipCrocGrumble = 19,    // crocodile grumble (also the underwater crocodile's attack cue)
+    kClipCrocGrumble = 19,    // crocodile grumble; also Vuraz's voice as his attack begins, and the
+                              // third of the sounds a baby crocodile picks from (17, 18, 19)
     kClipTap1 = 20,           // the three lane-tap sounds, one chosen at random per tap
     kClipTap2 = 21,
     kClipTap3 = 22,
