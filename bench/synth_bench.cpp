@@ -58,4 +58,3 @@ BENCHMARK(BM_SynthesizeEverything)->Unit(benchmark::kMillisecond);
 // The bench binary gathers every bench/*.cpp and links Google Benchmark without its main, so
 // one file has to provide it; this is the first. Move it to a bench/main.cpp if a second
 // benchmark file arrives with its own.
-BENCHMARK_MAIN();

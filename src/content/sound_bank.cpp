@@ -1,24 +1,28 @@
 #include "content/sound_bank.h"
 
-#include <cstdio>
+#include "content/sound_synth.h"
 
 namespace lily::content {
 
 namespace {
-constexpr int kEffectCount = 25;         // the shared array holds at least 25 effects
-constexpr float kPlaceholderLength = 0.5f;  // seconds
+std::vector<eng::AudioClip> toClips(std::vector<SoundData> sounds) {
+    std::vector<eng::AudioClip> clips;
+    clips.reserve(sounds.size());
+    for (SoundData& s : sounds) {
+        float length = s.sampleRate > 0 ? static_cast<float>(s.samples.size()) / static_cast<float>(s.sampleRate) : 0.0f;
+        clips.push_back({std::move(s.name), length, s.sampleRate, std::move(s.samples)});
+    }
+    return clips;
+}
 }  // namespace
 
 const std::vector<eng::AudioClip>& effectClips() {
-    static const std::vector<eng::AudioClip> clips = [] {
-        std::vector<eng::AudioClip> v;
-        for (int i = 0; i < kEffectCount; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "effect_%02d", i);
-            v.push_back({name, kPlaceholderLength, 22050, {}});
-        }
-        return v;
-    }();
+    static const std::vector<eng::AudioClip> clips = toClips(synthesizeEffects());
+    return clips;
+}
+
+const std::vector<eng::AudioClip>& themeClips() {
+    static const std::vector<eng::AudioClip> clips = toClips(synthesizeThemes());
     return clips;
 }
 

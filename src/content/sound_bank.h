@@ -1,4 +1,4 @@
-// The game's sounds as engine clips, made once per process and shared by every scene load.
+// The game's sounds as engine clips, synthesized once per process and shared by every scene load.
 #pragma once
 
 #include <vector>
@@ -9,5 +9,7 @@ namespace lily::content {
 
 // The shared sound effects, index-aligned with MainControl.clips.
 const std::vector<eng::AudioClip>& effectClips();
+// The five music themes: 0 start-up, 1 intro cinematic, 2 run, 3 underwater, 4 death and attack.
+const std::vector<eng::AudioClip>& themeClips();
 
 }  // namespace lily::content
