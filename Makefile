@@ -32,7 +32,7 @@ run: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/lilyhop $(ARGS); \
 	else \
-	  ./$(BUILD)/lilyhop --headless --autopilot --frames 3600 $(ARGS); \
+	  ./$(BUILD)/lilyhop --headless --autoplay $(ARGS); \
 	fi
 
 test: build

@@ -1,10 +1,12 @@
 // Lilyhop: the command line, the headless loop and the automation driver's entry point.
 #include <CLI/CLI.hpp>  // Required for: the command line
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/automation.h"
 #include "app/game.h"
 #include "platform/engine.h"
@@ -18,12 +20,18 @@ struct Options {
     std::string dataDir;
     long long frames = -1;
     std::string script;
+    bool autoplay = false;
+    double seconds = -1.0;
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
 constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
+// An autoplay without --seconds plays at most this long (scaled seconds), and stops this long
+// after the run ended.
+constexpr double kDefaultAutoplaySeconds = 300.0;
+constexpr double kAfterDeathSeconds = 2.0;
 
 int runHeadless(const Options& opt) {
     eng::Engine engine(opt.seed);
@@ -49,6 +57,23 @@ int runHeadless(const Options& opt) {
         if (code == 0 && opt.frames > 0) {
             for (long long i = 0; i < opt.frames; ++i) engine.frame();
         }
+    } else if (opt.autoplay) {
+        lily::app::startRun(engine);
+        lily::app::Autopilot pilot(engine, opt.seed);
+        double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
+        double end = engine.time.time + limit;
+        double endedAt = -1.0;
+        while (engine.time.time < end) {
+            pilot.beforeFrame();
+            engine.frame();
+            if (endedAt < 0 && pilot.report().ended) endedAt = engine.time.time;
+            // Let the death prompt open, then stop: the run is over.
+            if (endedAt >= 0 && engine.time.time > endedAt + kAfterDeathSeconds) break;
+        }
+        lily::app::Autopilot::Report r = pilot.report();
+        std::printf("autoplay: score=%d flies=%d gems=%d distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+                    r.score, r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
+                    r.cause.c_str());
     } else {
         // No script: play as the countdown would leave it, and watch what happens.
         lily::app::startRun(engine);
@@ -70,6 +95,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
     app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")->check(CLI::NonNegativeNumber);
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
+    app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play, through the lane buttons and touches");
+    app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

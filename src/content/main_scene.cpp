@@ -341,6 +341,9 @@ void buildMainScene(eng::Scene& s) {
     for (Position_choice* p : mc.pChoices) p->pDeath = &pd;
     saveLoad.frogMain = &frog;
     mc.frogCamDist = kFrogCamDist;
+    // No whirlpool has been reported before the first hop: without this a first tap on the left
+    // lane would dive into a whirlpool that is not there.
+    mc.hasRing = -9;
     mc.frogSwimAccuracy = kFrogSwimAccuracy;
     mc.blockSize = kBlockSize;
     mc.underwaterMin = kUnderwaterMin;
