@@ -237,7 +237,9 @@ TEST(Triggers, SortAndSweepFindsExactlyThePairsThatOverlap) {
         eng::Random rnd(seed);
         Harness h([&](eng::Scene& s) {
             for (int i = 0; i < 60; ++i) {
-                auto& o = s.create("C" + std::to_string(i));
+                std::string name = "C";
+                name += std::to_string(i);  // GCC 12 at -O3 misreads "C" + to_string as overlapping
+                auto& o = s.create(name);
                 o.setPosition({rnd.range(-1.5f, 1.5f), 0, rnd.range(0.0f, 20.0f)});
                 bool sphere = rnd.range(0, 2) == 1;
                 auto& c = addCollider(o, sphere ? Shape::Sphere : Shape::Box, rnd.range(0, 3) == 0);
