@@ -51,6 +51,7 @@ void Animator::describe(FieldTable& t) {
 void Animator::enter(Layer& l, const AnimatorState* s, float normalizedTime) {
     l.state = s;
     l.time = normalizedTime;
+    l.fresh = true;
     stopped_ = false;
 }
 
@@ -142,19 +143,22 @@ float Animator::getFloat(std::string_view n) const {
     return i >= 0 ? floats_[static_cast<std::size_t>(i)] : 0.0f;
 }
 
-void Animator::fireEvents(const AnimatorState& s, float from, float to) {
+void Animator::fireEvents(const AnimatorState& s, float from, float to, bool includeFrom) {
     if (s.events.empty() || to <= from) return;
-    // Looping states fire an event once per cycle it passes.
+    // Looping states fire an event once per cycle it passes. The first step after a state is
+    // entered includes its start time, so an event at 0 fires when the state begins.
     for (const AnimationEvent& e : s.events) {
         bool fires = false;
         if (s.loop) {
             float a = from - std::floor(from);
             float cycles = std::floor(to) - std::floor(from);
             float b = to - std::floor(to);
-            fires = cycles > 0.0f ? (e.normalizedTime > a || e.normalizedTime <= b || cycles > 1.0f)
-                                  : (e.normalizedTime > a && e.normalizedTime <= b);
+            bool afterA = includeFrom ? e.normalizedTime >= a : e.normalizedTime > a;
+            fires = cycles > 0.0f ? (afterA || e.normalizedTime <= b || cycles > 1.0f)
+                                  : (afterA && e.normalizedTime <= b);
         } else {
-            fires = e.normalizedTime > from && e.normalizedTime <= to;
+            bool afterFrom = includeFrom ? e.normalizedTime >= from : e.normalizedTime > from;
+            fires = afterFrom && e.normalizedTime <= to;
         }
         if (fires) gameObject()->sendMessage(e.function);
     }
@@ -167,7 +171,9 @@ void Animator::advance(float dt, float) {
         const AnimatorState* s = l.state;
         float from = l.time;
         l.time += dt * speed / s->length;
-        fireEvents(*s, from, l.time);
+        bool fresh = l.fresh;
+        if (l.time > from) l.fresh = false;  // an event may enter a state again; that sets it anew
+        fireEvents(*s, from, l.time, fresh);
     }
     // Transitions on the base layer.
     Layer& base = layers_[0];

@@ -98,9 +98,10 @@ private:
     struct Layer {
         const AnimatorState* state = nullptr;
         float time = 0.0f;  // normalized
+        bool fresh = false;  // entered since the last step: an event at the start time fires
     };
     void enter(Layer& l, const AnimatorState* s, float normalizedTime);
-    void fireEvents(const AnimatorState& s, float from, float to);
+    void fireEvents(const AnimatorState& s, float from, float to, bool includeFrom);
     int boolIndex(std::string_view name) const;
     int floatIndex(std::string_view name) const;
 

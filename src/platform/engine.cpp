@@ -76,7 +76,7 @@ bool Engine::loadScene(int buildIndex) {
         return false;
     }
     pendingLoad_ = buildIndex;
-    if (!inFrame_) applyPendingLoad();
+    if (!inCallbacks_) applyPendingLoad();
     return true;
 }
 
@@ -99,8 +99,11 @@ void Engine::buildScene(int index) {
     scene_.reset();  // the old scene's objects and routines go first
     scene_ = std::make_unique<Scene>(*this, sceneBuilders_[static_cast<std::size_t>(index)].first);
     sceneIndex_ = index;
+    bool outer = inCallbacks_;
+    inCallbacks_ = true;  // an awake that asks for a scene must not destroy this one mid-build
     sceneBuilders_[static_cast<std::size_t>(index)].second(*scene_);
     scene_->finishBuild();
+    inCallbacks_ = outer;
 }
 
 void Engine::applyPendingLoad() {
@@ -140,10 +143,10 @@ void Engine::frame(float measuredDelta) {
         LOG_ERROR("frame without a scene: load one first");
         return;
     }
-    inFrame_ = true;
-    // 1. Clock.
+    inCallbacks_ = true;
+    // 1. Clock. A measured delta below zero (a clock that went back) counts as no time.
     float unscaled = time.fixedStep ? 1.0f / static_cast<float>(std::max(1, time.targetFrameRate))
-                                    : std::min(measuredDelta, 1.0f / 3.0f);
+                                    : std::clamp(measuredDelta, 0.0f, 1.0f / 3.0f);
     time.unscaledDeltaTime = unscaled;
     time.deltaTime = unscaled * time.timeScale;
     time.time += static_cast<double>(time.deltaTime);
@@ -161,7 +164,7 @@ void Engine::frame(float measuredDelta) {
     s.runScheduled(time.time, time.frameCount);    // 6
     s.advanceMedia(time.deltaTime, unscaled);      // 7
     if (render) render(s);                         // 8
-    inFrame_ = false;
+    inCallbacks_ = false;
 
     if (asyncLoad_ != nullptr) {
         // Progress climbs over a few frames; the scene is built in the frame that reaches 0.9.
@@ -182,16 +185,24 @@ void Engine::frame(float measuredDelta) {
 
 void Engine::applicationPause(bool paused) {
     if (scene_ == nullptr) return;
-    for (Behaviour* b : scene_->behaviours()) {
-        if (b->isActiveAndEnabled()) b->onApplicationPause(paused);
+    bool outer = inCallbacks_;
+    inCallbacks_ = true;
+    const std::vector<Behaviour*>& all = scene_->behaviours();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->isActiveAndEnabled()) all[i]->onApplicationPause(paused);
     }
+    inCallbacks_ = outer;
 }
 
 void Engine::applicationQuit() {
     if (scene_ == nullptr) return;
-    for (Behaviour* b : scene_->behaviours()) {
-        if (b->isActiveAndEnabled()) b->onApplicationQuit();
+    bool outer = inCallbacks_;
+    inCallbacks_ = true;
+    const std::vector<Behaviour*>& all = scene_->behaviours();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->isActiveAndEnabled()) all[i]->onApplicationQuit();
     }
+    inCallbacks_ = outer;
 }
 
 }  // namespace eng

@@ -99,7 +99,9 @@ public:
     // Scenes by build index, in registration order; loaded by name or index.
     void registerScene(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
-    // Replaces the current scene at the end of this frame (at once when no frame runs).
+    // Replaces the current scene at the end of this frame (at once when no frame or callback
+    // runs; asked for while a scene is built or from a pause or quit callback, at the end of the
+    // next frame, so the scene is never torn down under a callback that is still running).
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     // Builds the scene over the next frames, reporting progress; it replaces the current scene
@@ -133,7 +135,7 @@ private:
     int pendingLoad_ = -1;
     std::shared_ptr<SceneLoad> asyncLoad_;
     int asyncIndex_ = -1;
-    bool inFrame_ = false;
+    bool inCallbacks_ = false;  // a frame, a scene build or an application callback is running
 
     struct UiEvent {
         Button* button;

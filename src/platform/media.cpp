@@ -12,8 +12,12 @@ void AudioSource::describe(FieldTable& t) {
     t.add("clip", [this](std::size_t) { return FieldValue{clip != nullptr ? clip->name : "null", false, 0}; }, {});
 }
 
+void AudioSource::onActivated() {
+    if (playOnAwake) play();
+}
+
 void AudioSource::play() {
-    if (clip == nullptr) return;
+    if (clip == nullptr || !enabled) return;
     playing_ = true;
     time_ = 0.0f;
     ++plays_;
@@ -26,7 +30,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
-    if (c == nullptr) return;
+    if (c == nullptr || !enabled) return;
     ++plays_;
     lastOneShot_ = c;
     // Take a free voice, or the oldest one.
@@ -42,6 +46,11 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
 }
 
 void AudioSource::advance(float dt, float) {
+    if (!enabled) {
+        // Switched off (the sound settings disable sources): whatever was sounding stops.
+        stop();
+        return;
+    }
     // Sounds run on scaled time, as their sources do when the game slows down.
     for (Voice& v : voices_) {
         if (v.clip == nullptr) continue;
@@ -64,6 +73,10 @@ void ParticleSystem::describe(FieldTable& t) {
     t.add("rateOverTime", rateOverTime);
     t.add("isPlaying", [this](std::size_t) { return FieldTable::boolean(playing_); }, {});
     t.add("particleCount", [this](std::size_t) { return FieldTable::number(double(alive_)); }, {});
+}
+
+void ParticleSystem::onActivated() {
+    if (playOnAwake) play();
 }
 
 void ParticleSystem::play() { playing_ = true; }

@@ -29,9 +29,10 @@ public:
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
-    bool enabled = true;
+    bool enabled = true;  // a disabled source plays nothing; disabling one stops it
     bool playOnAwake = false;
 
+    void onActivated() override;
     void play();
     void stop();
     void playOneShot(const AudioClip* c, float volumeScale = 1.0f);
@@ -74,6 +75,7 @@ public:
     bool loop = true;
     bool playOnAwake = false;
 
+    void onActivated() override;
     void play();
     void stop();   // stops emitting; live particles finish
     void clear();

@@ -52,16 +52,31 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || !scene().built()) return;
-    if (e) {
-        if (!awoken_) {
-            awoken_ = true;
-            awake();
-        }
-        onEnable();
-    } else {
-        onDisable();
+    if (!e) {
+        notifyDisable();
+        return;
     }
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || !scene().built()) return;
+    wake();
+    notifyEnable();
+}
+
+void Behaviour::wake() {
+    if (awoken_) return;
+    awoken_ = true;
+    awake();
+}
+
+void Behaviour::notifyEnable() {
+    if (enableNotified_ || !enabled_ || gameObject() == nullptr || !gameObject()->activeInHierarchy()) return;
+    enableNotified_ = true;
+    onEnable();
+}
+
+void Behaviour::notifyDisable() {
+    if (!enableNotified_) return;
+    enableNotified_ = false;
+    onDisable();
 }
 
 void Behaviour::invoke(std::string_view name, float delay) {
@@ -143,15 +158,15 @@ void GameObject::propagateActivation(bool becameActive) {
     if (!activeSelf_) return;
     for (Component* c : components_) {
         auto* b = dynamic_cast<Behaviour*>(c);
-        if (b == nullptr) continue;
+        if (b == nullptr) {
+            if (becameActive) c->onActivated();
+            continue;
+        }
         if (becameActive) {
-            if (!b->awoken_) {
-                b->awoken_ = true;
-                b->awake();
-            }
-            if (b->enabled_) b->onEnable();
+            b->wake();
+            b->notifyEnable();
         } else {
-            if (b->enabled_) b->onDisable();
+            b->notifyDisable();
             // Deactivating an object stops its routines; delayed calls keep their time.
             b->stopAllRoutines();
         }

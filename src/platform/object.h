@@ -36,6 +36,10 @@ public:
     virtual const char* typeName() const = 0;
     // Lists this component's fields for the automation driver.
     virtual void describe(FieldTable&) {}
+    // Called for components other than behaviours when their object becomes active in the
+    // hierarchy, and at the build for objects active then (sounds, particles and timelines
+    // that play on awake start here).
+    virtual void onActivated() {}
 
 protected:
     Component() = default;
@@ -102,10 +106,17 @@ private:
         std::string_view name;
         std::function<Routine()> factory;
     };
+    // awake once; onEnable and onDisable strictly in pairs, onEnable only while enabled on an
+    // active object (an awake may hide objects that have not woken yet, or its own).
+    void wake();
+    void notifyEnable();
+    void notifyDisable();
+
     std::vector<NamedCall> calls_;
     std::vector<NamedRoutine> routines_;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool enableNotified_ = false;  // onEnable delivered and not yet matched by onDisable
     bool started_ = false;
 };
 

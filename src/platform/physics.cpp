@@ -204,8 +204,13 @@ void PhysicsWorld::step(float dt) {
         bool enter = e < enters;
         if (!enter && (!a.participates() || !b.participates())) continue;
         // A callback earlier in this list may have switched a collider off; then the later
-        // events of that collider are dropped, as they would be next frame.
-        if (enter && (!a.participates() || !b.participates())) continue;
+        // events of that collider are dropped, as they would be next frame. The pair is
+        // forgotten too, so the enter comes when the collider takes part again.
+        if (enter && (!a.participates() || !b.participates())) {
+            auto it = std::lower_bound(contacts_.begin(), contacts_.end(), events_[e]);
+            if (it != contacts_.end() && *it == events_[e]) contacts_.erase(it);
+            continue;
+        }
         deliver(a, b, enter);
     }
 }

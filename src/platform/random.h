@@ -18,6 +18,10 @@ public:
 
     std::uint32_t next();  // raw 32 bits
 
+    // The mappings of one raw draw onto the ranges, apart so the extreme draws can be checked.
+    static float mapRange(std::uint32_t raw, float a, float b);
+    static int mapRange(std::uint32_t raw, int a, int b);
+
 private:
     std::uint64_t state_ = 0;
 };

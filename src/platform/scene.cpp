@@ -54,9 +54,8 @@ void Scene::track(Component* c) {
     if (built_) {
         // Added after the build: wakes at once if its object is active.
         if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && c->gameObject()->activeInHierarchy()) {
-            b->awoken_ = true;
-            b->awake();
-            if (b->enabled_) b->onEnable();
+            b->wake();
+            b->notifyEnable();
         }
     }
 }
@@ -64,12 +63,16 @@ void Scene::track(Component* c) {
 void Scene::finishBuild() {
     if (built_) return;
     built_ = true;
+    // Media first, so an awake or onEnable can still silence a sound that plays on awake.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (dynamic_cast<Behaviour*>(c) == nullptr && c->gameObject()->activeInHierarchy()) c->onActivated();
+    }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b->gameObject()->activeInHierarchy() || b->awoken_) continue;
-        b->awoken_ = true;
-        b->awake();
-        if (b->enabled_) b->onEnable();
+        b->wake();
+        b->notifyEnable();  // not when its own awake hid the object
     }
 }
 

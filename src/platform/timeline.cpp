@@ -17,6 +17,10 @@ void Timeline::describe(FieldTable& t) {
     t.add("duration", duration);
 }
 
+void Timeline::onActivated() {
+    if (playOnAwake) play();
+}
+
 void Timeline::play() {
     state_ = State::Playing;
     evaluate();

@@ -61,6 +61,7 @@ public:
     std::vector<AnimatorTrack> animatorTracks;
     std::vector<Signal> signals;
 
+    void onActivated() override;  // plays on awake when asked to
     void play();    // from the current time
     void stop();    // back to 0, not playing
     void pause();

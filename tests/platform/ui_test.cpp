@@ -1,0 +1,195 @@
+// Interface controls: toggles fire on a change, clicks and toggles from the pointer respect
+// canvas groups and interactable flags, clicks from code do not; layout helpers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/ui.h"
+
+namespace {
+
+using enginetest::Harness;
+using enginetest::LogCapture;
+
+struct ToggleCase {
+    bool initial;
+    bool set;
+    bool fires;
+};
+
+class ToggleChange : public ::testing::TestWithParam<ToggleCase> {};
+
+TEST_P(ToggleChange, SettingFiresOnlyOnAChange) {
+    const ToggleCase& c = GetParam();
+    eng::Toggle* t = nullptr;
+    Harness h([&](eng::Scene& s) { t = &s.create("SoundToggle").add<eng::Toggle>(); });
+    std::vector<bool> seen;
+    t->setIsOnWithoutNotify(c.initial);
+    t->onValueChanged.push_back([&](bool v) { seen.push_back(v); });
+    t->setIsOn(c.set);
+    EXPECT_EQ(t->isOn(), c.set);
+    EXPECT_EQ(seen, c.fires ? std::vector<bool>{c.set} : std::vector<bool>{});
+    // Fired from code it runs the handlers whatever the value.
+    t->fireChanged(t->isOn());
+    EXPECT_EQ(seen.size(), c.fires ? 2u : 1u);
+    EXPECT_EQ(seen.back(), c.set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ToggleChange,
+                         ::testing::Values(ToggleCase{false, true, true}, ToggleCase{true, false, true},
+                                           ToggleCase{true, true, false}, ToggleCase{false, false, false}));
+
+TEST(Toggle, AllHandlersRunInOrder) {
+    eng::Toggle t;
+    std::vector<int> order;
+    t.onValueChanged.push_back([&](bool) { order.push_back(1); });
+    t.onValueChanged.push_back([&](bool) { order.push_back(2); });
+    t.setIsOn(true);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+enum class Block { None, GroupAlphaZero, GroupAlmostInvisible, GroupNotInteractable, NotInteractable,
+                   Inactive, OuterGroupAlphaZero };
+
+struct PointerCase {
+    Block block;
+    bool accepts;
+};
+
+class PointerInput : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(PointerInput, QueuedClicksAndTogglesReachOnlyControlsThatTakeInput) {
+    const PointerCase& c = GetParam();
+    LogCapture logs;
+    eng::Button* button = nullptr;
+    eng::Toggle* toggle = nullptr;
+    eng::CanvasGroup* inner = nullptr;
+    eng::CanvasGroup* outer = nullptr;
+    eng::GameObject* panel = nullptr;
+    Harness h([&](eng::Scene& s) {
+        auto& canvas = s.create("Canvas");
+        outer = &canvas.add<eng::CanvasGroup>();
+        panel = &s.create("Panel", &canvas);
+        inner = &panel->add<eng::CanvasGroup>();
+        button = &s.create("Button", panel).add<eng::Button>();
+        toggle = &s.create("Toggle", panel).add<eng::Toggle>();
+    });
+    int clicks = 0;
+    int changes = 0;
+    button->onClick.push_back([&] { ++clicks; });
+    toggle->onValueChanged.push_back([&](bool) { ++changes; });
+    switch (c.block) {
+        case Block::None: break;
+        case Block::GroupAlphaZero: inner->alpha = 0.0f; break;
+        case Block::GroupAlmostInvisible: inner->alpha = 0.01f; break;
+        case Block::GroupNotInteractable: inner->interactable = false; break;
+        case Block::NotInteractable:
+            button->interactable = false;
+            toggle->interactable = false;
+            break;
+        case Block::Inactive: panel->setActive(false); break;
+        case Block::OuterGroupAlphaZero: outer->alpha = 0.0f; break;
+    }
+    EXPECT_EQ(button->acceptsPointer(), c.accepts);
+    h.engine.queueClick(*button);
+    h.engine.queueToggle(*toggle, true);
+    EXPECT_EQ(clicks, 0) << "delivered before the next frame's input step";
+    h.frames(1);
+    EXPECT_EQ(clicks, c.accepts ? 1 : 0);
+    EXPECT_EQ(changes, c.accepts ? 1 : 0);
+    EXPECT_EQ(toggle->isOn(), c.accepts);
+    // Code can always click and fire.
+    button->click();
+    toggle->fireChanged(true);
+    EXPECT_EQ(clicks, c.accepts ? 2 : 1);
+    EXPECT_EQ(changes, c.accepts ? 2 : 1);
+    EXPECT_EQ(logs.errors(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PointerInput,
+    ::testing::Values(PointerCase{Block::None, true}, PointerCase{Block::GroupAlphaZero, false},
+                      PointerCase{Block::GroupAlmostInvisible, true},
+                      PointerCase{Block::GroupNotInteractable, false},
+                      PointerCase{Block::NotInteractable, false}, PointerCase{Block::Inactive, false},
+                      PointerCase{Block::OuterGroupAlphaZero, false}));
+
+TEST(InterfaceEvents, AnEventQueuedByAHandlerWaitsForTheNextFrame) {
+    eng::Button* a = nullptr;
+    eng::Button* b = nullptr;
+    Harness h([&](eng::Scene& s) {
+        a = &s.create("A").add<eng::Button>();
+        b = &s.create("B").add<eng::Button>();
+    });
+    std::vector<std::uint64_t> bFrames;
+    a->onClick.push_back([&] { h.engine.queueClick(*b); });
+    b->onClick.push_back([&] { bFrames.push_back(h.engine.time.frameCount); });
+    h.engine.queueClick(*a);
+    h.frames(3);
+    EXPECT_EQ(bFrames, (std::vector<std::uint64_t>{2}));
+}
+
+TEST(Slider, ClampsAndFiresOnAChange) {
+    eng::Slider s;
+    s.minValue = 0.0f;
+    s.maxValue = 1.0f;
+    std::vector<float> seen;
+    s.onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    s.setValue(0.25f);
+    s.setValue(0.25f);
+    s.setValue(4.0f);
+    s.setValue(-1.0f);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f, 0.0f}));
+}
+
+struct RectCase {
+    eng::Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    float x, y, w, h;  // in a 1000 x 500 parent at the origin
+};
+
+class RectLayout : public ::testing::TestWithParam<RectCase> {};
+
+TEST_P(RectLayout, ResolvesAnchorsPivotAndSize) {
+    const RectCase& c = GetParam();
+    eng::RectTransform r;
+    r.anchorMin = c.anchorMin;
+    r.anchorMax = c.anchorMax;
+    r.pivot = c.pivot;
+    r.anchoredPosition = c.anchoredPosition;
+    r.sizeDelta = c.sizeDelta;
+    auto out = r.resolve({0, 0, 1000, 500});
+    EXPECT_FLOAT_EQ(out.x, c.x);
+    EXPECT_FLOAT_EQ(out.y, c.y);
+    EXPECT_FLOAT_EQ(out.w, c.w);
+    EXPECT_FLOAT_EQ(out.h, c.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, RectLayout,
+    ::testing::Values(
+        // Centred 100 x 50 box.
+        RectCase{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 450, 225, 100, 50},
+        // Stretched over the parent with a 10-unit margin.
+        RectCase{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, 10, 10, 980, 480},
+        // Bottom-left corner, pivot at its own corner, moved in by (30, 40).
+        RectCase{{0, 0}, {0, 0}, {0, 0}, {30, 40}, {200, 100}, 30, 40, 200, 100},
+        // Top-right corner, pivot at its own top right.
+        RectCase{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100}, 800, 400, 200, 100}));
+
+TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
+    eng::CanvasScaler s;
+    s.referenceResolution = {1080, 1920};
+    s.matchWidthOrHeight = 0.5f;
+    EXPECT_FLOAT_EQ(s.scaleFactor(1080, 1920), 1.0f);
+    EXPECT_FLOAT_EQ(s.scaleFactor(540, 960), 0.5f);
+    s.matchWidthOrHeight = 0.0f;
+    EXPECT_FLOAT_EQ(s.scaleFactor(2160, 1000), 2.0f);
+    s.matchWidthOrHeight = 1.0f;
+    EXPECT_FLOAT_EQ(s.scaleFactor(2160, 960), 0.5f);
+    s.matchWidthOrHeight = 0.5f;
+    EXPECT_NEAR(s.scaleFactor(2160, 960), 1.0f, 1e-6f);  // geometric mean of 2 and 0.5
+    EXPECT_FLOAT_EQ(s.scaleFactor(0, 960), 1.0f);        // a screen not yet known
+}
+
+}  // namespace
