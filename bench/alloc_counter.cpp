@@ -12,6 +12,10 @@ namespace bench {
 std::uint64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
+// GCC's inliner takes free() inside a replaced operator delete for a mismatch; it is not one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;

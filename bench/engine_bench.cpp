@@ -4,8 +4,8 @@
 // scene's frame is measured in the same run as the floor.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "alloc_counter.h"
+
 #include <memory>
 #include <new>
 #include <string>
@@ -16,25 +16,6 @@
 #include "platform/physics.h"
 #include "platform/timeline.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}
-
-// Counting allocator: the only global operator new of the benchmark binary.
-// GCC's inliner takes free() inside a replaced operator delete for a mismatch; it is not one.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -134,13 +115,13 @@ void BM_RiverFrame(benchmark::State& state) {
     engine.registerScene("River", buildRiver);
     engine.loadScene("River");
     for (int i = 0; i < 300; ++i) engine.frame();  // warm-up: scratch buffers reach their size
-    const std::size_t before = gAllocations.load();
+    const std::size_t before = bench::allocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         engine.frame();
         ++frames;
     }
-    const std::size_t allocations = gAllocations.load() - before;
+    const std::size_t allocations = bench::allocationCount() - before;
     state.counters["allocs_per_frame"] =
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["contacts"] = static_cast<double>(engine.scene()->physics().contactCount());
@@ -152,4 +133,3 @@ BENCHMARK(BM_RiverFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();

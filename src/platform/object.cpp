@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtx/matrix_decompose.hpp>  // Required for: decompose()
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -204,25 +203,21 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         return;
     }
     Mat4 world = localToWorld();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
     auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->rootList();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
     if (!keepWorld) return;
-    // The local transform that keeps the world transform: exact when the new parent's world
-    // transform is a rotation with uniform scale (or has no rotation); a skew cannot be kept.
-    Mat4 local = parent_ != nullptr ? glm::inverse(parent_->localToWorld()) * world : world;
-    Vec3 skew;
-    glm::vec4 perspective;
-    Vec3 translation, scale;
-    Quat rot;
-    if (glm::decompose(local, scale, rot, translation, skew, perspective)) {
-        localPosition_ = translation;
-        localRotation_ = glm::normalize(rot);
-        localScale_ = scale;
-    } else {
-        localPosition_ = Vec3(local[3]);
-    }
+    // Position through the matrices (exact); rotation through the rotation chain; scale as the
+    // ratio of the world axes' lengths. Exact whenever the new parent adds no skew to the child:
+    // a parent with uniform scale, or a child turned only about the parent's scale axes.
+    setPosition(Vec3(world[3]));
+    setRotation(worldRot);
+    Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
 }
 
 GameObject* GameObject::find(std::string_view p) const {

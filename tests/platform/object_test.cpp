@@ -30,6 +30,7 @@ struct ParentCase {
     eng::Vec3 parentEuler;
     eng::Vec3 parentScale;
     eng::Vec3 grandScale;  // of the parent's own parent
+    bool childTurned = true;  // a turned child under a non-uniform scale would need a skew
 };
 
 class Reparent : public ::testing::TestWithParam<ParentCase> {};
@@ -49,7 +50,7 @@ TEST_P(Reparent, KeepsTheWorldPoseUnderTheNewParentAndBack) {
         child = &s.create("Frog");
     });
     child->setPosition({4.0f, -1.0f, 12.5f});
-    child->setEulerAngles({10, 30, 0});
+    if (c.childTurned) child->setEulerAngles({10, 30, 0});
     child->setLocalScale({2, 2, 2});
     const eng::Vec3 pos = child->position();
     const eng::Quat rot = child->rotation();
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParentCase{"plain", {0, 0, 5}, {0, 0, 0}, {1, 1, 1}, {1, 1, 1}},
                       ParentCase{"rotated", {3, 0, 5}, {0, 90, 0}, {1, 1, 1}, {1, 1, 1}},
                       ParentCase{"tilted", {3, 1, 5}, {20, 45, 10}, {1, 1, 1}, {1, 1, 1}},
-                      ParentCase{"scaled", {0, 0, 5}, {0, 0, 0}, {2, 0.5f, 3}, {1, 1, 1}},
+                      ParentCase{"scaled", {0, 0, 5}, {0, 0, 0}, {2, 0.5f, 3}, {1, 1, 1}, false},
+                      ParentCase{"turned in a scaled block", {0, 0, 5}, {-90, 0, 0}, {1.0f / 3, 0.2f, 1}, {3, 1, 5}},
                       ParentCase{"rotated and scaled", {-2, 0, 7}, {0, 135, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1}},
                       ParentCase{"under a scaled grandparent", {1, 1, 1}, {0, -60, 0}, {0.5f, 0.5f, 0.5f}, {2, 2, 2}}));
 
