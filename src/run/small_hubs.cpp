@@ -1,7 +1,6 @@
 // describe() and the few operations of the hubs that the run spine already uses.
 #include "flow/frog_game_begin.h"
 #include "run/main_control.h"
-#include "persist/save_and_load.h"
 #include "run/function_calls.h"
 #include "startup/variable_manager.h"
 #include "world/player_death.h"
@@ -9,13 +8,6 @@
 namespace lily {
 
 void PlayerDeath::describe(eng::FieldTable& t) { t.addRef("mainCon", mainCon); }
-
-void SaveAndLoad::describe(eng::FieldTable& t) {
-    t.addRef("mainCamData", mainCamData);
-    t.addRef("frogMain", frogMain);
-    t.addRef("fnCalls", fnCalls);
-    t.add("popupMessagesPlayed", popupMessagesPlayed);
-}
 
 FunctionCalls::FunctionCalls() {
     registerRunCalls();
