@@ -10,10 +10,14 @@
 #include <vector>
 #include <string>
 
+#include "app/game.h"
 #include "persist/encryptor_decryptor.h"
+#include "persist/save_and_load.h"
 #include "persist/save_codec.h"
+#include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "run/main_control.h"
 
 namespace {
 
@@ -87,6 +91,28 @@ void BM_Get(benchmark::State& state) {
 }
 BENCHMARK(BM_Get)->Unit(benchmark::kMicrosecond);
 
+// The game's own full save: the real SaveAndLoad of a loaded main scene writing its 21 entries in
+// one transaction, as a pause, a resume or a quit does. Compare with BM_EmptyTransaction.
+void BM_SaveAndLoadFullSave(benchmark::State& state) {
+    BenchStore b;
+    eng::Engine engine(7);
+    engine.services.store = b.store.get();
+    lily::app::registerScenes(engine);
+    if (!lily::app::loadMainScene(engine)) {
+        state.SkipWithError("the main scene did not load");
+        return;
+    }
+    engine.frame();  // the start sequence: first run and load
+    auto* sl = engine.scene()->findObjectOfType<lily::SaveAndLoad>(true);
+    auto* mc = engine.scene()->findObjectOfType<lily::MainControl>(true);
+    for (auto _ : state) {
+        // A changing counter, so SQLite has data to write each round.
+        mc->flyAmountDaz += 1.0f;
+        sl->SaveHighScore();
+    }
+    if (sl->fullSavesCommitted != sl->fullSaves) state.SkipWithError("a full save was not committed");
+}
+BENCHMARK(BM_SaveAndLoadFullSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
-// The bench target links Google Benchmark without its main; this is the only bench file so far.

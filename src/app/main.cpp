@@ -2,6 +2,9 @@
 #include <CLI/CLI.hpp>  // Required for: the command line
 
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -9,7 +12,10 @@
 #include "app/autopilot.h"
 #include "app/automation.h"
 #include "app/game.h"
+#include "persist/encryptor_decryptor.h"
+#include "persist/save_dump.h"
 #include "platform/engine.h"
+#include "platform/key_value_store.h"
 #include "platform/log.h"
 
 namespace {
@@ -22,6 +28,7 @@ struct Options {
     std::string script;
     bool autoplay = false;
     double seconds = -1.0;
+    bool dumpSave = false;
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -33,29 +40,75 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr double kDefaultAutoplaySeconds = 300.0;
 constexpr double kAfterDeathSeconds = 2.0;
 
+// SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
+// the process exits. The handler only records the signal; the frame loop acts on it.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { gStopSignal = sig; }
+
+// Called between frames: on a stop signal, quit the way the application does and exit.
+void quitOnSignal(eng::Engine& engine) {
+    if (gStopSignal == 0) return;
+    const int sig = gStopSignal;
+    LOG_INFO("signal %d: quitting", sig);
+    engine.applicationQuit();
+    std::cout.flush();
+    std::exit(128 + sig);
+}
+
+std::filesystem::path dataDir(const Options& opt) {
+    return opt.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opt.dataDir);
+}
+
+// --dump-save: the store's entries, decoded. A folder without a store is reported, not created.
+int dumpSave(const Options& opt) {
+    const std::filesystem::path dir = dataDir(opt);
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::exists(dir / eng::KeyValueStore::kFileName, ec)) {
+        std::cout << "no save store in " << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
+        return 0;
+    }
+    eng::KeyValueStore store(dir);
+    lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
+    return 0;
+}
+
 int runHeadless(const Options& opt) {
+    // The store outlives the engine, whose scene writes to it until the very end.
+    eng::KeyValueStore store(dataDir(opt));
     eng::Engine engine(opt.seed);
+    engine.services.store = &store;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     lily::app::registerScenes(engine);
     if (!lily::app::loadMainScene(engine)) {
         LOG_ERROR("the main scene did not load");
         return 1;
     }
     int code = 0;
+    bool quit = false;
+    auto step = [&engine] {
+        quitOnSignal(engine);
+        engine.frame();
+    };
     if (!opt.script.empty()) {
         lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
-        runner.stepFrame = [&engine] { engine.frame(); };
+        runner.stepFrame = step;
+        lily::app::ScriptResult result;
         if (opt.script == "-") {
-            code = runner.run(std::cin, "<stdin>").exitCode;
+            result = runner.run(std::cin, "<stdin>");
         } else {
             std::ifstream in(opt.script);
             if (!in) {
                 std::cerr << "lilyhop: cannot open script " << opt.script << "\n";
                 return kExitUsage;
             }
-            code = runner.run(in, opt.script).exitCode;
+            result = runner.run(in, opt.script);
         }
-        if (code == 0 && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames; ++i) engine.frame();
+        code = result.exitCode;
+        quit = result.quit;
+        if (code == 0 && !quit && opt.frames > 0) {
+            for (long long i = 0; i < opt.frames; ++i) step();
         }
     } else if (opt.autoplay) {
         lily::app::startRun(engine);
@@ -78,8 +131,10 @@ int runHeadless(const Options& opt) {
         // No script: play as the countdown would leave it, and watch what happens.
         lily::app::startRun(engine);
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
-        for (long long i = 0; i < n; ++i) engine.frame();
+        for (long long i = 0; i < n; ++i) step();
     }
+    // The end of a run is the application closing: the quit callbacks save the progress.
+    if (!quit) engine.applicationQuit();
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -97,6 +152,7 @@ int main(int argc, char** argv) {
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
     app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play, through the lane buttons and touches");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")->check(CLI::PositiveNumber);
+    app.add_flag("--dump-save", opt.dumpSave, "Print every entry of the save store, decoded, and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -107,6 +163,7 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    if (opt.dumpSave) return dumpSave(opt);
     if (!opt.headless) {
         // The window comes with the rendering backend; until then every run is headless.
         LOG_INFO("no window backend in this build: running headless");

@@ -398,9 +398,8 @@ void buildMainScene(eng::Scene& s) {
     fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
     pd.fadeOutImage = &fade;
     GameObject& scheme = s.create("ControlScheme", &hud);
-    rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
+    saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
     label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
-    saveLoad.controlType = &scheme;
 
     GameObject& prompt = s.create("DeathPrompt", &ui);
     rect(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});

@@ -19,6 +19,7 @@ namespace eng {
 class Button;
 class Toggle;
 class Slider;
+class KeyValueStore;
 
 struct Time {
     float deltaTime = 0;          // scaled
@@ -72,6 +73,9 @@ struct Services {
     std::string deviceModel = "Desktop";
     int screenWidth = 1280;
     int screenHeight = 720;
+    // The save store, owned by whoever runs the engine (the app, or a test with a temporary
+    // folder); nullptr: nothing is saved.
+    KeyValueStore* store = nullptr;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
 };

@@ -58,7 +58,7 @@ void MainControl::SetJump(std::int32_t pos, bool doubleTap) {
         invoke("MoveDelay", kHopMoveDelay);
         if (pos == hasRing) {  // a dive
             setUnderwater = true;
-            if (saveLoad->controlType != nullptr) saveLoad->controlType->setActive(false);
+            if (saveLoad->controlType != nullptr) saveLoad->controlType->gameObject()->setActive(false);
             if (setCroc != nullptr) sendCrocAway(*this, *setCroc);
         }
         if (setUnderwater) {
@@ -161,7 +161,7 @@ eng::Routine MainControl::LandingSequence() {
                     a->play("jetpack_close", 0, 0.0f);
                 }
             }
-            if (saveLoad->controlType != nullptr) saveLoad->controlType->setActive(true);
+            if (saveLoad->controlType != nullptr) saveLoad->controlType->gameObject()->setActive(true);
             prMan->speedUpTo = 5.0f;
             frogFx->stop();
             frogFx->loop = false;

@@ -186,7 +186,7 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     }
     // Back on the surface.
     mc.controlHolder->setActive(true);
-    if (saveAndLoad->controlType != nullptr) saveAndLoad->controlType->setActive(true);
+    if (saveAndLoad->controlType != nullptr) saveAndLoad->controlType->gameObject()->setActive(true);
     mc.fgB->ResetButtonInteractiveTrue();
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) w->radius = 2.0f;
     mc.hasRing = -9;

@@ -1,0 +1,446 @@
+// The save hub on the real main scene and a real store in a temporary folder: first run and the
+// welcome bonus, the load, the privacy flag, the full reset, the full save and the label watch.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>  // Required for: mkdtemp()
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/game.h"
+#include "persist/encryptor_decryptor.h"
+#include "persist/save_and_load.h"
+#include "persist/save_codec.h"
+#include "persist/save_dump.h"
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "platform/utf16.h"
+#include "run/main_control.h"
+
+namespace lily::testing {
+namespace {
+
+using eng::KeyValueStore;
+
+class SaveAndLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::setLogLevel(eng::LogLevel::Error);
+        char tmpl[] = "/tmp/lilyhop-saveload-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        store = std::make_unique<KeyValueStore>(dir);
+        ASSERT_TRUE(store->persistent());
+    }
+    void TearDown() override {
+        enginePtr.reset();
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        eng::setLogLevel(eng::LogLevel::Info);
+    }
+
+    // A new engine on the same store, the main scene loaded and its first frame run (the start
+    // sequence and the first label watch).
+    void boot(std::uint64_t seed = 7) {
+        enginePtr.reset();
+        enginePtr = std::make_unique<eng::Engine>(seed);
+        engine().services.store = store.get();
+        app::registerScenes(engine());
+        ASSERT_TRUE(app::loadMainScene(engine()));
+        engine().frame();
+        findHubs();
+    }
+    void findHubs() {
+        sl = engine().scene()->findObjectOfType<SaveAndLoad>(true);
+        mc = engine().scene()->findObjectOfType<MainControl>(true);
+        ASSERT_NE(sl, nullptr);
+        ASSERT_NE(mc, nullptr);
+    }
+    // The application closes: the quit callback saves; then the store file is opened afresh.
+    void quitAndReopen() {
+        engine().applicationQuit();
+        enginePtr.reset();
+        store = std::make_unique<KeyValueStore>(dir);
+    }
+    eng::Engine& engine() { return *enginePtr; }
+
+    // Entries by logical name, under the current per-install key.
+    std::u16string nameOf(std::u16string_view logical) const {
+        return EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, logical);
+    }
+    std::string entry(std::u16string_view logical) {
+        return eng::toUtf8(EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, store->get(nameOf(logical))));
+    }
+    bool has(std::u16string_view logical) { return store->has(nameOf(logical)); }
+    void put(std::u16string_view logical, std::string_view value) {
+        ASSERT_TRUE(store->set(nameOf(logical), EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, eng::toUtf16(value))));
+    }
+    // Stores entries as a player's earlier sessions would have, then starts again.
+    void bootWith(std::initializer_list<std::pair<std::u16string_view, std::string_view>> entries) {
+        boot();
+        quitAndReopen();
+        for (const auto& [name, value] : entries) put(name, value);
+        boot();
+    }
+
+    const std::string& label(const char* path) { return engine().scene()->find(path)->getComponent<eng::Text>()->text; }
+    void setLabel(const char* path, const char* t) { engine().scene()->find(path)->getComponent<eng::Text>()->setText(t); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<eng::Engine> enginePtr;
+    SaveAndLoad* sl = nullptr;
+    MainControl* mc = nullptr;
+};
+
+TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) {
+    boot();
+    EXPECT_GE(SaveAndLoad::key, 128);
+    EXPECT_LT(SaveAndLoad::key, 256);
+    EXPECT_EQ(store->get(u"SavedData"), u"saved");
+    EXPECT_EQ(label("UI/HUD/Gems"), "20");
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
+    EXPECT_EQ(label("UI/HUD/HighScore"), "0");
+    EXPECT_TRUE(sl->welcomeN_page->gameObject()->activeSelf());
+    EXPECT_EQ(entry(u"WelcomePage"), "1");
+    // The label watch stored the gem total in the first frame; the fly total waits for a save.
+    EXPECT_EQ(entry(u"TotalGemsText"), "20");
+    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    // Every stored name but the marker is scrambled into 128..255.
+    for (const auto& [name, value] : store->entries()) {
+        if (name == u"SavedData") continue;
+        for (char16_t u : name) {
+            EXPECT_GE(u, 128);
+            EXPECT_LT(u, 256);
+        }
+    }
+    const std::int32_t firstKey = SaveAndLoad::key;
+
+    quitAndReopen();
+    boot(99);  // another seed would draw another key: the stored one must be used
+    EXPECT_EQ(SaveAndLoad::key, firstKey);
+    EXPECT_EQ(label("UI/HUD/Gems"), "20");
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
+}
+
+TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAreNot) {
+    boot();
+    setLabel("UI/HUD/Gems", "33");
+    setLabel("UI/HUD/Flies", "444");
+    engine().frame();
+    // No pause and no quit: the process dies here.
+    enginePtr.reset();
+    store = std::make_unique<KeyValueStore>(dir);
+    boot();
+    EXPECT_EQ(label("UI/HUD/Gems"), "33");
+    EXPECT_EQ(label("UI/HUD/Flies"), "0");  // the welcome flies never reached the store
+}
+
+TEST_F(SaveAndLoadTest, TheLabelWatchStoresGemsAtOnceAndCopiesBothTotals) {
+    boot();
+    setLabel("UI/HUD/Gems", "42");
+    setLabel("UI/HUD/Flies", "77");
+    EXPECT_EQ(entry(u"TotalGemsText"), "20");
+    engine().frame();
+    EXPECT_EQ(entry(u"TotalGemsText"), "42");
+    EXPECT_EQ(sl->gemsInFrogsUI->text, "42");
+    EXPECT_EQ(sl->gemsInDeathUI->text, "42");
+    EXPECT_EQ(sl->fliesUI_1->text, "77");
+    EXPECT_EQ(sl->fliesUI_2->text, "77");
+    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    EXPECT_EQ(sl->fullSaves, 0);
+}
+
+TEST_F(SaveAndLoadTest, PauseAndResumeMakeTwoFullSaves) {
+    boot();
+    setLabel("UI/HUD/Flies", "345");
+    engine().applicationPause(true);
+    EXPECT_EQ(entry(u"TotalFliesText"), "345");
+    setLabel("UI/HUD/Flies", "346");
+    setLabel("UI/HUD/HighScore", "12");
+    mc->flyAmountDaz = 37.5f;
+    engine().applicationPause(false);
+    EXPECT_EQ(sl->fullSaves, 2);
+    EXPECT_EQ(sl->fullSavesCommitted, 2);
+    EXPECT_EQ(entry(u"TotalFliesText"), "346");
+    EXPECT_EQ(entry(u"HighScore"), "12");
+    EXPECT_EQ(entry(u"FlyAmountDaz"), "37.5");
+}
+
+TEST_F(SaveAndLoadTest, ALockedFrogOnScreenAtAPauseIsNotSavedAsTheFrogInUse) {
+    boot();
+    engine().applicationPause(true);
+    EXPECT_EQ(entry(u"FrogEquipped"), "0");
+    sl->frogNum = 2;  // Rerir, looked at in the store but not owned
+    engine().applicationPause(true);
+    EXPECT_EQ(entry(u"FrogEquipped"), "0");
+    sl->SaveFrogsObtained("Rerir");
+    engine().applicationPause(true);
+    EXPECT_EQ(entry(u"FrogEquipped"), "2");
+}
+
+TEST_F(SaveAndLoadTest, FrogPurchasesAreStoredAtOnceByExactName) {
+    struct Case {
+        const char* frogName;
+        int flag;  // -1: none changes
+    };
+    const Case cases[] = {{"Davo", 1}, {"Rerir", 2}, {"O'Rerir", 3}, {"Daz", -1}, {"davo", -1}, {"", -1}};
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frogName);
+        std::fill(sl->frogsObtained.begin(), sl->frogsObtained.end(), false);
+        sl->frogsObtained[0] = true;
+        sl->SaveFrogsObtained(c.frogName);
+        std::vector<bool> want{true, false, false, false};
+        if (c.flag >= 0) want[static_cast<std::size_t>(c.flag)] = true;
+        EXPECT_EQ(sl->frogsObtained, want);
+        EXPECT_EQ(entry(u"FrogsObtained"), eng::toUtf8(encodeFlagList(want)));
+    }
+    sl->ownAcc[4] = true;
+    sl->SaveFrogAccessory();
+    EXPECT_EQ(entry(u"FrogAccessories"), "False,False,False,False,True,False,False,False,False,False,False,False,");
+    sl->ownTex[5] = true;
+    sl->SaveFrogTexture();
+    EXPECT_EQ(entry(u"FrogTextures"), "True,False,False,True,False,True,True,False,False,True,False,False,");
+}
+
+TEST_F(SaveAndLoadTest, DazAndEveryFirstSkinAreAlwaysOwned) {
+    bootWith({{u"FrogsObtained", "False,False,True,False,"},
+              {u"FrogTextures", "False,True,False,False,False,False,False,False,False,False,False,False,"}});
+    EXPECT_EQ(sl->frogsObtained, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(sl->ownTex, (std::vector<bool>{true, true, false, true, false, false, true, false, false, true, false,
+                                             false}));
+}
+
+TEST_F(SaveAndLoadTest, EarnedAchievementsStopTheirCountersFromBeingRead) {
+    struct Case {
+        std::size_t achievement;
+        std::u16string_view entryName;
+        float MainControl::*counter;
+    };
+    const Case cases[] = {
+        {1, u"FlyAmountDaz", &MainControl::flyAmountDaz},
+        {3, u"GemAmountDavo", &MainControl::collectedGemsDavo},
+        {4, u"SwimDavo", &MainControl::forwardDistDavo},
+        {10, u"SwimORerir", &MainControl::forwardDistORerir},
+    };
+    for (const Case& c : cases) {
+        for (bool earned : {false, true}) {
+            SCOPED_TRACE(eng::toUtf8(c.entryName) + (earned ? " earned" : " not earned"));
+            std::vector<bool> ach(12, false);
+            ach[c.achievement] = earned;
+            const std::string list = eng::toUtf8(encodeFlagList(ach));
+            // "," as the decimal separator, as a store written with such a number format holds.
+            bootWith({{u"AchievementsCompleted", list}, {c.entryName, "512,5"}, {u"FlyAmountRerir", "9.25"}});
+            EXPECT_EQ(mc->*c.counter, earned ? 0.0f : 512.5f);
+            // Rerir's fly count is read whatever is earned.
+            EXPECT_EQ(mc->flyAmountRerir, 9.25f);
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
+    bootWith({{u"FrogsObtained", "True,True,False,False,"},
+              {u"FrogEquipped", "1"},
+              {u"FrogAccsEquipped", "False,False,False,True,True,True,False,False,False,False,False,False,"},
+              {u"FrogTexEquipped", "True,False,False,False,True,False,True,False,False,True,False,False,"},
+              {u"WelcomePage", "0"},
+              {u"StoreNoticeIcon", "True"},
+              {u"AccessoryPage", "True"},
+              {u"PopupsPlayed", "True,False,True,"},
+              {u"UserPreferences", "False,True,False,True,"}});
+    EXPECT_EQ(sl->frogNum, 1);
+    EXPECT_FALSE(sl->frogRoot(0)->activeSelf());
+    EXPECT_TRUE(sl->frogRoot(1)->activeSelf());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(sl->accessToggles[static_cast<std::size_t>(k)]->isOn());
+        EXPECT_TRUE(sl->physcialAccessories[static_cast<std::size_t>(3 + k)]->activeSelf());
+        EXPECT_FALSE(sl->physcialAccessories[static_cast<std::size_t>(k)]->activeSelf());
+    }
+    EXPECT_EQ(sl->frogSkinShown[1], 1);  // Davo's second skin
+    EXPECT_TRUE(sl->texToggles[1]->isOn());
+    EXPECT_TRUE(mc->jetPackActive);  // all three of Davo's accessories worn, no achievement needed
+    EXPECT_FALSE(mc->camoflaugeActive);
+    // A closed welcome page stays closed and pays nothing.
+    EXPECT_FALSE(sl->welcomeN_page->gameObject()->activeSelf());
+    EXPECT_EQ(sl->welcomeN_page->alpha, 0.0f);
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
+    EXPECT_TRUE(sl->storeNoticeIcon->activeSelf());
+    EXPECT_TRUE(sl->accessoryStatus);
+    EXPECT_FALSE(sl->accessoryAnim->gameObject()->activeSelf());
+    // A shorter stored list sets what it has; the rest keep the scene's values.
+    EXPECT_EQ(sl->popupMessagesPlayed, (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
+    EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
+}
+
+TEST_F(SaveAndLoadTest, AFrogNumberThatIsNoFrogLeavesDazInUse) {
+    for (const char* bad : {"7", "-1", "Rerir", "1.0"}) {
+        SCOPED_TRACE(bad);
+        bootWith({{u"FrogEquipped", bad},
+                  {u"FrogAccsEquipped", "True,True,True,True,True,True,True,True,True,True,True,True,"}});
+        EXPECT_EQ(sl->frogNum, 0);
+        EXPECT_TRUE(sl->frogRoot(0)->activeSelf());
+        EXPECT_FALSE(sl->accessToggles[0]->isOn());
+        // The rest of the load still ran.
+        EXPECT_EQ(label("UI/HUD/Gems"), "20");
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SaveAndLoadTest, ThePrivacyFlagFollowsTheStoredAcceptance) {
+    boot();
+    EXPECT_TRUE(sl->enc_has_loaded.empty());
+    sl->HasAcceptedPrivacy();
+    const std::u16string flag = sl->enc_has_loaded;
+    EXPECT_EQ(flag, nameOf(u"Accepted"));
+    EXPECT_EQ(store->get(flag), flag);  // name and value are the same scrambled text
+    sl->HasAcceptedPrivacy();
+    EXPECT_EQ(sl->enc_has_loaded, flag);
+    quitAndReopen();
+    boot();
+    EXPECT_EQ(sl->enc_has_loaded, flag);
+}
+
+TEST_F(SaveAndLoadTest, AFullResetStartsAFirstRunWithANewKey) {
+    boot();
+    setLabel("UI/HUD/HighScore", "999");
+    setLabel("UI/HUD/Gems", "500");
+    sl->HasAcceptedPrivacy();
+    sl->SaveFrogsObtained("Davo");
+    engine().applicationPause(true);
+    const std::int32_t oldKey = SaveAndLoad::key;
+    const std::u16string oldHighScore = nameOf(u"HighScore");
+    std::vector<std::u16string> oldNames;
+    for (const SaveEntry& e : kSaveEntries) oldNames.push_back(nameOf(e.logicalName));
+
+    sl->DeleteAndResetGame();  // outside a frame the first scene loads at once
+    ASSERT_TRUE(app::loadMainScene(engine()));
+    engine().frame();
+    findHubs();
+
+    EXPECT_NE(SaveAndLoad::key, oldKey);
+    EXPECT_EQ(label("UI/HUD/HighScore"), "0");
+    EXPECT_EQ(label("UI/HUD/Gems"), "20");
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
+    EXPECT_TRUE(sl->enc_has_loaded.empty());
+    EXPECT_EQ(sl->frogsObtained, (std::vector<bool>{true, false, false, false}));
+    // Everything of the old key is gone except its best score.
+    for (const std::u16string& n : oldNames) {
+        if (n == oldHighScore) continue;
+        EXPECT_FALSE(store->has(n));
+    }
+    EXPECT_TRUE(store->has(oldHighScore));
+}
+
+TEST_F(SaveAndLoadTest, TheResetFlagAtStartFindsTheEntriesOfTheStoredKey) {
+    boot();
+    sl->SaveFrogsObtained("Davo");
+    const std::u16string frogs = nameOf(u"FrogsObtained");
+    quitAndReopen();
+    boot();
+    sl->deleteAllSavedData = true;
+    sl->ResetAllSavedValues();
+    EXPECT_FALSE(store->has(frogs));
+    EXPECT_FALSE(store->has(u"SavedData"));
+}
+
+TEST_F(SaveAndLoadTest, ALostKeyEntryStartsAFirstRunInsteadOfWritingUnderNoName) {
+    boot();
+    quitAndReopen();
+    const std::int32_t lostKey = SaveAndLoad::key;
+    store->remove(EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, u"SavedKey"));
+    boot(99);  // a seed that draws another key
+    ASSERT_NE(SaveAndLoad::key, lostKey);
+    EXPECT_EQ(label("UI/HUD/Gems"), "20");
+    EXPECT_FALSE(store->has(u""));
+    EXPECT_TRUE(store->has(nameOf(u"TotalGemsText")));
+}
+
+TEST_F(SaveAndLoadTest, TheBestScoreRisesOnlyForALargerScore) {
+    struct Case {
+        const char* shown;
+        std::int64_t score;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"10", 10, "10"},
+        {"10", 11, "11"},
+        {"10", 9, "10"},
+        {"9000000000", 9000000001, "9000000001"},  // beyond 32 bits
+        {"", 5, "5"},                              // no number shown: the score takes its place
+    };
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " vs " + std::to_string(c.score));
+        setLabel("UI/HUD/HighScore", c.shown);
+        sl->SetHighScoreValue(c.score);
+        EXPECT_EQ(label("UI/HUD/HighScore"), c.after);
+    }
+}
+
+TEST_F(SaveAndLoadTest, TheDumpListsEveryEntryDecodedInTableOrder) {
+    bootWith({{u"FlyAmountRerir", "37,5"}, {u"FrogEquipped", "x"}});
+    std::ostringstream out;
+    dumpSave(*store, SaveAndLoad::standardKey, out);
+    const std::string d = out.str();
+    EXPECT_NE(d.find("SavedData = saved\n"), std::string::npos);
+    EXPECT_NE(d.find("SavedKey = " + std::to_string(SaveAndLoad::key) + "\n"), std::string::npos);
+    EXPECT_NE(d.find("TotalGemsText = 20\n"), std::string::npos);
+    EXPECT_NE(d.find("FlyAmountRerir = 37.5\n"), std::string::npos);
+    EXPECT_NE(d.find("FrogEquipped = x   (not an integer)\n"), std::string::npos);
+    EXPECT_NE(d.find("Accepted is absent\n"), std::string::npos);
+    EXPECT_NE(d.find("PackFour is absent\n"), std::string::npos);
+    EXPECT_LT(d.find("TotalGemsText"), d.find("HighScore"));
+    EXPECT_LT(d.find("AccessoryPage"), d.find("PackOne"));
+}
+
+// The real executable, twice on one data folder: progress survives quitting and restarting.
+TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
+    store.reset();  // the game opens the folder itself
+    auto run = [this](const std::string& script, const std::string& extra = "") {
+        const std::filesystem::path file = dir / "run.lhs";
+        std::ofstream(file) << script;
+        const std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 7 --data-dir " + dir.string() +
+                                " " + extra + " --script " + file.string() + " > " + (dir / "out.txt").string() +
+                                " 2>&1";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(run("frames 2\n"
+                  "set @UI/HUD/Gems.text 61\n"
+                  "set @UI/HUD/Flies.text 1234\n"
+                  "set @UI/HUD/HighScore.text 88\n"
+                  "set SaveAndLoad.frogsObtained[2] true\n"
+                  "set SaveAndLoad.frogNum 2\n"
+                  "frames 1\n"
+                  "quit\n"),
+              0);
+    ASSERT_EQ(run("frames 1\n"
+                  "expect @UI/HUD/Gems.text == 61\n"
+                  "expect @UI/HUD/Flies.text == 1234\n"
+                  "expect @UI/HUD/HighScore.text == 88\n"
+                  "expect SaveAndLoad.frogNum == 2\n"
+                  "expect @UI/SavedProgress/WelcomePage.active == true\n"),
+              0)
+        << std::ifstream(dir / "out.txt").rdbuf();
+    const std::string dump = std::string(LILYHOP_BINARY) + " --dump-save --data-dir " + dir.string() + " > " +
+                             (dir / "dump.txt").string();
+    ASSERT_EQ(std::system(dump.c_str()), 0);
+    std::stringstream d;
+    d << std::ifstream(dir / "dump.txt").rdbuf();
+    EXPECT_NE(d.str().find("TotalFliesText = 1234\n"), std::string::npos) << d.str();
+    EXPECT_NE(d.str().find("FrogEquipped = 2\n"), std::string::npos) << d.str();
+}
+
+}  // namespace
+}  // namespace lily::testing

@@ -1,0 +1,21 @@
+# The application's pause and resume each make a full save; the label watch copies the totals
+# within a frame; the privacy page's acceptance sets the privacy flag for good. The data folder
+# may hold an earlier run's store, so nothing here depends on this being a first run.
+frames 1
+expect SaveAndLoad.fullSaves == 0
+set @UI/HUD/Gems.text 321
+set @UI/HUD/Flies.text 654
+frames 1
+expect SaveAndLoad.gemsTextUpdated == 321
+expect @UI/SavedProgress/FrogScreen/Gems.text == 321
+expect @UI/DeathPrompt/GemsTotal.text == 321
+expect @UI/SavedProgress/Store/Flies.text == 654
+expect @UI/SavedProgress/FrogScreen/Flies.text == 654
+pause
+expect SaveAndLoad.fullSavesCommitted == 1
+resume
+expect SaveAndLoad.fullSavesCommitted == 2
+set @UI/SavedProgress/PrivacyPage.active true
+click @UI/SavedProgress/PrivacyPage/Accept
+frames 1
+expect SaveAndLoad.enc_has_loaded != ""
