@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "startup/screen_resolutions.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct Options {
     std::string dataDir;
     long long frames = -1;
     std::string script;
+    std::string lang;  // "en" or "zh"; empty: the system locale
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -50,8 +52,9 @@ int runHeadless(const Options& opt) {
             for (long long i = 0; i < opt.frames; ++i) engine.frame();
         }
     } else {
-        // No script: play as the countdown would leave it, and watch what happens.
-        lily::app::startRun(engine);
+        // No script: start a run as a player would (play, skip, continue, countdown), and
+        // watch what happens.
+        if (!lily::app::startRun(engine)) return 1;
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
         for (long long i = 0; i < n; ++i) engine.frame();
     }
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", opt.dataDir, "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
     app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")->check(CLI::NonNegativeNumber);
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
+    app.add_option("--lang", opt.lang, "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+        ->check(CLI::IsMember({"en", "zh"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
     if (!opt.headless) {
         // The window comes with the rendering backend; until then every run is headless.
         LOG_INFO("no window backend in this build: running headless");

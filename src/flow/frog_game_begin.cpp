@@ -55,14 +55,18 @@ void FrogGameBegin::CountDownIntr(eng::Text* label) {
     vP->enabled = false;
     skipIntro->setActive(false);
     vurazAudio->stop();
-    label->setText("0");
-    if (!initialStart) {
+    if (!initialStart && isRoutineRunning("CountDownTime")) {
+        // A countdown is already under way: it goes on as it was. Restarting it here would
+        // zero the count it reads back, and a second routine would count twice as fast.
+        LOG_WARN("continue pressed during the countdown: the countdown goes on");
+    } else if (!initialStart) {
+        label->setText("0");
         if (label->gameObject()->parent() != nullptr) label->gameObject()->parent()->setActive(true);
         saveLoad->fnCalls->SoundThemeSwitch(2);
         countdownLabel_ = label;
-        // A countdown already under way goes on; a second one would count twice as fast.
-        if (!isRoutineRunning("CountDownTime")) startRoutine("CountDownTime");
+        startRoutine("CountDownTime");
     } else {
+        label->setText("0");
         // A popup interrupted a run already under way: it resumes at once.
         ResetButtonInteractiveTrue();
         prMan->moveEnviro = true;
@@ -191,6 +195,15 @@ void FrogGameBegin::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
     t.add("bubbles", bubbles);
     t.add("initialStart", initialStart);
+    // The intro timeline's time: read, or set to jump (nothing in between fires).
+    t.add("introPD.time",
+          [this](std::size_t) { return eng::FieldTable::number(introPD != nullptr ? introPD->time() : 0.0); },
+          [this](std::size_t, std::string_view v) {
+              double d = 0;
+              std::string err = eng::FieldTable::parseDouble(v, d);
+              if (err.empty() && introPD != nullptr) introPD->setTime(d);
+              return err;
+          });
     t.add("countingDown", [this](std::size_t) { return eng::FieldTable::boolean(isRoutineRunning("CountDownTime")); },
           {});
 }
