@@ -101,6 +101,7 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--version", 0, "lilyhop "},
         {"--no-such-flag", 2, "--no-such-flag"},
         {"--headless --frames 600", 0, "frames="},
+        {"--headless --lang fr", 2, "--lang"},
     };
     for (const Case& c : cases) {
         std::string cmd = std::string(LILYHOP_BINARY) + " " + c.args + " 2>&1";
