@@ -16,6 +16,8 @@ namespace {
 class IntroFlow : public MainSceneTest {
 protected:
     void SetUp() override {
+        // English whatever the machine's locale, so the texts compared below are known.
+        ScreenResolutions::setStartupLanguage(ScreenResolutions::kEnglish);
         MainSceneTest::SetUp();
         vm = scene->findObjectOfType<Variable_Manager>(true);
         screenRes = scene->findObjectOfType<ScreenResolutions>(true);
@@ -27,6 +29,10 @@ protected:
         ASSERT_NE(cont, nullptr);
         skip = fgB->skipIntro->getComponent<eng::Button>();
         ASSERT_NE(skip, nullptr);
+    }
+    void TearDown() override {
+        ScreenResolutions::setStartupLanguage(0);
+        MainSceneTest::TearDown();
     }
     // A press as a player's: delivered in the next frame.
     void press(eng::Button& b) {
