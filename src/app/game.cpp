@@ -4,7 +4,10 @@
 
 #include "content/main_scene.h"
 #include "flow/frog_game_begin.h"
+#include "platform/log.h"
+#include "platform/ui.h"
 #include "run/main_control.h"
+#include "startup/variable_manager.h"
 #include "world/procedural_manager.h"
 
 namespace lily::app {
@@ -23,11 +26,35 @@ bool loadMainScene(eng::Engine& engine, int maxFrames) {
     return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
 }
 
-void startRun(eng::Engine& engine) {
+bool startRun(eng::Engine& engine, int maxFrames) {
     eng::Scene* s = engine.scene();
-    if (s == nullptr) return;
-    if (auto* pm = s->findObjectOfType<Procedural_Manager>(true)) pm->moveEnviro = true;
-    if (auto* fgB = s->findObjectOfType<FrogGameBegin>(true)) fgB->ResetButtonInteractiveTrue();
+    if (s == nullptr) return false;
+    auto* pm = s->findObjectOfType<Procedural_Manager>(true);
+    auto* fgB = s->findObjectOfType<FrogGameBegin>(true);
+    auto* vm = s->findObjectOfType<Variable_Manager>(true);
+    auto* mc = s->findObjectOfType<MainControl>(true);
+    if (pm == nullptr || fgB == nullptr || vm == nullptr || mc == nullptr || vm->playBtn == nullptr) return false;
+    auto running = [&] { return pm->moveEnviro && fgB->initialStart; };
+    if (running()) return true;
+
+    eng::Button* skip = fgB->skipIntro != nullptr ? fgB->skipIntro->getComponent<eng::Button>() : nullptr;
+    eng::Button* cont = mc->continueMessage != nullptr
+                            ? mc->continueMessage->gameObject()->getComponentInParent<eng::Button>()
+                            : nullptr;
+    // Each press goes through the interface as a player's would, delivered in the next frame.
+    engine.queueClick(*vm->playBtn);
+    bool skipped = false;
+    for (int i = 0; i < maxFrames; ++i) {
+        engine.frame();
+        if (running()) return true;
+        if (!skipped && skip != nullptr && skip->acceptsPointer()) {
+            engine.queueClick(*skip);
+            skipped = true;
+        }
+        if (cont != nullptr && mc->buttonPopup->activeInHierarchy() && cont->acceptsPointer()) engine.queueClick(*cont);
+    }
+    LOG_ERROR("the run did not start within %d frames", maxFrames);
+    return false;
 }
 
 std::string summaryLine(const eng::Engine& engine) {

@@ -1,5 +1,5 @@
 // What every way of running the game shares: the scenes in build order, starting a run the way
-// the countdown does, and the one-line summary of a headless run.
+// a player does, and the one-line summary of a headless run.
 #pragma once
 
 #include <string>
@@ -14,8 +14,10 @@ void registerScenes(eng::Engine& engine);
 // Runs frames until "Main_Scene" is loaded (at most a few frames); false if it never is.
 bool loadMainScene(eng::Engine& engine, int maxFrames = 30);
 
-// The countdown's last step: the river moves and the lane buttons take presses.
-void startRun(eng::Engine& engine);
+// Starts a run the way a player does: presses play, skips the cinematic, continues past the
+// first tutorial popup, and runs frames until the countdown has ended (the river moves, the
+// lane buttons take presses). False, after logging, if that has not happened within maxFrames.
+bool startRun(eng::Engine& engine, int maxFrames = 60 * 60);
 
 // "frames=600 time=10.000 score=0 rigZ=20.00 speed=2.98"
 std::string summaryLine(const eng::Engine& engine);

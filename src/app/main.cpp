@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "startup/screen_resolutions.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Options {
     bool autoplay = false;
     double seconds = -1.0;
     bool dumpSave = false;
+    std::string lang;  // "en" or "zh"; empty: the system locale
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -128,8 +130,9 @@ int runHeadless(const Options& opt) {
                     r.score, r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
                     r.cause.c_str());
     } else {
-        // No script: play as the countdown would leave it, and watch what happens.
-        lily::app::startRun(engine);
+        // No script: start a run as a player would (play, skip, continue, countdown), and
+        // watch what happens.
+        if (!lily::app::startRun(engine)) return 1;
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
         for (long long i = 0; i < n; ++i) step();
     }
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play, through the lane buttons and touches");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")->check(CLI::PositiveNumber);
     app.add_flag("--dump-save", opt.dumpSave, "Print every entry of the save store, decoded, and exit");
+    app.add_option("--lang", opt.lang, "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+        ->check(CLI::IsMember({"en", "zh"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (opt.dumpSave) return dumpSave(opt);
+    lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
     if (!opt.headless) {
         // The window comes with the rendering backend; until then every run is headless.
         LOG_INFO("no window backend in this build: running headless");

@@ -1,9 +1,397 @@
-// The intro set, the main menu, the countdown and the tutorial popups. They come with the
-// intro; until then a run starts from the automation driver.
+// The intro set, the main menu, the countdown, the tutorial popups, the in-run score display,
+// the lane controls' popup, and the holders of the screens that later parts of the game fill
+// in (store, frog selection, settings, privacy page), wired to the hubs.
+#include "content/intro_content.h"
+
+#include <string>
+
 #include "content/main_scene.h"
+#include "flow/frog_game_begin.h"
+#include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "startup/screen_resolutions.h"
+#include "startup/variable_manager.h"
+#include "world/player_death.h"
+#include "world/procedural_manager.h"
+#include "world/vuraz_attack.h"
 
 namespace lily::content {
 
-void buildIntroAndMenu(eng::Scene&, const SceneHubs&) {}
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+
+const eng::PostProfile& runProfile() {
+    // Clear daylight over the river: the hazards must read at a glance.
+    static const eng::PostProfile p{"run", {1.0f, 1.0f, 1.0f}, 0.015f, {0.62f, 0.82f, 0.92f}, 1.05f, 0.1f};
+    return p;
+}
+const eng::PostProfile& introProfile() {
+    // Warm, a little misty and framed, for the menu and the cinematic.
+    static const eng::PostProfile p{"intro", {1.06f, 0.98f, 0.88f}, 0.03f, {0.85f, 0.78f, 0.66f}, 1.15f, 0.35f};
+    return p;
+}
+const eng::PostProfile& underwaterProfile() {
+    // Green-blue and murky: the crocodiles come out of the gloom.
+    static const eng::PostProfile p{"underwater", {0.7f, 0.95f, 0.9f}, 0.12f, {0.12f, 0.35f, 0.33f}, 0.85f, 0.45f};
+    return p;
+}
+
+const std::array<eng::VideoClip, 5>& tutorialClips() {
+    // Lengths in seconds: one full showing of the move, then it loops.
+    static const std::array<eng::VideoClip, 5> clips{{
+        {"tutorial_tap_lanes", 3.0f},
+        {"tutorial_high_jump", 2.5f},
+        {"tutorial_whirlpool", 3.0f},
+        {"tutorial_swim", 4.0f},
+        {"tutorial_bubbles", 3.5f},
+    }};
+    return clips;
+}
+
+namespace {
+
+// ---- scene values
+
+// Prices in flies. A run earns a few dozen flies, so the first accessory is a handful of runs
+// away and O'Rerir a long-term goal. Every sold price is distinct within its table, because the
+// store finds an item by the first entry equal to its price.
+const std::vector<std::int32_t> kFrogsCost{0, 2500, 5000, 10000};  // Daz is free from the start
+const std::vector<std::int32_t> kFrogAccessoryCost{
+    300, 500, 800,     // Daz
+    600, 900, 1200,    // Davo
+    700, 1100, 1600,   // Rerir
+    1500, 2000, 2800,  // O'Rerir
+};
+// Each frog's first skin is the one it comes with (0, never sold).
+const std::vector<std::int32_t> kFrogTextureCost{
+    0, 400, 750,    // Daz
+    0, 850, 1150,   // Davo
+    0, 1000, 1400,  // Rerir
+    0, 1800, 2500,  // O'Rerir
+};
+// Sound-effect sources of the settings (source 7 plays at start-up).
+constexpr int kSoundEffectSources = 8;
+// The lane controls pop up over this long (seconds); the countdown label slides in and "GO"
+// punches out within one tick.
+constexpr float kControllerPopupLength = 0.45f;
+constexpr float kSlideInLength = 0.5f;
+constexpr float kGoLength = 0.8f;
+
+std::shared_ptr<eng::AnimatorController> controllerPopupController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "ControllerPopup";
+    c->addState("controllerHidden", 1.0f, true);
+    c->addState("controllerPopup", kControllerPopupLength, false);
+    c->defaultState = "controllerHidden";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> countdownController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Countdown";
+    c->addState("countdownIdle", 1.0f, true);
+    c->addState("countdownSlideIn", kSlideInLength, false);
+    c->addState("countdownGo", kGoLength, false);
+    c->defaultState = "countdownIdle";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> introCamController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "IntroCam";
+    c->addState("IntroCamIdle", 1.0f, true);
+    c->addState("IntroCamFrogSelect", 1.0f, false);
+    c->addState("IntroCamFrogDeselect", 1.0f, false);
+    c->defaultState = "IntroCamIdle";
+    return c;
+}
+
+// How the popping states look: the object's scale follows its animator. The lane controls
+// grow from nothing with a small overshoot; the countdown label shrinks in from large, and
+// "GO" swells as it fades.
+class PopScale : public eng::Behaviour {
+public:
+    const char* typeName() const override { return "PopScale"; }
+    void start() override { update(); }
+    void update() override {
+        const std::string& s = animator->currentStateName(0);
+        float u = glm::clamp(animator->normalizedTime(0), 0.0f, 1.0f);
+        float k = 1.0f;
+        if (s == "controllerHidden") {
+            k = 0.0f;
+        } else if (s == "controllerPopup") {
+            // An ease-out with overshoot ("back" easing, 1.70158 the usual overshoot).
+            constexpr float c1 = 1.70158f;
+            float v = u - 1.0f;
+            k = 1.0f + (c1 + 1.0f) * v * v * v + c1 * v * v;
+        } else if (s == "countdownSlideIn") {
+            k = 1.8f - 0.8f * (1.0f - (1.0f - u) * (1.0f - u));
+        } else if (s == "countdownGo") {
+            k = 1.0f + 0.6f * u;
+        }
+        gameObject()->setLocalScale(Vec3(k));
+    }
+    eng::Animator* animator = nullptr;
+};
+
+// The engine leaves a timeline's play-on-awake to the scene: the intro starts looping the menu
+// as soon as the scene is up.
+class TimelinePlayOnAwake : public eng::Behaviour {
+public:
+    const char* typeName() const override { return "TimelinePlayOnAwake"; }
+    void awake() override {
+        if (timeline != nullptr && timeline->playOnAwake && !timeline->isPlaying()) timeline->play();
+    }
+    eng::Timeline* timeline = nullptr;
+};
+
+eng::RectTransform& rect(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
+    auto& r = o.add<eng::RectTransform>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.anchoredPosition = pos;
+    r.sizeDelta = size;
+    return r;
+}
+
+GameObject& panel(eng::Scene& s, GameObject* parent, const char* name, bool active) {
+    GameObject& o = s.create(name, parent);
+    rect(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    o.setActive(active);
+    return o;
+}
+
+eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 pos,
+                 Vec2 size, float fontSize) {
+    GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, size);
+    auto& t = o.add<eng::Text>();
+    t.setText(text);
+    t.fontSize = fontSize;
+    return t;
+}
+
+eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                    const char* sprite) {
+    GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, size);
+    o.add<eng::Image>().sprite = sprite;
+    return o.add<eng::Button>();
+}
+
+eng::Toggle& toggle(eng::Scene& s, GameObject* parent, const char* name, Vec2 pos) {
+    GameObject& o = s.create(name, parent);
+    rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {160, 90});
+    o.add<eng::Image>().sprite = "toggle";
+    return o.add<eng::Toggle>();
+}
+
+// The screens that later parts of the game fill in: real objects, wired now, inactive.
+void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& vm) {
+    const Vec2 mid{0.5f, 0.5f};
+    GameObject& store = panel(s, &ui, "Store", false);
+    store.add<eng::Image>().sprite = "panel";
+    vm.storePopup = &store.add<eng::CanvasGroup>();
+    vm.storePopup->alpha = 0.0f;
+    vm.storeBackBtn = &button(s, &store, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
+    vm.storeBtnExit = &button(s, &store, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.storeButton = &button(s, &store, "Frogs", mid, {-250, 700}, {300, 120}, "tab");
+    vm.storeButtonTab = &toggle(s, &store, "StoreTab", {-250, 560});
+    vm.flyButtonTab = &toggle(s, &store, "FlyTab", {250, 560});
+    vm.storeMessagePrompt = &panel(s, &store, "MessagePrompt", false);
+    vm.flyAmountText = &label(s, &store, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
+
+    GameObject& frogs = panel(s, &ui, "FrogSelect", false);
+    vm.backBtn = &button(s, &frogs, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
+    vm.unlockButton = &button(s, &frogs, "Unlock", {0.5f, 0.0f}, {0, 260}, {420, 150}, "button");
+    vm.closeFrogBtn = &button(s, &frogs, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.accessoriesButton = &button(s, &frogs, "Accessories", {0.5f, 0.0f}, {0, 440}, {420, 150}, "button");
+    vm.frogBuyPrompt = &panel(s, &frogs, "BuyPrompt", false);
+    vm.frogMessagePrompt = &panel(s, &frogs, "MessagePrompt", false);
+    vm.flyAmtTextForAccsory = &label(s, &frogs, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
+
+    GameObject& settings = panel(s, &ui, "Settings", false);
+    settings.add<eng::Image>().sprite = "panel";
+    vm.settingBtnExit = &button(s, &settings, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.privacyButton = &button(s, &settings, "Privacy", mid, {0, -500}, {420, 130}, "button");
+    vm.audioToggle = &toggle(s, &settings, "Audio", {200, 300});
+    vm.otherToggle = &toggle(s, &settings, "Other", {200, 150});
+    vm.hapticsToggle = &toggle(s, &settings, "Haptics", {200, 0});
+
+    GameObject& privacy = panel(s, &ui, "Privacy", false);
+    privacy.add<eng::Image>().sprite = "panel";
+}
+
+}  // namespace
+
+void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
+    MainControl& mc = *h.mainControl;
+    FrogGameBegin& fgB = *h.frogGameBegin;
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& saveLoad = *h.saveLoad;
+    GameObject& ui = *h.ui;
+    GameObject* hubs = h.mainControl->gameObject()->parent();
+    const Vec2 mid{0.5f, 0.5f};
+
+    // ---------------------------------------------------------------- hubs and shared values
+    auto& screenRes = s.create("ScreenResolutions", hubs).add<ScreenResolutions>();
+    screenRes.languageDefault = ScreenResolutions::startupLanguage();
+    screenRes.varManager = &vm;
+    vm.screenRes = &screenRes;
+    vm.saveLoad = &saveLoad;
+    vm.mainControl = &mc;
+    vm.vurazAttack = mc.mainVuraz != nullptr ? mc.mainVuraz->getComponent<VurazAttack>() : nullptr;
+    vm.frogsCost = kFrogsCost;
+    vm.frogAccessoryCost = kFrogAccessoryCost;
+    vm.frogTextureCost = kFrogTextureCost;
+    vm.ppProfileMain = &runProfile();
+    vm.ppProfileIntro = &introProfile();
+    vm.ppUnderwater = &underwaterProfile();
+    // The camera holder is the rig the river scroller moves; the run camera rides in it.
+    vm.mainCamHolder = h.prMan->mainCam;
+    vm.mainCam = mc.mainCam;
+    mc.volm->profile = &introProfile();  // the game opens on the menu
+    // Until a language is chosen before the first frame, the run controller holds English.
+    mc.messages = vm.messsagesEng;
+    vm.androidManager = &s.create("AndroidManager", hubs);
+    vm.music = {mc.mainTheme, mc.fadeTheme};
+    GameObject& sfx = s.create("SoundEffects", hubs);
+    for (int i = 0; i < kSoundEffectSources; ++i) {
+        vm.soundEffects.push_back(&s.create("Sfx_" + std::to_string(i), &sfx).add<eng::AudioSource>());
+    }
+    // The popup sound and the countdown's ticks play on the save hub's own source.
+    if (saveLoad.gameObject()->getComponent<eng::AudioSource>() == nullptr) {
+        saveLoad.gameObject()->add<eng::AudioSource>();
+    }
+    GameObject* gems = h.hud->find("Gems");
+    vm.GemsUI = gems;
+    if (GameObject* prompt = ui.find("DeathPrompt")) vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
+
+    // ---------------------------------------------------------------- the intro set
+    GameObject& intro = s.create("Intro");
+    GameObject& introCam = s.create("IntroCamera", &intro);
+    introCam.add<eng::Camera>();
+    auto& introCamData = introCam.add<eng::CameraData>();
+    auto& introCamAnim = introCam.add<eng::Animator>();
+    introCamAnim.setController(introCamController());
+    const Vec3 camStart{2.2f, 1.1f, 2.4f};
+    introCam.setLocalPosition(camStart);
+    vm._introCamDefPos = camStart;
+    vm._introCamDefEulAng = introCam.localEulerAngles();
+    // Closer and lower, beside the frog: the view of the frog screen.
+    vm.introCamFrogSelectPos = {0.9f, 0.5f, 1.3f};
+    vm.introCamFroSelectEuAng = {12.0f, -145.0f, 0.0f};
+
+    GameObject& vurazIntro = s.create("Vuraz_intro", &intro);
+    auto& vurazAudio = vurazIntro.add<eng::AudioSource>();
+    auto& vurazIntroAnim = vurazIntro.add<eng::Animator>();
+    vurazIntroAnim.setController(introCrocController());
+    vurazIntro.setActive(false);
+
+    GameObject& tlObject = s.create("IntroTimeline", &intro);
+    auto& timeline = tlObject.add<eng::Timeline>();
+    tlObject.add<FunctionCalls>().varManager = &vm;
+    tlObject.add<TimelinePlayOnAwake>().timeline = &timeline;
+    IntroRig rig{&introCam, &vurazIntro, &vurazIntroAnim, fgB.gameObject(), &tlObject, mc.mainCam->position(),
+                 mc.mainCam->eulerAngles()};
+    buildIntroTimeline(timeline, rig);
+
+    // ---------------------------------------------------------------- lane controls
+    GameObject* controls = mc.controlHolder;
+    auto& controlsAnim = controls->add<eng::Animator>();
+    controlsAnim.setController(controllerPopupController());
+    controls->add<PopScale>().animator = &controlsAnim;
+    // Not pressable in the menu: the countdown's end makes them usable.
+    fgB.ResetButtonInteractive();
+
+    // ---------------------------------------------------------------- main menu
+    GameObject& menu = panel(s, &ui, "Menu", true);
+    GameObject& logo = s.create("Logo", &menu);
+    rect(logo, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -380}, {820, 360});
+    logo.add<eng::Image>().sprite = "logo";
+    auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 520}, {360, 360}, "icon_play");
+    auto& storeBtn = button(s, &menu, "Store", {0.5f, 0.0f}, {-330, 220}, {200, 200}, "icon_store");
+    auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
+    auto& settingsBtn = button(s, &menu, "Settings", {0.5f, 0.0f}, {330, 220}, {200, 200}, "icon_settings");
+    // Their screens come later: shown, but not pressable yet.
+    storeBtn.interactable = false;
+    frogsBtn.interactable = false;
+    settingsBtn.interactable = false;
+    vm.playBtn = &play;
+    vm.mainStoreButton = &storeBtn;
+    vm.frogButton = &frogsBtn;
+    vm.settingsButton = &settingsBtn;
+    FunctionCalls& menuCalls = menu.add<FunctionCalls>();
+    menuCalls.varManager = &vm;
+    play.onClick.push_back([&menu, &menuCalls, &timeline] {
+        menu.setActive(false);
+        menuCalls.ResumeIntro(&timeline);
+    });
+
+    auto& skip = button(s, &ui, "SkipIntro", {1.0f, 1.0f}, {-150, -130}, {220, 120}, "icon_skip");
+    skip.gameObject()->setActive(false);
+    FunctionCalls& skipCalls = skip.gameObject()->add<FunctionCalls>();
+    skipCalls.varManager = &vm;
+    skip.onClick.push_back([&skipCalls, &fgB, &timeline] {
+        skipCalls.SkipIntro(&timeline);
+        fgB.SkipIntro();
+    });
+    vm.skipIntroButton = skip.gameObject();
+
+    // ---------------------------------------------------------------- countdown
+    GameObject& countdown = panel(s, &ui, "Countdown", false);
+    auto& count = label(s, &countdown, "Count", "0", mid, {0, 200}, {700, 360}, 260);
+    auto& countAnim = count.gameObject()->add<eng::Animator>();
+    countAnim.setController(countdownController());
+    count.gameObject()->add<PopScale>().animator = &countAnim;
+
+    // ---------------------------------------------------------------- tutorial popup
+    GameObject& popup = panel(s, &ui, "Popup", false);
+    GameObject& card = s.create("Card", &popup);
+    rect(card, mid, mid, {0, 0}, {920, 1240});
+    card.add<eng::Image>().sprite = "panel";
+    auto& title = label(s, &card, "Title", "", {0.5f, 1.0f}, {0, -110}, {840, 110}, 72);
+    GameObject& video = s.create("Video", &card);
+    rect(video, mid, mid, {0, 150}, {760, 520});
+    video.add<eng::Image>().sprite = "video";
+    auto& vp = video.add<eng::VideoPlayer>();
+    vp.enabled = false;
+    auto& message = label(s, &card, "Message", "", mid, {0, -260}, {820, 220}, 46);
+    auto& cont = button(s, &card, "Continue", {0.5f, 0.0f}, {0, 150}, {480, 150}, "button");
+    auto& contText = label(s, cont.gameObject(), "Text", "", mid, {0, 0}, {460, 130}, 56);
+    cont.onClick.push_back([&popup, &fgB, &count] {
+        popup.setActive(false);
+        fgB.CountDownIntr(&count);
+    });
+    mc.buttonPopup = &popup;
+    mc.mainTitle = &title;
+    mc.mainMessage = &message;
+    mc.continueMessage = &contText;
+    for (const eng::VideoClip& c : tutorialClips()) saveLoad.videoClps.push_back(&c);
+
+    // ---------------------------------------------------------------- the hub of the start
+    fgB.intro = &intro;
+    fgB.maincamHolder = mc.mainCam;  // the rig keeps its triggers running; only the camera waits
+    fgB.mainCam = mc.mainCam;
+    fgB.liliesScore = mc.lilyScore->gameObject();
+    fgB.liliesScore->setActive(false);
+    fgB.skipIntro = skip.gameObject();
+    fgB.controlHolder = controls;
+    fgB.prMan = h.prMan;
+    fgB.saveLoad = &saveLoad;
+    fgB.vP = &vp;
+    fgB.introPD = &timeline;
+    fgB.cntDwnTxtMain = &count;
+    fgB.vurazAudio = &vurazAudio;
+    fgB.anim = &controlsAnim;
+    saveLoad.introCamData = &introCamData;
+    fgB.varManager = &vm;
+
+    buildLaterScreens(s, ui, vm);
+}
 
 }  // namespace lily::content

@@ -305,6 +305,9 @@ void buildMainScene(eng::Scene& s) {
     auto& frogCol = frog.add<eng::BoxCollider>();
     frogCol.isTrigger = true;
     frogCol.size = {0.4f, 0.3f, 0.5f};
+    // Off until the first hop switches it on, so the pad the frog sits on in the menu does not
+    // count as a landing (which would make the lane buttons usable before the countdown).
+    frogCol.enabled = false;
     auto& pd = frog.add<PlayerDeath>();
     pd.mainCon = &mc;
     pd.prMan = &prMan;

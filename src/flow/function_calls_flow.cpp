@@ -1,14 +1,91 @@
 // The game flow's operations of the command class: intro, countdown, restart, menus, settings.
+#include "flow/frog_game_begin.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/media.h"
 #include "run/function_calls.h"
+#include "run/main_control.h"
+#include "startup/variable_manager.h"
 
 #include "platform/engine.h"
 
 namespace lily {
 
-void FunctionCalls::registerFlowCalls() {}
+void FunctionCalls::registerFlowCalls() {
+    // Timeline signals and scene controls call these by name.
+    registerCall("LoopIntro", [this] { LoopIntro(introTimeline()); });
+    registerCall("ResumeIntro", [this] { ResumeIntro(introTimeline()); });
+    registerCall("SkipIntro", [this] { SkipIntro(introTimeline()); });
+    registerCall("SwitchIntroCamToMainProfile", [this] { SwitchIntroCamToMainProfile(); });
+    registerCall("SwitchMainToIntroProfile", [this] { SwitchMainToIntroProfile(); });
+    registerCall("ApplyHaptics", [this] { ApplyHaptics(); });
+}
+
+eng::Timeline* FunctionCalls::introTimeline() const {
+    if (auto* t = gameObject()->getComponent<eng::Timeline>()) return t;
+    if (varManager != nullptr && varManager->mainControl != nullptr && varManager->mainControl->fgB != nullptr) {
+        return varManager->mainControl->fgB->introPD;
+    }
+    return nullptr;
+}
+
+void FunctionCalls::LoopIntro(eng::Timeline* timeline) {
+    if (timeline != nullptr) timeline->setTime(0.0);
+}
+
+void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
+    if (timeline == nullptr) {
+        LOG_ERROR("ResumeIntro without a timeline");
+        return;
+    }
+    FrogGameBegin* fgB = varManager->mainControl->fgB;
+    if (!varManager->enableCinematics) {
+        timeline->stop();
+        timeline->setTime(kIntroLaterStart);
+        timeline->play();
+        fgB->gameObject()->setActive(true);
+        SoundThemeSwitch(2);
+        // The sun's default pose is set here once the frog's presentation lands.
+        fgB->CountDownIntr(fgB->cntDwnTxtMain);
+    } else {
+        if (varManager->skipIntroButton != nullptr) varManager->skipIntroButton->setActive(true);
+        timeline->stop();
+        timeline->setTime(kIntroCinematic);
+        SoundThemeSwitch(1);
+        timeline->play();
+        // The long cinematic shows once per start of the program.
+        varManager->enableCinematics = false;
+    }
+}
+
+void FunctionCalls::SkipIntro(eng::Timeline* timeline) {
+    varManager->mainControl->fgB->vurazAudio->stop();
+    if (timeline != nullptr) timeline->setTime(kIntroSkipTo);
+}
+
+void FunctionCalls::SwitchIntroCamToMainProfile() {
+    varManager->mainControl->volm->profile = varManager->ppProfileMain;
+}
+
+void FunctionCalls::SwitchMainToIntroProfile() {
+    varManager->mainControl->volm->profile = varManager->ppProfileIntro;
+}
+
+void FunctionCalls::StartFrogSelected(eng::Animator* a) {
+    if (a != nullptr) a->play("IntroCamFrogSelect", 0, 0.0f);
+}
+
+void FunctionCalls::StartFrogDeselected(eng::Animator* a) {
+    if (a != nullptr) a->play("IntroCamFrogDeselect", 0, 0.0f);
+}
 
 void FunctionCalls::SoundThemeSwitch(std::int32_t) {}
 
-void FunctionCalls::ApplyHaptics() { engine().services.hapticPulse(); }
+void FunctionCalls::ApplyHaptics() {
+    // A toggle that is on switches its feature off. Storing the toggle's state comes with the
+    // settings page.
+    if (varManager != nullptr && varManager->hapticsToggle != nullptr && varManager->hapticsToggle->isOn()) return;
+    engine().services.hapticPulse();
+}
 
 }  // namespace lily

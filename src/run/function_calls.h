@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/animator.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/timeline.h"
 
 namespace lily {
 
@@ -32,9 +34,24 @@ public:
 
     // ---- flow: intro, countdown, restart and reset, menus, settings (function_calls_flow.cpp)
 
+    // Intro timeline landmarks (seconds).
+    static constexpr double kIntroCinematic = 25.1;   // start of the long cinematic
+    static constexpr double kIntroSkipTo = 41.2;      // where the skip button lands
+    static constexpr double kIntroLaterStart = 57.316;  // closing section on later starts
+
+    // Timeline operations take the intro timeline. Called by name (timeline signals), they use
+    // the timeline on this object, else the intro's.
+    void LoopIntro(eng::Timeline* timeline);
+    void ResumeIntro(eng::Timeline* timeline);
+    void SkipIntro(eng::Timeline* timeline);
+    void SwitchIntroCamToMainProfile();
+    void SwitchMainToIntroProfile();
+    void StartFrogSelected(eng::Animator* a);
+    void StartFrogDeselected(eng::Animator* a);
+
     // Music theme 0..4 (settings and audio); silent until the music player lands.
     void SoundThemeSwitch(std::int32_t theme);
-    // One haptic pulse (unless haptics are switched off in the settings).
+    // One haptic pulse unless the haptics toggle (an off switch) is on.
     void ApplyHaptics();
 
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
@@ -43,6 +60,7 @@ private:
     // Each subsystem registers its operations that are called by name.
     void registerRunCalls();
     void registerFlowCalls();
+    eng::Timeline* introTimeline() const;
 };
 
 }  // namespace lily

@@ -15,20 +15,4 @@ FunctionCalls::FunctionCalls() {
 
 void FunctionCalls::describe(eng::FieldTable& t) { t.addRef("varManager", varManager); }
 
-void FrogGameBegin::describe(eng::FieldTable& t) {
-    t.addRefs("controlBtns", controlBtns);
-    t.addRef("vpDeath", vpDeath);
-    t.add("initialStart", initialStart);
-}
-
-void FrogGameBegin::ResetButtonInteractive() {
-    for (eng::Button* b : controlBtns) b->interactable = false;
-}
-
-void FrogGameBegin::ResetButtonInteractiveTrue() {
-    for (eng::Button* b : controlBtns) b->interactable = true;
-}
-
-void Variable_Manager::describe(eng::FieldTable& t) { t.addRef("mainControl", mainControl); }
-
 }  // namespace lily

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/animator.h"
+#include <vector>
+
 #include "platform/media.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -63,9 +65,16 @@ public:
 
     // ---- tutorial popups (player_death_popup.cpp)
 
-    // The tutorial popup; shown once the popups land, silent until then.
-    void PlayVideoPopup(int /*mainTitleIdx*/, int /*titleMsgIdx*/, int /*mainMsgIdx*/, int /*continueIdx*/,
-                        int /*clip*/, int /*playedIdx*/, bool /*playVideo*/, eng::CameraData* /*camData*/) {}
+    // The popup sound, a clip of MainControl.clips; the river's speed when it restarts.
+    static constexpr int kPopupClip = 9;
+    static constexpr float kPopupRiverSpeed = 0.8f;
+    static constexpr int kBubblesPopup = 4;
+
+    // Shows tutorial popup `popMsgPlayed` once: title shown if `mainTitle` is 1, the texts by
+    // index into MainControl.messages, the video `videoClip` played if `playVideo` is 1, and
+    // `camData`'s post-processing off while it shows. Marks the popup as seen in every case.
+    void PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMessage, int continueMessage, int videoClip,
+                        int popMsgPlayed, int playVideo, eng::CameraData* camData);
 
 private:
     eng::Routine MoveToSurfaceRoutine();

@@ -100,7 +100,8 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--help", 0, "--headless"},
         {"--version", 0, "lilyhop "},
         {"--no-such-flag", 2, "--no-such-flag"},
-        {"--headless --frames 600", 0, "frames=6"},
+        {"--headless --frames 600", 0, "frames="},
+        {"--headless --lang fr", 2, "--lang"},
     };
     for (const Case& c : cases) {
         std::string cmd = std::string(LILYHOP_BINARY) + " " + c.args + " 2>&1";

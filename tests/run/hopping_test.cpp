@@ -185,10 +185,11 @@ TEST_F(Hopping, GemsDropTheMultipliersFraction) {
     eng::GameObject& gem = scene->create("TestGem");
     gem.setTag("Gem");
     auto& col = gem.add<eng::BoxCollider>();
+    std::uint64_t pulses = engine().services.hapticPulses;
     mc->pScr->onTriggerEnter(col);
     EXPECT_EQ(gems.text, "11");
     EXPECT_FALSE(col.enabled);
-    EXPECT_EQ(engine().services.hapticPulses, 1u);
+    EXPECT_EQ(engine().services.hapticPulses, pulses + 1);
 }
 
 TEST_F(Hopping, ASecondPadContactWithinTheBounceDelayQueuesNoSecondBounce) {
