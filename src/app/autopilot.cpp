@@ -1,6 +1,7 @@
 #include "app/autopilot.h"
 
 #include <cmath>
+#include <vector>
 
 #include "persist/save_and_load.h"
 #include "platform/ui.h"
@@ -38,6 +39,22 @@ void Autopilot::beforeFrame() {
     MainControl* mc = controller(engine_);
     if (mc == nullptr || mc->died || mc->restarted) return;
     const double now = engine_.time.time;
+    if (startZ_ < -1e8f && mc->prMan->moveEnviro) startZ_ = mc->prMan->mainCam->position().z;
+
+    // A tutorial popup: read it for a moment, then continue, as a player would.
+    if (mc->buttonPopup != nullptr && mc->buttonPopup->activeInHierarchy()) {
+        if (popupSeenAt_ < 0.0) popupSeenAt_ = engine_.time.unscaledTime;
+        if (engine_.time.unscaledTime - popupSeenAt_ >= kPopupReadSeconds) {
+            std::vector<eng::Button*> buttons;
+            mc->buttonPopup->getComponentsInChildren(buttons);
+            for (eng::Button* b : buttons) {
+                if (b->gameObject()->name() == "Continue" && b->acceptsPointer()) engine_.queueClick(*b);
+            }
+            popupSeenAt_ = -1.0;
+        }
+        return;
+    }
+    popupSeenAt_ = -1.0;
 
     if (mc->setUnderwater) {
         if (!wasUnderwater_) ++dives_;
@@ -149,7 +166,7 @@ Autopilot::Report Autopilot::report() const {
     r.score = mc->scoreVal;
     if (mc->saveLoad->mainFliesUI != nullptr) r.flies = readLabelInt(*mc->saveLoad->mainFliesUI).value_or(0);
     if (mc->saveLoad->totalGemsText != nullptr) r.gems = readLabelInt(*mc->saveLoad->totalGemsText).value_or(0);
-    r.distance = mc->prMan->mainCam->position().z;
+    r.distance = startZ_ < -1e8f ? 0.0f : mc->prMan->mainCam->position().z - startZ_;
     r.ended = mc->died || mc->restarted;
     if (mc->restarted) {
         r.cause = "caught by the camera";

@@ -42,6 +42,7 @@ public:
     static constexpr float kDoubleTapGap = 0.07f;  // seconds between the two presses of a high jump
     static constexpr float kWhirlpoolChance = 0.35f;
     static constexpr int kWhirlpoolScore = 6;  // whirlpools appear from this score on
+    static constexpr double kPopupReadSeconds = 1.2;  // real seconds spent reading a popup
 
 private:
     void planPress();
@@ -59,6 +60,8 @@ private:
     bool rightDown_ = false;
     bool wasUnderwater_ = false;
     int hops_ = 0;
+    double popupSeenAt_ = -1.0;  // unscaled time the current popup was first seen
+    float startZ_ = -1e9f;       // the rig's z when the river first moved
     int doubleTaps_ = 0;
     int dives_ = 0;
 };
