@@ -272,7 +272,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     if (GameObject* prompt = ui.find("DeathPrompt")) vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
 
     // ---------------------------------------------------------------- the intro set
-    GameObject& intro = s.create("Intro");
+    GameObject& intro = s.create("Intro", h.world);
     GameObject& introCam = s.create("IntroCamera", &intro);
     introCam.add<eng::Camera>();
     auto& introCamData = introCam.add<eng::CameraData>();

@@ -2,9 +2,9 @@
 // screens that come later; the intro timeline and its landmarks. Built by buildIntroAndMenu.
 //
 // For the window renderer: in the menu and the cinematic the run camera (CameraRig/MainCamera)
-// is inactive and "Intro/IntroCamera" is the camera to draw from; the run camera becomes active
+// is inactive and "World/Intro/IntroCamera" is the camera to draw from; the run camera becomes active
 // when the countdown ends. The post-processing volume on the run camera carries the profile of
-// both. "Intro/Vuraz_intro" is the big crocodile of the cinematic (drawn as Vuraz). The lane
+// both. "World/Intro/Vuraz_intro" is the big crocodile of the cinematic (drawn as Vuraz). The lane
 // controls' popup ("UI/Controls") and the countdown label ("UI/Countdown/Count") show their
 // animation through their object's scale (0 while the controls are hidden). The popup's video
 // is "UI/Popup/Card/Video": its VideoPlayer names the clip and gives the time within it.

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "platform/physics.h"
+#include "platform/timeline.h"
 #include "platform/ui.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
@@ -37,7 +38,14 @@ namespace {
 // The target frame rate of the scene; the headless clock steps 1/60 s.
 constexpr int kTargetFrameRate = 60;
 // The run camera sits up and behind the rig, looking down the river.
-constexpr Vec3 kMainCamPos{0.0f, 4.2f, -5.5f};
+// The river's world: its origin is the frog's first pad. The run camera's holder starts (and is
+// put back by every reset) at world z 24.11376, 1.5 x restartDistance = 7.5 units behind that
+// pad, the same distance a revive puts it behind the frog.
+constexpr float kCameraHolderStartZ = 24.11376f;
+constexpr float kRiverStartZ = kCameraHolderStartZ + 7.5f;
+// The run camera sits up and just ahead of its holder, 5.5 units behind the frog, looking down
+// the river.
+constexpr Vec3 kMainCamPos{0.0f, 4.2f, 2.0f};
 constexpr Vec3 kMainCamRot{28.0f, 0.0f, 0.0f};
 // The camera may come no closer than this to the frog along z (units); at the start the frog
 // is 5.5 units ahead, so the first hop has about 1.5 s at speed 2.
@@ -52,6 +60,9 @@ constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
 // The scenery loops in four chunks of 128.5 units: 514 units in all.
 constexpr int kSceneryChunks = 4;
 constexpr float kSceneryChunkLength = 128.5f;
+// The fall's crocodile waits this deep under the surface, and its snap lasts this long (s).
+constexpr float kFallCrocDepth = -1.6f;
+constexpr double kFallSnapLength = 1.5;
 // Interface sound-effect sources; source 7 plays the fly catch.
 constexpr int kSoundEffectSources = 8;
 // How tight the swim steering is: a drag across the whole screen moves the target this many
@@ -101,6 +112,16 @@ std::shared_ptr<eng::AnimatorController> vurazController() {
     c->transitions.push_back({"Swim", "Swim_attack_front", {{"attack", true, 0.0f, false}}, -1.0f});
     c->transitions.push_back({"Swim_attack_front", "Swim", {{"attack", false, 0.0f, false}}, 1.0f});
     c->defaultState = "Swim";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> fallCrocController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "FallCroc";
+    c->addState("Croc_Wait", 1.0f, true);
+    c->addState("Croc_Snap", 0.5f, false);
+    c->transitions.push_back({"Croc_Snap", "Croc_Wait", {}, 1.0f});
+    c->defaultState = "Croc_Wait";
     return c;
 }
 
@@ -184,7 +205,9 @@ void buildMainScene(eng::Scene& s) {
     for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
 
     // ---------------------------------------------------------------- river
-    GameObject& env = s.create("Environment");
+    GameObject& world = s.create("World");
+    world.setLocalPosition({0.0f, 0.0f, kRiverStartZ});
+    GameObject& env = s.create("Environment", &world);
     auto& prMan = env.add<Procedural_Manager>();
     prMan.environment = &env;
     prMan.mainControl = &mc;
@@ -217,12 +240,31 @@ void buildMainScene(eng::Scene& s) {
     }
     mc.crocsUnderwaterSet.assign(kUnderwaterCrocs, false);
 
+    // The crocodile that snaps up a frog that falls into the water: it waits under the surface
+    // and the fall puts it where the frog lands, turns it to the frog and plays its snap.
+    GameObject& fallCroc = s.create("FallCroc", &world);
+    GameObject& fallCrocBody = s.create("Croc", &fallCroc);
+    fallCrocBody.setLocalPosition({0.0f, kFallCrocDepth, 0.0f});
+    auto& fallCrocAnim = fallCrocBody.add<eng::Animator>();
+    fallCrocAnim.setController(fallCrocController());
+    auto& fallSnap = fallCroc.add<eng::Timeline>();
+    fallSnap.duration = kFallSnapLength;
+    fallSnap.wrap = eng::Timeline::Wrap::Hold;
+    fallSnap.transforms.push_back({&fallCrocBody,
+                                   {{0.0, {0.0f, kFallCrocDepth, 0.0f}, {0, 0, 0}},
+                                    {0.3, {0.0f, -0.1f, -0.6f}, {-20, 0, 0}},
+                                    {0.9, {0.0f, -0.1f, -0.6f}, {-20, 0, 0}},
+                                    {kFallSnapLength, {0.0f, kFallCrocDepth, 0.0f}, {0, 0, 0}}}});
+    fallSnap.animatorTracks.push_back({&fallCrocAnim, {{0.25, "Croc_Snap"}, {0.9, "Croc_Wait"}}});
+    mc.crocHolder = &fallCroc;
+
     GameObject& deathFx = s.create("FrogDeathFX", &env);
     deathFx.add<eng::ParticleSystem>().rateOverTime = 40.0f;
     deathFx.setActive(false);
 
     // ---------------------------------------------------------------- camera rig
     GameObject& rig = s.create("CameraRig");
+    rig.setLocalPosition({0.0f, 0.0f, kCameraHolderStartZ});
     prMan.mainCam = &rig;
     varMan.mainCamHolder = &rig;
     GameObject& cam = s.create("MainCamera", &rig);
@@ -271,7 +313,7 @@ void buildMainScene(eng::Scene& s) {
     mc.mainVuraz = &vurazHolder;
 
     // ---------------------------------------------------------------- frog
-    GameObject& frogSystem = s.create("FrogSystem");
+    GameObject& frogSystem = s.create("FrogSystem", &world);
     GameObject& jumpPoints = s.create("JumpPoints", &frogSystem);
     jumpPoints.setLocalPosition({0.0f, 0.0f, kBlockLength / 2.0f});
     mc.jumpPoints = &jumpPoints;
@@ -427,7 +469,7 @@ void buildMainScene(eng::Scene& s) {
     vp.enabled = false;
     fgB.vpDeath = &vp;
 
-    SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud};
+    SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world};
     buildIntroAndMenu(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
 }

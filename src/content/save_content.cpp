@@ -67,7 +67,7 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     sl.mainControl = &mc;
     sl.gC = hubs.gameCenter;
     sl.prMan = hubs.prMan;
-    sl.environment = s.find("Environment");
+    sl.environment = s.find("World/Environment");
 
     // The HUD labels: gem and fly totals and the best score. Their texts are the only copy of
     // these numbers; they start at the initial text and the load replaces it.

@@ -37,10 +37,12 @@ MainControl::MainControl() {
     registerCall("IsFlying", [this] { IsFlying(); });
     registerCall("NormalResume", [this] { NormalResume(); });
     registerCall("ExtraResume", [this] { ExtraResume(); });
+    registerCall("ResetTimeScale", [this] { ResetTimeScale(); });
+    registerCall("PromptUsr", [this] { PromptUsr(); });
     registerRoutine("LandingSequence", [this] { return LandingSequence(); });
-    // Named calls of the underwater mode, the skills and the death prompt: scheduled from here
+    // Named calls of the underwater mode and the skills: scheduled from here
     // already, they do their work once those land (each cancels its own pending calls).
-    for (const char* name : {"SetMessageUnderwater", "SetAnimsCheck", "JetpackLoop", "PromptUsr"}) {
+    for (const char* name : {"SetMessageUnderwater", "SetAnimsCheck", "JetpackLoop"}) {
         registerCall(name, [this, name] { cancelInvoke(name); });
     }
 }

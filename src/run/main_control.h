@@ -200,10 +200,20 @@ public:
     void RandFrogSFX() {}
     void FrogSFX() {}
     void AchievementCooldownTimers() {}
-    void Died(bool /*diedByJumping*/) {}
-    void FrogEaten(eng::GameObject* /*deathParticles*/) {}
-    void NormalResume() { cancelInvoke("NormalResume"); }
-    void ExtraResume() { cancelInvoke("ExtraResume"); }
+    // Death, revive and resume (main_control_death.cpp).
+    void Died(bool diedByJumping);
+    void FrogEaten(eng::GameObject* particleDeath);
+    void PromptUsr();
+    void NormalResume();
+    void ExtraResume();
+    void ResetTimeScale();
+    void ResetVars();
+    void EnablePlayer();
+
+    // Frog presentation (main_control_presentation.cpp).
+    void SetFrogDefaultPos(eng::GameObject* pad);
+    // The skill timers' reset: with the frog skills.
+    void ResetFrogTimer() {}
 
     bool deathCallForTests() const { return deathCall; }
 

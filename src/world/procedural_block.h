@@ -30,6 +30,8 @@ public:
     eng::GameObject* waterItemsRightGrp = nullptr;
     std::vector<eng::GameObject*> gemItems;
     CrocSurface* crocSpawn = nullptr;
+    eng::GameObject* crocHead = nullptr;  // the surface crocodile's head prop
+    eng::GameObject* crocBody = nullptr;  // the surface crocodile's body (its renderers)
     bool generateLilly = false;
     int relays = 0;  // how many times the block was re-laid (a count for tests and the driver)
 

@@ -349,13 +349,13 @@ TEST_F(IntroFlow, CountdownLabelThatIsNotANumberEndsTheCount) {
 }
 
 TEST_F(IntroFlow, ProfileSwitchesAndFrogSelectionCameraMoves) {
-    auto* fc = scene->find("Intro/IntroTimeline")->getComponent<FunctionCalls>();
+    auto* fc = scene->find("World/Intro/IntroTimeline")->getComponent<FunctionCalls>();
     ASSERT_NE(fc, nullptr);
     fc->SwitchIntroCamToMainProfile();
     EXPECT_EQ(mc->volm->profile->name, "run");
     fc->SwitchMainToIntroProfile();
     EXPECT_EQ(mc->volm->profile->name, "intro");
-    auto* camAnim = scene->find("Intro/IntroCamera")->getComponent<eng::Animator>();
+    auto* camAnim = scene->find("World/Intro/IntroCamera")->getComponent<eng::Animator>();
     fc->StartFrogSelected(camAnim);
     EXPECT_EQ(camAnim->currentStateName(), "IntroCamFrogSelect");
     fc->StartFrogDeselected(camAnim);

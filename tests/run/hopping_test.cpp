@@ -57,12 +57,21 @@ TEST_F(Hopping, PressesWithinTheWindowMakeOneDoubleTapToTheLastLane) {
 }
 
 TEST_F(Hopping, ALaneWithNeitherPadNorWhirlpoolIsAFall) {
-    eng::Vec3 before = mc->player->position();
     mc->SetJump(0, false);
+    EXPECT_TRUE(mc->died);
+    EXPECT_FALSE(pm->moveEnviro);
+    EXPECT_FALSE(mc->controlHolder->activeSelf());
+    EXPECT_EQ(mc->anim->currentStateName(), "Frog_Big_Jump");
+    // The crocodile rises where the frog lands, and the frog still makes its jump there.
+    EXPECT_TRUE(eng::approxEqual(mc->crocHolder->position(), mc->gridSpotsTemp[0]->position()));
+    EXPECT_TRUE(mc->crocHolder->getComponent<eng::Timeline>()->isPlaying());
+    seconds(0.1);
+    EXPECT_TRUE(mc->isMoving);
     seconds(0.5);
-    EXPECT_FALSE(mc->isMoving);
-    EXPECT_EQ(mc->scoreVal, 0);
-    EXPECT_TRUE(eng::approxEqual(mc->player->position(), before));
+    EXPECT_EQ(mc->scoreVal, 0);  // a landing after death scores nothing
+    EXPECT_TRUE(pm->isInvoking("Prompt"));
+    seconds(0.3);
+    EXPECT_EQ(pm->uiAnim->currentStateName(), "UI_bounceIn");
 }
 
 TEST_F(Hopping, BigJumpOnlyAcrossTwoLanesFromAnEdge) {

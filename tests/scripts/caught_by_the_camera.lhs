@@ -15,8 +15,8 @@ expect VurazAttack.speed == -2.5
 frames 5
 expect VurazAttack.speed == 0
 until MainControl.died == true within 600
-expect @Environment/Blocks/Block_0/Lily_A/Daz.active == false
-expect @Environment/FrogDeathFX.active == true
+expect @World/Environment/Blocks/Block_0/Lily_A/Daz.active == false
+expect @World/Environment/FrogDeathFX.active == true
 seconds 0.3
 expect @UI/DeathPrompt.alpha > 0
 seconds 1

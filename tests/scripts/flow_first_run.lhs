@@ -45,4 +45,4 @@ expect @UI/Controls/Lane1.interactable == true
 expect @UI/HUD/Score.active == true
 expect @UI/Countdown.active == false
 expect @CameraRig/MainCamera.active == true
-expect @Intro.active == false
+expect @World/Intro.active == false

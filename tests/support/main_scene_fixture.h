@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/game.h"
@@ -55,11 +56,17 @@ protected:
     void settlePool() { seconds(0.15 + (content::scene_values::kBlockCount + 2) / 60.0); }
     float frogZ() const { return mc->anim->gameObject()->position().z; }
     float camZ() const { return mc->mainCam->position().z; }
-    // Puts the camera at world z `z`. The rig stands at z 0 before a run, so the camera's world
-    // z is then exactly the value given and threshold tests can hit a distance exactly.
+    // Puts the camera at world z `z`, exactly: the local z is nudged by single steps until the
+    // world z read back is the value given, so threshold tests can hit a distance exactly.
     void placeCameraAt(float z) {
         eng::Vec3 p = mc->mainCam->position();
         mc->mainCam->setPosition({p.x, p.y, z});
+        for (int i = 0; i < 8 && camZ() != z; ++i) {
+            eng::Vec3 l = mc->mainCam->localPosition();
+            l.z = std::nextafter(l.z, camZ() < z ? 1e9f : -1e9f);
+            mc->mainCam->setLocalPosition(l);
+        }
+        ASSERT_EQ(camZ(), z);
     }
 
     std::unique_ptr<eng::Engine> enginePtr;

@@ -120,7 +120,7 @@ TEST_F(RiverScroller, ReviveRecyclingAppendsAfterTheFrontAndTheNextBlockFollows)
 
 TEST_F(RiverScroller, SceneryChunkMovesItsParentBy514) {
     settlePool();
-    eng::GameObject* chunk = scene->find("Environment/Scenery/Chunk_0");
+    eng::GameObject* chunk = scene->find("World/Environment/Scenery/Chunk_0");
     eng::GameObject* loop = chunk->find("Loop");
     float before = chunk->position().z;
     eng::Vec3 loopLocal = loop->localPosition();
@@ -210,7 +210,7 @@ TEST_F(RiverScroller, WhirlpoolFadeFromTwoTakesEightSteps) {
 
 TEST_F(RiverScroller, LaneProbesReportPadsAndWhirlpoolsSeparately) {
     settlePool();
-    auto* probe = scene->find("FrogSystem/JumpPoints/2")->getComponent<Position_choice>();
+    auto* probe = scene->find("World/FrogSystem/JumpPoints/2")->getComponent<Position_choice>();
     eng::GameObject* pad = pm->generateItems[4]->blockItems[1];
     eng::GameObject* ring = pm->generateItems[4]->whirlpoolSpawn;
     mc->currentLily = nullptr;
