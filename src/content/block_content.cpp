@@ -244,9 +244,10 @@ void buildWaterHazards(eng::Scene& s, GameObject& b, Procedural_block& pb, Proce
 
 void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     // Surface gems, under the surface group that hides while the frog swims.
-    GameObject& spawn = s.create("LilySpawn", &b);
-    pb.lilySpawn = &spawn;
-    GameObject& gems = worldFrame(s, "Gems", spawn, {0.0f, 0.0f, kGemRowZ / kBlockScale.z});
+    // The holder is the block's surface group itself (lilySpawn), which keeps the gems' colliders
+    // shallow in the hierarchy: their world bounds are taken every frame.
+    GameObject& gems = worldFrame(s, "LilySpawn", b, {0.0f, 0.0f, kGemRowZ / kBlockScale.z});
+    pb.lilySpawn = &gems;
     auto& ri = gems.add<RotateItem>();
     ri.rotatePoint = &gems;
     ri.anim = &gems.add<eng::Animator>();
@@ -276,11 +277,11 @@ void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
 }
 
 void buildFlies(eng::Scene& s, GameObject& b, Procedural_block& pb, MainControl& mc) {
-    GameObject& spawn2 = s.create("LilySpawn2", &b);
-    pb.lilySpawn2 = &spawn2;
+    // The fly zone is the block's second surface group (lilySpawn2): it hides while the frog
+    // swims and holds the fly.
     Vec3 centre{kFlyZoneCentre.x, kFlyZoneCentre.y, kFlyZoneCentre.z / kBlockScale.z};
-    GameObject& zone = worldFrame(s, "FlyZone", spawn2);
-    zone.setLocalPosition(centre);
+    GameObject& zone = worldFrame(s, "LilySpawn2", b, centre);
+    pb.lilySpawn2 = &zone;
     zone.setTag("Zone");
     auto& zoneBox = zone.add<eng::BoxCollider>();
     zoneBox.size = kFlyZoneSize;
