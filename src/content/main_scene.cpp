@@ -19,6 +19,7 @@
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/croc_underwater.h"
+#include "world/fly_trigger.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -84,6 +85,17 @@ constexpr int kUnderwaterSpeed = 1;
 constexpr Vec3 kTongueRest{0.0f, 0.12f, 0.22f};
 constexpr Vec3 kJawClosed{0.0f, 0.08f, 0.18f};
 constexpr Vec3 kJawOpen{0.0f, 0.03f, 0.18f};
+// Flies within this distance of the frog (units) draw its tongue.
+constexpr float kTongueReach = 1.1f;
+// Spawn chances, out of 100 (a thing appears when a draw in [0, 100) is above the chance, so
+// the lower the chance the likelier it is; the pad crocodile's is the other way round). A koi
+// swims in about 40% of the blocks; a gem lies on about 30% of them, an underwater crocodile
+// waits in about 25% of them while the frog swims; from score 26 a crocodile waits at about one
+// rising pad in five.
+constexpr int kSpawnKoiChance = 60;
+constexpr int kSpawnItemChance = 70;
+constexpr int kSpawnCrocUnderwaterChance = 75;
+constexpr int kSpawnCrocChance = 20;
 
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -363,6 +375,12 @@ void buildMainScene(eng::Scene& s) {
     pd.frogJaw = &jaw;
     pd.frogJawClosePos = kJawClosed;
     pd.frogJawOpenPos = kJawOpen;
+    // The fly sensor: a fly that comes within the tongue's reach is the one it goes for.
+    GameObject& flySensor = s.create("FlySensor", &frog);
+    auto& sensorCol = flySensor.add<eng::SphereCollider>();
+    sensorCol.isTrigger = true;
+    sensorCol.radius = kTongueReach;
+    flySensor.add<FlyTrigger>().pD = &pd;
     auto& disable = frog.add<DisableScript>();
     disable.anim = &frogAnim;
     disable.prMan = &prMan;
@@ -397,6 +415,10 @@ void buildMainScene(eng::Scene& s) {
     mc.skyMax = kSkyMax;
     mc.forwardPos = kForwardPos;
     mc.underwaterSpeed = kUnderwaterSpeed;
+    mc.spawnKoiChance = kSpawnKoiChance;
+    mc.spawnItemChance = kSpawnItemChance;
+    mc.spawnCrocUnderwaterChance = kSpawnCrocUnderwaterChance;
+    mc.spawnCrocChance = kSpawnCrocChance;
 
     GameObject& sun = s.create("Sun");
     sun.setLocalEulerAngles({50.0f, -30.0f, 0.0f});

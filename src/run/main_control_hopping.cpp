@@ -187,7 +187,7 @@ void MainControl::ResetMovePt() {
         whirl->setActive(false);
     }
     for (Procedural_block* b : prMan->generateItems) {
-        if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->setActive(true);
+        if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->gameObject()->setActive(true);
         b->setEnabled(true);
     }
     hasRing = -9;

@@ -152,7 +152,7 @@ void MainControl::ControlTypeTwo() {
             setAboveWater = false;
             isSetUnderwater = true;
             for (Procedural_block* b : prMan->generateItems) {
-                if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->setActive(false);
+                if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->gameObject()->setActive(false);
                 b->setEnabled(true);
             }
         }

@@ -18,7 +18,8 @@ public:
     void Reset() {}
 };
 
-// The holder of a surface crocodile's parts (timeline, animator, attack trigger).
+// The holder of a surface crocodile's parts; it has no behaviour of its own. The run controller
+// plays its timeline, the frog's collision handler arms its attack trigger.
 class CrocSurface : public eng::Behaviour {
 public:
     const char* typeName() const override { return "CrocSurface"; }
@@ -27,9 +28,10 @@ public:
         t.addRef("crcAnim", crcAnim);
         t.addRef("attackCollider", attackCollider);
     }
-    eng::Timeline* pD = nullptr;
-    eng::Animator* crcAnim = nullptr;
-    eng::BoxCollider* attackCollider = nullptr;
+
+    eng::Timeline* pD = nullptr;                // the emerge-and-snap sequence
+    eng::Animator* crcAnim = nullptr;           // on the timeline's object
+    eng::BoxCollider* attackCollider = nullptr;  // tag "Croc"; enabled while it waits at a pad
 };
 
 }  // namespace lily

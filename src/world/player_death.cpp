@@ -18,6 +18,7 @@
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
 #include "world/river_markers.h"
+#include "world/rotate_item.h"
 
 namespace lily {
 
@@ -268,8 +269,12 @@ void PlayerDeath::SetCrocStatus(CrocSurface* crocSpawn, bool status, eng::Timeli
 }
 
 void PlayerDeath::collectGem(eng::GameObject& gem) {
-    // The gem's spin-and-vanish belongs to the collectibles; until it lands the gem just goes.
-    gem.setActive(false);
+    if (RotateItem* spin = gem.getComponentInParent<RotateItem>()) {
+        spin->thisItem = &gem;
+        spin->CollectedGem();
+    } else {
+        gem.setActive(false);
+    }
 }
 
 void PlayerDeath::describe(eng::FieldTable& t) {

@@ -68,17 +68,4 @@ void ID_1::describe(eng::FieldTable& t) {
 
 void ID_1::update() { floatPad(*gameObject(), active, speed, engine().time.deltaTime); }
 
-void Procedural_block::describe(eng::FieldTable& t) {
-    t.addRef("prMan", prMan);
-    t.addRef("mainCon", mainCon);
-    t.addRefs("blockItems", blockItems);
-    t.addRef("flyGroup", flyGroup);
-    t.addRef("whirlpoolSpawn", whirlpoolSpawn);
-    t.addRef("bubbleWall", bubbleWall);
-    t.add("generateLilly", generateLilly);
-    t.add("relays", relays);
-}
-
-void Procedural_block::SetLilyPositions() { ++relays; }
-
 }  // namespace lily
