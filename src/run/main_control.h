@@ -194,6 +194,9 @@ public:
     void FlyCatchSetAchievement(const std::string& flyType);
     void UIParticleCheck();
 
+    // Underwater mode (main_control_underwater.cpp).
+    void SetWaterItemsShown(bool active);
+
     // Steps that later parts of the run fill in; until then they do nothing.
     void UnderwaterAnimationsToggle() {}
     void UnderwaterMode() {}
