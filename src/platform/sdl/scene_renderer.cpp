@@ -55,7 +55,8 @@ struct FrameUniforms {
 
 #define LOOK_FUNCTIONS                                                                     \
     "vec3 fogged(vec3 c, float dist) {\n"                                                  \
-    "  float f = 1.0 - exp(-pow(uFogColor.w * dist, 2.0));\n"                              \
+    "  float k = uFogColor.w * dist;\n"                                                    \
+    "  float f = 1.0 - exp(-k * k);\n"                              \
     "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n"                                \
     "}\n"                                                                                  \
     "vec3 look(vec3 c) {\n"                                                                \
@@ -127,7 +128,8 @@ void main() {
   vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCamPos.xyz);
   vec3 c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.6, dir.y));
-  float sun = pow(max(dot(dir, uLightDir.xyz), 0.0), 256.0);
+  float sun = max(dot(dir, uLightDir.xyz), 0.0);
+  sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun;
   c += uLightColor.rgb * sun * 0.6;
   if (uPost.w > 0.5) c = uFogColor.rgb;
   fragColor = vec4(look(c), 1.0);
@@ -157,8 +159,7 @@ void main() {
   // Two slow wave trains across the river make the ripple the eye reads as flowing water.
   float w1 = sin(p.x * 1.7 + p.y * 0.6 + t * 1.3);
   float w2 = sin(p.x * -0.8 + p.y * 2.1 - t * 1.7);
-  float w3 = sin((p.x + p.y) * 4.3 + t * 2.9);
-  vec3 n = normalize(vec3(0.08 * (w1 + 0.5 * w3), 1.0, 0.08 * (w2 - 0.5 * w3)));
+  vec3 n = normalize(vec3(0.08 * w1, 1.0, 0.08 * w2));
   vec3 shallow = vec3(0.20, 0.62, 0.70);
   vec3 deep = vec3(0.06, 0.30, 0.42);
   vec3 c = mix(deep, shallow, 0.55 + 0.15 * (w1 + w2));
@@ -177,7 +178,10 @@ void main() {
   }
   vec3 v = normalize(uCamPos.xyz - vWorld);
   vec3 h = normalize(v + uLightDir.xyz);
-  float spec = pow(max(dot(n, h), 0.0), 90.0) * uLightDir.w;
+  // A tight highlight by repeated squaring (the 64th power): far cheaper than pow() per pixel.
+  float spec = max(dot(n, h), 0.0);
+  spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;
+  spec *= uLightDir.w;
   float diff = max(dot(n, uLightDir.xyz), 0.0);
   c = c * (uLightColor.w + 0.6 * diff) + uLightColor.rgb * spec * 0.8;
   if (uPost.w > 0.5) {
