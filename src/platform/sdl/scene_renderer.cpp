@@ -53,12 +53,15 @@ struct FrameUniforms {
     "  vec4 uCamRight; vec4 uCamUp;\n"                                                     \
     "};\n"
 
-#define LOOK_FUNCTIONS                                                                     \
+#define LOOK_FUNCTIONS_FOG                                                                 \
     "vec3 fogged(vec3 c, float dist) {\n"                                                  \
     "  float k = uFogColor.w * dist;\n"                                                    \
     "  float f = 1.0 - exp(-k * k);\n"                              \
     "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n"                                \
-    "}\n"                                                                                  \
+    "}\n"
+
+#define LOOK_FUNCTIONS                                                                     \
+    LOOK_FUNCTIONS_FOG                                                                     \
     "vec3 look(vec3 c) {\n"                                                                \
     "  c *= uTint.rgb;\n"                                                                  \
     "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"                                     \
@@ -68,7 +71,10 @@ struct FrameUniforms {
     "  return clamp(c, 0.0, 1.0);\n"                                                       \
     "}\n"
 
-const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK R"(
+// Flat shading: every vertex of a face has the face's normal, so lighting each vertex is exact,
+// and fog over a small triangle interpolates well; the fragment stage is then almost free, which
+// matters on software rasterisers where fill is the cost.
+const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -76,8 +82,7 @@ layout(location = 3) in float aPart;
 uniform samplerBuffer uInst;
 uniform int uBase;
 uniform int uStride;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform int uUnlit;
 out vec4 vColor;
 void main() {
   int b = uBase + gl_InstanceID * uStride;
@@ -86,29 +91,25 @@ void main() {
   mat4 M = mat4(texelFetch(uInst, m), texelFetch(uInst, m + 1), texelFetch(uInst, m + 2),
                 texelFetch(uInst, m + 3));
   vec4 w = M * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(M) * aNormal;
-  vColor = aColor * tint;
+  vec4 base = aColor * tint;
+  vec3 c = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(mat3(M) * aNormal);
+    float d = max(dot(n, uLightDir.xyz), 0.0);
+    vec3 amb = mix(uSkyHorizon.rgb * 0.6, uSkyTop.rgb, 0.5 + 0.5 * n.y) * uLightColor.w;
+    c = c * (amb + uLightColor.rgb * uLightDir.w * d);
+    c = fogged(c, distance(w.xyz, uCamPos.xyz));
+  }
+  vColor = vec4(c, base.a);
   gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform int uUnlit;
 out vec4 fragColor;
 void main() {
-  vec3 c = vColor.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    float d = max(dot(n, uLightDir.xyz), 0.0);
-    vec3 amb = mix(uSkyHorizon.rgb * 0.6, uSkyTop.rgb, 0.5 + 0.5 * n.y) * uLightColor.w;
-    c = c * (amb + uLightColor.rgb * uLightDir.w * d);
-    c = fogged(c, distance(vWorld, uCamPos.xyz));
-  }
-  fragColor = vec4(look(c), vColor.a);
+  fragColor = vec4(look(vColor.rgb), vColor.a);
 }
 )";
 
@@ -117,7 +118,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -395,7 +396,7 @@ void SceneRenderer::syncModels() {
     LOG_INFO("renderer: %d models, %zu vertices uploaded", reg.count(), all.size());
 }
 
-void SceneRenderer::collect(Scene& scene, const Mat4& viewProj) {
+void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward) {
     instances_.clear();
     glm::vec4 planes[6];
     frustumPlanes(viewProj, planes);
@@ -422,10 +423,14 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj) {
         int skin = (mr->skin >= 0 && mr->skin < g.skins) ? mr->skin : 0;
         bool transparent = mr->tint.w < 0.999f;
         std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
-        instances_.push_back({key, mr, mr->gameObject()->getComponent<Animator>(), world});
+        float dist = glm::dot(Vec3(world[3]) - camPos, camForward);
+        instances_.push_back({key, dist, mr, mr->gameObject()->getComponent<Animator>(), world});
     }
-    std::sort(instances_.begin(), instances_.end(),
-              [](const Instance& a, const Instance& b) { return a.key < b.key; });
+    // By model and skin, as they are drawn together; near first within each, so the depth test
+    // spares the software rasteriser the shading of what is hidden behind.
+    std::sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) {
+        return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+    });
 }
 
 void SceneRenderer::writeInstances() {
@@ -596,19 +601,20 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
 
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // Sky: one triangle over the screen, behind everything.
-    gl.setDepthTest(false);
-    gl.setBlend(false);
-    gl.useProgram(skyProgram_);
-    gl.bindVertexArray(emptyVao_);
-    gl.drawArrays(GL_TRIANGLES, 0, 3);
-
-    collect(scene, viewProj);
+    collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])));
     writeInstances();
 
     gl.setDepthTest(true);
     gl.setDepthWrite(true);
+    gl.setBlend(false);
     drawGroups(false, gl, stats);
+
+    // Sky after the opaque world, on the far plane, so only the pixels it shows are shaded.
+    glDepthFunc(GL_LEQUAL);
+    gl.setDepthWrite(false);
+    gl.useProgram(skyProgram_);
+    gl.bindVertexArray(emptyVao_);
+    gl.drawArrays(GL_TRIANGLES, 0, 3);
 
     // Water over the opaque world, see-through so what swims below still shows.
     gl.setBlend(true);

@@ -38,6 +38,7 @@ private:
     };
     struct Instance {
         std::uint64_t key;  // model, skin, see-through: instances of one key are drawn at once
+        float distance;     // along the view, for near-first order
         MeshRenderer* renderer;
         Animator* animator;
         Mat4 world;
@@ -52,7 +53,7 @@ private:
     };
 
     void syncModels();
-    void collect(Scene& scene, const Mat4& viewProj);
+    void collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward);
     void writeInstances();
     void drawGroups(bool transparent, GlState& gl, RenderStats& stats);
 

@@ -319,7 +319,8 @@ bool Window::open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         LOG_INFO("window: vsync not available (%s)", SDL_GetError());
     }
-    LOG_INFO("window: %s, OpenGL %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    LOG_INFO("window: %s video, %s, OpenGL %s", SDL_GetCurrentVideoDriver(),
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     m.updateSizes();
     m.gl.reset();
