@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -19,9 +21,32 @@
 #include "platform/ui.h"
 #include "platform/window.h"
 
+// The GL driver, D-Bus and fontconfig keep small allocations for the life of the process
+// (caches, one-time setup) that leak checkers report at exit. They are the system's, not ours;
+// the driver modules are pinned so that their frames can be named and matched here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libGLX_mesa\nleak:libLLVM\nleak:libdbus-1\nleak:libfontconfig\nleak:libX11\n"
+           "leak:libEGL_mesa\nleak:libgallium\n";
+}
+
 namespace {
 
 using eng::Vec3;
+
+// Unloading the driver when the window closes would leave its leftover allocations without a
+// module name; keep the loaded graphics libraries resident instead.
+void pinGraphicsModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("mesa") != std::string::npos ||
+                name.find("libLLVM") != std::string::npos || name.find("gallium") != std::string::npos) {
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 // A unit box standing on its base, one colour per side so that shading and colour both show.
 eng::ModelDesc boxModel(const std::string& name) {
@@ -74,6 +99,7 @@ protected:
         o.height = 360;
         o.limitFrameRate = false;
         ASSERT_TRUE(window_.open(o));
+        pinGraphicsModules();
         engine_.time.fixedStep = true;
         engine_.render = [this](eng::Scene& s) { window_.render(s); };
     }
