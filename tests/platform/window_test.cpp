@@ -330,6 +330,75 @@ TEST_F(WindowTest, LabelsInBothLanguagesHaveInkInEveryGlyph) {
     }
 }
 
+// What share of a rectangle's pixels are bright (drawn white over the dark background).
+double inkShare(const std::vector<std::uint8_t>& px, int w, float x0, float y0, float x1, float y1) {
+    int ink = 0, all = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            ink += px[i + 1] > 128 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<double>(ink) / all : 0.0;
+}
+
+TEST_F(WindowTest, ImagesFillAndIconsStayInsideTheirRectangles) {
+    struct Case {
+        const char* sprite;
+        eng::FillMethod method;
+        float fill;
+        // Expected share of ink in the left/right halves and the top/bottom halves.
+        double minLeft, maxLeft, minRight, maxRight, minTop, maxTop, minBottom, maxBottom;
+    };
+    const Case cases[] = {
+        {"", eng::FillMethod::None, 1, 0.99, 1, 0.99, 1, 0.99, 1, 0.99, 1},
+        {"", eng::FillMethod::Horizontal, 0.5f, 0.99, 1, 0, 0.01, 0.45, 0.55, 0.45, 0.55},
+        {"", eng::FillMethod::Vertical, 0.25f, 0.2, 0.3, 0.2, 0.3, 0, 0.01, 0.45, 0.55},
+        {"", eng::FillMethod::Radial360, 0.25f, 0, 0.01, 0.45, 0.55, 0.45, 0.55, 0, 0.01},
+        {"icon_pause", eng::FillMethod::None, 1, 0.1, 0.7, 0.1, 0.7, 0.1, 0.7, 0.1, 0.7},
+        {"icon_gem", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.1, 0.9, 0.05, 0.7},
+        {"icon_fly", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.1, 0.9, 0.05, 0.8},
+        {"icon_home", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.05, 0.8, 0.1, 0.9},
+        {"icon_restart", eng::FillMethod::None, 1, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7},
+        {"icon_video", eng::FillMethod::None, 1, 0.1, 0.9, 0.05, 0.8, 0.05, 0.8, 0.05, 0.8},
+    };
+    constexpr float kSize = 100, kGap = 120;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        int i = 0;
+        for (const Case& c : cases) {
+            auto& o = s.create(std::string("img") + std::to_string(i), &canvas);
+            place(o, 10 + kGap * static_cast<float>(i % 5), 20 + kGap * static_cast<float>(i / 5), kSize, kSize);
+            auto& img = o.add<eng::Image>();
+            img.sprite = c.sprite;
+            img.fillMethod = c.method;
+            img.fillAmount = c.fill;
+            ++i;
+        }
+    });
+    auto px = pixels();
+    shot("images");
+    int i = 0;
+    for (const Case& c : cases) {
+        float x = 10 + kGap * static_cast<float>(i % 5), y = 20 + kGap * static_cast<float>(i / 5), m = kSize / 2;
+        double left = inkShare(px, w_, x, y, x + m, y + kSize), right = inkShare(px, w_, x + m, y, x + kSize, y + kSize);
+        double bottom = inkShare(px, w_, x, y, x + kSize, y + m), top = inkShare(px, w_, x, y + m, x + kSize, y + kSize);
+        std::string what = std::string(*c.sprite == 0 ? "plain" : c.sprite) + " fill " + std::to_string(c.fill);
+        EXPECT_GE(left, c.minLeft) << what;
+        EXPECT_LE(left, c.maxLeft) << what;
+        EXPECT_GE(right, c.minRight) << what;
+        EXPECT_LE(right, c.maxRight) << what;
+        EXPECT_GE(top, c.minTop) << what;
+        EXPECT_LE(top, c.maxTop) << what;
+        EXPECT_GE(bottom, c.minBottom) << what;
+        EXPECT_LE(bottom, c.maxBottom) << what;
+        // Nothing spills out of the rectangle.
+        EXPECT_EQ(inkShare(px, w_, x + kSize + 2, y, x + kGap - 2, y + kSize), 0.0) << what;
+        ++i;
+    }
+}
+
 TEST_F(WindowTest, UnchangedLabelsAreNotRasterisedAgain) {
     eng::Text* label = nullptr;
     load([&](eng::Scene& s) {
