@@ -26,7 +26,7 @@ bool loadMainScene(eng::Engine& engine, int maxFrames) {
     return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
 }
 
-bool startRun(eng::Engine& engine, int maxFrames) {
+bool startRun(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
     eng::Scene* s = engine.scene();
     if (s == nullptr) return false;
     auto* pm = s->findObjectOfType<Procedural_Manager>(true);
@@ -45,7 +45,11 @@ bool startRun(eng::Engine& engine, int maxFrames) {
     engine.queueClick(*vm->playBtn);
     bool skipped = false;
     for (int i = 0; i < maxFrames; ++i) {
-        engine.frame();
+        if (step) {
+            step();
+        } else {
+            engine.frame();
+        }
         if (running()) return true;
         if (!skipped && skip != nullptr && skip->acceptsPointer()) {
             engine.queueClick(*skip);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "platform/window.h"
 #include "startup/screen_resolutions.h"
 
 namespace {
@@ -31,6 +33,9 @@ struct Options {
     double seconds = -1.0;
     bool dumpSave = false;
     std::string lang;  // "en" or "zh"; empty: the system locale
+    bool fullscreen = false;
+    std::string size = "1280x720";
+    std::string screenshot;  // a PNG of the last frame, in the window
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -142,6 +147,78 @@ int runHeadless(const Options& opt) {
     return code;
 }
 
+// A windowed run: the same game, drawn and heard, with real time and real input. --frames,
+// --script, --autoplay and --screenshot work here as they do headless.
+int runWindowed(const Options& opt) {
+    eng::WindowOptions wo;
+    wo.fullscreen = opt.fullscreen;
+    if (std::sscanf(opt.size.c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width <= 0 || wo.height <= 0) {
+        std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
+        return kExitUsage;
+    }
+    eng::KeyValueStore store(dataDir(opt));
+    eng::Engine engine(opt.seed);
+    engine.services.store = &store;
+    eng::Window window;
+    if (!window.open(wo)) {
+        LOG_ERROR("the window did not open");
+        return 1;
+    }
+    engine.services.screenWidth = window.drawableWidth();
+    engine.services.screenHeight = window.drawableHeight();
+    engine.time.fixedStep = false;
+    engine.render = [&window](eng::Scene& s) { window.render(s); };
+    lily::app::registerScenes(engine);
+    bool running = true;
+    auto step = [&] {
+        if (!running || !window.pumpEvents(engine)) {
+            running = false;
+            return;
+        }
+        engine.frame(window.measuredDelta());
+        window.present();
+    };
+    for (int i = 0; i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != "Main_Scene"); ++i) {
+        if (engine.scene() == nullptr) engine.loadScene(0);
+        step();
+    }
+    int code = 0;
+    if (!opt.script.empty()) {
+        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
+        runner.stepFrame = step;
+        runner.screenshot = [&](const std::string& path) {
+            window.render(*engine.scene());
+            return window.screenshot(path);
+        };
+        std::ifstream in(opt.script);
+        if (!in && opt.script != "-") {
+            std::cerr << "lilyhop: cannot open script " << opt.script << "\n";
+            return kExitUsage;
+        }
+        code = (opt.script == "-" ? runner.run(std::cin, "<stdin>") : runner.run(in, opt.script)).exitCode;
+    } else {
+        std::unique_ptr<lily::app::Autopilot> pilot;
+        if (opt.autoplay) {
+            lily::app::startRun(engine, 60 * 60, step);
+            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+        }
+        for (long long i = 0; running && (opt.frames < 0 || i < opt.frames); ++i) {
+            if (pilot) pilot->beforeFrame();
+            step();
+        }
+    }
+    if (!opt.screenshot.empty() && engine.scene() != nullptr) {
+        window.render(*engine.scene());
+        if (!window.screenshot(opt.screenshot)) {
+            LOG_ERROR("could not write the screenshot %s", opt.screenshot.c_str());
+            code = 1;
+        }
+    }
+    if (running) engine.applicationQuit();
+    std::cout << lily::app::summaryLine(engine) << "\n";
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +233,11 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play, through the lane buttons and touches");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")->check(CLI::PositiveNumber);
     app.add_flag("--dump-save", opt.dumpSave, "Print every entry of the save store, decoded, and exit");
+    bool windowed = false;
+    app.add_flag("--windowed", windowed, "Play in a window (the default)");
+    app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
+    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_option("--lang", opt.lang, "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
     try {
@@ -171,8 +253,8 @@ int main(int argc, char** argv) {
     if (opt.dumpSave) return dumpSave(opt);
     lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
     if (!opt.headless) {
-        // The window comes with the rendering backend; until then every run is headless.
-        LOG_INFO("no window backend in this build: running headless");
+        if (eng::Window::displayAvailable()) return runWindowed(opt);
+        LOG_INFO("no display: playing headless");
     }
     return runHeadless(opt);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/panel_animation.h"
+#include "content/scene_renderers.h"
 #include "content/sound_bank.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -44,10 +45,10 @@ constexpr int kTargetFrameRate = 60;
 // pad, the same distance a revive puts it behind the frog.
 constexpr float kCameraHolderStartZ = 24.11376f;
 constexpr float kRiverStartZ = kCameraHolderStartZ + 7.5f;
-// The run camera sits up and just ahead of its holder, 5.5 units behind the frog, looking down
-// the river.
-constexpr Vec3 kMainCamPos{0.0f, 4.2f, 2.0f};
-constexpr Vec3 kMainCamRot{28.0f, 0.0f, 0.0f};
+// The run camera sits up and just ahead of its holder, 7 units behind the frog and 3.2 above
+// the water, looking down the river so the frog sits in the middle of the screen.
+constexpr Vec3 kMainCamPos{0.0f, 3.2f, 0.5f};
+constexpr Vec3 kMainCamRot{18.0f, 0.0f, 0.0f};
 // The camera may come no closer than this to the frog along z (units); at the start the frog
 // is 5.5 units ahead, so the first hop has about 1.5 s at speed 2.
 constexpr float kFrogCamDist = 1.5f;
@@ -64,6 +65,8 @@ constexpr float kSceneryChunkLength = 128.5f;
 // The fall's crocodile waits this deep under the surface, and its snap lasts this long (s).
 constexpr float kFallCrocDepth = -1.6f;
 constexpr double kFallSnapLength = 1.5;
+// The lane buttons' opacity.
+constexpr float kLaneButtonAlpha = 0.22f;
 // Interface sound-effect sources; source 7 plays the fly catch.
 constexpr int kSoundEffectSources = 8;
 // How tight the swim steering is: a drag across the whole screen moves the target this many
@@ -438,6 +441,8 @@ void buildMainScene(eng::Scene& s) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
         auto& b = button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f}, {x, 0}, {320, 260},
                          "lane");
+        // See-through, so the river shows under the thumbs.
+        b.gameObject()->getComponent<eng::Image>()->color = {1.0f, 1.0f, 1.0f, kLaneButtonAlpha};
         auto& calls = b.gameObject()->add<FunctionCalls>();
         calls.varManager = &varMan;
         // Each button passes its own lane digit, as bound in the scene.
@@ -454,6 +459,8 @@ void buildMainScene(eng::Scene& s) {
     GameObject& notice = s.create("PickupNotice", &hud);
     rect(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 120});
     auto& fade = notice.add<FadeOutImage>();
+    fade.group = &notice.add<eng::CanvasGroup>();
+    fade.group->alpha = 0.0f;
     for (const char* icon : {"icon_fly", "icon_gem"}) {
         GameObject& io = s.create(icon, &notice);
         rect(io, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {100, 100});
@@ -494,6 +501,7 @@ void buildMainScene(eng::Scene& s) {
     SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world};
     buildIntroAndMenu(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
+    attachRenderers(s);
 }
 
 }  // namespace lily::content

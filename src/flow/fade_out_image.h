@@ -1,5 +1,5 @@
-// The pick-up notice: an icon (0 fly, 1 gem) and a text of "+" and a number, faded out after a
-// pick-up. The fade itself comes with the interface animations.
+// The pick-up notice: an icon (0 fly, 1 gem) and a text of "+" and a number, shown at full
+// opacity after a pick-up and faded out frame by frame.
 #pragma once
 
 #include <vector>
@@ -12,13 +12,19 @@ namespace lily {
 class FadeOutImage : public eng::Behaviour {
 public:
     const char* typeName() const override { return "FadeOutImage"; }
-    void describe(eng::FieldTable& t) override { t.addRef("texts", texts); }
+    void describe(eng::FieldTable& t) override;
+    void update() override;
+
     eng::Text* texts = nullptr;
-    std::vector<eng::Image*> icons;
-    // Shows icon `icon` at full alpha and starts its fade.
-    void SetAlphasToDefVal(int icon) {
-        for (std::size_t i = 0; i < icons.size(); ++i) icons[i]->enabled = static_cast<int>(i) == icon;
-    }
+    std::vector<eng::Image*> icons;   // the icon set, one shown at a time
+    eng::CanvasGroup* group = nullptr;
+    // Alpha lost per frame: the fade counts frames on purpose, so the notice is gone after
+    // about 50 frames whatever the time scale.
+    float fadeSpeed = 0.02f;
+    bool fading = false;
+
+    // Shows icon `val` at full opacity and starts the fade.
+    void SetAlphasToDefVal(int val);
 };
 
 }  // namespace lily

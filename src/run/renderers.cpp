@@ -1,11 +1,15 @@
 #include "run/renderers.h"
 
+#include <vector>
+
+#include "platform/render_components.h"
+
 namespace lily {
 
 void setRenderersVisible(eng::GameObject& root, bool visible) {
-    // Until the window's mesh renderers land there is nothing drawn to switch.
-    (void)root;
-    (void)visible;
+    std::vector<eng::MeshRenderer*> renderers;
+    root.getComponentsInChildren(renderers, true);
+    for (eng::MeshRenderer* r : renderers) r->visible = visible;
 }
 
 }  // namespace lily

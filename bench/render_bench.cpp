@@ -1,0 +1,277 @@
+// Frame cost of the windowed renderer at 1280x720: a river of about forty blocks' worth of
+// instanced low-poly meshes with a run's interface, against the floor of a frame that only
+// clears and swaps, measured in the same run (these machines are noisy; the ratio is what
+// compares). Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/media.h"
+#include "platform/render_components.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+namespace {
+
+using eng::Vec3;
+
+// River blocks in view, in units along +z, as the scroller keeps them.
+constexpr int kBlocks = 40;
+constexpr float kBlockLength = 5.0f;
+constexpr float kLaneSpacing = 1.2f;
+
+// A low-poly prism with `sides` faces around y, split into `parts` stacked parts (a posed
+// model's bones); triangles about as many as the game's pieces have.
+eng::ModelDesc prism(const std::string& name, int sides, int parts, float radius, float height, glm::vec4 color,
+                     bool posed) {
+    eng::ModelDesc d;
+    d.name = name;
+    for (int p = 0; p < parts; ++p) {
+        eng::MeshPart part;
+        part.name = name + std::to_string(p);
+        part.parent = p - 1;
+        float y0 = height * static_cast<float>(p) / static_cast<float>(parts);
+        float y1 = height * static_cast<float>(p + 1) / static_cast<float>(parts);
+        part.pivot = Vec3(0, y0, 0);
+        glm::vec4 c = color * (0.8f + 0.2f * static_cast<float>(p % 2));
+        c.w = 1.0f;
+        for (int s = 0; s < sides; ++s) {
+            float a0 = 6.2831853f * static_cast<float>(s) / static_cast<float>(sides);
+            float a1 = 6.2831853f * static_cast<float>(s + 1) / static_cast<float>(sides);
+            Vec3 p0(std::cos(a0) * radius, y0, std::sin(a0) * radius), p1(std::cos(a1) * radius, y0, std::sin(a1) * radius);
+            Vec3 q0 = p0 + Vec3(0, y1 - y0, 0), q1 = p1 + Vec3(0, y1 - y0, 0);
+            Vec3 n = glm::normalize(Vec3(std::cos((a0 + a1) * 0.5f), 0, std::sin((a0 + a1) * 0.5f)));
+            for (Vec3 v : {p0, p1, q1, p0, q1, q0}) part.vertices.push_back({v, n, c});
+            Vec3 top(0, y1, 0);
+            for (Vec3 v : {q0, q1, top}) part.vertices.push_back({v, Vec3(0, 1, 0), c});
+        }
+        d.parts.push_back(std::move(part));
+    }
+    if (posed) {
+        d.pose = [](std::string_view, float t, std::span<eng::Mat4> local) {
+            for (std::size_t i = 1; i < local.size(); ++i) {
+                local[i] = glm::rotate(eng::Mat4(1.0f), 0.2f * std::sin(t * 6.2831853f + static_cast<float>(i)), Vec3(1, 0, 0));
+            }
+        };
+    }
+    return d;
+}
+
+struct River {
+    eng::Engine engine;
+    eng::Window window;
+    std::shared_ptr<eng::AnimatorController> loop;
+    eng::PostProfile profile;
+    bool ok = false;
+};
+
+River& river() {
+    static River r;
+    return r;
+}
+
+bool openWindow() {
+    River& r = river();
+    if (r.ok) return true;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::setLogLevel(eng::LogLevel::Warning);
+    eng::WindowOptions opts;
+    opts.width = 1280;
+    opts.height = 720;
+    opts.limitFrameRate = false;
+    opts.title = "Lilyhop render benchmark";
+    if (!r.window.open(opts)) return false;
+    r.engine.render = [](eng::Scene& s) { river().window.render(s); };
+
+    auto& reg = eng::modelRegistry();
+    int pad = reg.add(prism("pad", 10, 1, 0.45f, 0.05f, {0.25f, 0.7f, 0.2f, 1}, false));
+    int croc = reg.add(prism("croc", 8, 6, 0.3f, 1.5f, {0.3f, 0.5f, 0.15f, 1}, true));
+    int frog = reg.add(prism("frog", 8, 8, 0.2f, 0.4f, {0.4f, 0.85f, 0.2f, 1}, true));
+    int plant = reg.add(prism("plant", 5, 3, 0.15f, 0.9f, {0.2f, 0.6f, 0.25f, 1}, false));
+    int bank = reg.add(prism("bank", 24, 2, 2.5f, 0.8f, {0.55f, 0.45f, 0.3f, 1}, false));
+    int gem = reg.add(prism("gem", 6, 1, 0.15f, 0.3f, {0.3f, 0.6f, 1.0f, 1}, false));
+    int fly = reg.add(prism("fly", 6, 2, 0.06f, 0.12f, {0.1f, 0.1f, 0.1f, 1}, true));
+    r.loop = std::make_shared<eng::AnimatorController>();
+    r.loop->addState("Idle", 1.0f, true);
+    r.profile.fogDensity = 0.012f;
+    r.profile.vignette = 0.25f;
+
+    r.engine.registerScene("river", [=, &r](eng::Scene& s) {
+        auto& cam = s.create("Camera");
+        cam.setPosition(Vec3(0, 3.5f, -5.0f));
+        cam.setEulerAngles(Vec3(20, 0, 0));
+        cam.add<eng::Camera>().farClip = 220.0f;
+        cam.add<eng::CameraData>();
+        s.create("Volume").add<eng::PostProcessVolume>().profile = &r.profile;
+        s.create("Sun").setEulerAngles(Vec3(50, -30, 0));
+        s.find("Sun")->add<eng::Light>();
+        auto animated = [&](eng::GameObject& o, int model) {
+            o.add<eng::MeshRenderer>().model = model;
+            auto& a = o.add<eng::Animator>();
+            a.setController(r.loop);
+            a.play("Idle");
+        };
+        for (int b = 0; b < kBlocks; ++b) {
+            auto& block = s.create("Block" + std::to_string(b));
+            block.setPosition(Vec3(0, 0, static_cast<float>(b) * kBlockLength));
+            for (int row = 0; row < 2; ++row) {
+                for (int lane = 0; lane < 3; ++lane) {
+                    auto& p = s.create("Pad", &block);
+                    p.setLocalPosition(Vec3((static_cast<float>(lane) - 1) * kLaneSpacing, 0.02f, static_cast<float>(row) * 2.5f));
+                    p.add<eng::MeshRenderer>().model = pad;
+                }
+                for (int side : {-1, 1}) {
+                    auto& pl = s.create("Plant", &block);
+                    pl.setLocalPosition(Vec3(static_cast<float>(side) * 2.6f, 0, static_cast<float>(row) * 2.5f));
+                    pl.add<eng::MeshRenderer>().model = plant;
+                }
+            }
+            for (int side : {-1, 1}) {
+                auto& bk = s.create("Bank", &block);
+                bk.setLocalPosition(Vec3(static_cast<float>(side) * 5.0f, -0.3f, 2.5f));
+                bk.add<eng::MeshRenderer>().model = bank;
+            }
+            if (b % 3 == 0) animated(s.create("Croc", &block), croc);
+            if (b % 2 == 0) {
+                auto& g = s.create("Gem", &block);
+                g.setLocalPosition(Vec3(kLaneSpacing, 0.4f, 1.2f));
+                g.add<eng::MeshRenderer>().model = gem;
+            }
+            auto& f = s.create("Fly", &block);
+            f.setLocalPosition(Vec3(-kLaneSpacing, 0.8f, 1.5f));
+            animated(f, fly);
+            if (b % 4 == 1) {
+                auto& w = s.create("Whirlpool", &block);
+                w.setLocalPosition(Vec3(0, 0, 3.75f));
+                w.add<eng::WhirlpoolEffect>().radius = 1.5f;
+            }
+        }
+        auto& fr = s.create("Frog");
+        fr.setPosition(Vec3(0, 0.07f, 2.5f));
+        animated(fr, frog);
+        auto& ps = fr.add<eng::ParticleSystem>();
+        ps.rateOverTime = 30.0f;
+        ps.play();
+
+        // The run's interface: score, currencies, pause and the three lane buttons.
+        auto& canvas = s.create("Canvas");
+        canvas.add<eng::Canvas>();
+        canvas.add<eng::RectTransform>();
+        canvas.add<eng::CanvasScaler>();
+        auto rect = [&](eng::GameObject& o, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+            auto& rt = o.add<eng::RectTransform>();
+            rt.anchorMin = rt.anchorMax = anchor;
+            rt.anchoredPosition = pos;
+            rt.sizeDelta = size;
+        };
+        auto& score = s.create("Score", &canvas);
+        rect(score, {0.5f, 1.0f}, {0, -120}, {600, 140});
+        auto& scoreText = score.add<eng::Text>();
+        scoreText.setText("128");
+        scoreText.fontSize = 110;
+        const char* icons[] = {"icon_gem", "icon_fly", "icon_pause"};
+        for (int i = 0; i < 3; ++i) {
+            auto& ic = s.create(icons[i], &canvas);
+            rect(ic, {0.0f, 1.0f}, {90.0f + 260.0f * static_cast<float>(i), -90}, {90, 90});
+            ic.add<eng::Image>().sprite = icons[i];
+            auto& t = s.create("Count", &ic);
+            rect(t, {1.0f, 0.5f}, {80, 0}, {140, 80});
+            t.add<eng::Text>().setText(i == 0 ? "42" : "1337");
+        }
+        auto& controls = s.create("Controls", &canvas);
+        rect(controls, {0.5f, 0.0f}, {0, 160}, {1080, 260});
+        for (int i = 0; i < 3; ++i) {
+            auto& l = s.create("Lane" + std::to_string(i), &controls);
+            rect(l, {0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 350, 0}, {320, 220});
+            auto& img = l.add<eng::Image>();
+            img.color = glm::vec4(1, 1, 1, 0.35f);
+            img.sprite = "button";
+            l.add<eng::Button>();
+        }
+    });
+    r.engine.registerScene("empty", [](eng::Scene&) {});
+    r.ok = true;
+    return true;
+}
+
+struct FrameRun {
+    double msPerFrame = 0;
+    eng::RenderStats stats;
+};
+
+// Frames of the named scene, timed with the wall clock (rendering runs on other threads in
+// llvmpipe, so CPU time would undercount).
+FrameRun runFrames(const char* scene, int frames) {
+    River& r = river();
+    r.engine.loadScene(scene);
+    for (int i = 0; i < 10; ++i) {  // warm-up: uploads, label rasterisation
+        r.window.pumpEvents(r.engine);
+        r.engine.frame();
+        r.window.present();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        r.window.pumpEvents(r.engine);
+        r.engine.frame();
+        r.window.present();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames, r.window.stats()};
+}
+
+void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    FrameRun riverRun, emptyRun;
+    for (auto _ : state) {
+        // Interleaved, so both see the same machine load.
+        emptyRun = runFrames("empty", 60);
+        riverRun = runFrames("river", 60);
+        state.SetIterationTime((riverRun.msPerFrame + emptyRun.msPerFrame) * 60.0 / 1000.0);
+    }
+    if (const char* shot = std::getenv("LILYHOP_BENCH_SCREENSHOT")) {
+        River& r = river();
+        r.engine.loadScene("river");
+        r.window.pumpEvents(r.engine);
+        r.engine.frame();
+        r.window.screenshot(shot);
+        r.window.present();
+    }
+    state.counters["river_ms"] = riverRun.msPerFrame;
+    state.counters["empty_ms"] = emptyRun.msPerFrame;
+    state.counters["ratio"] = emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0;
+    state.counters["draw_calls"] = riverRun.stats.drawCalls;
+    state.counters["state_changes"] = riverRun.stats.stateChanges;
+    state.counters["instances"] = riverRun.stats.meshInstances;
+    state.counters["triangles"] = riverRun.stats.triangles;
+    std::printf("render at 1280x720: river %.2f ms/frame (%d draw calls, %d state changes, %d meshes, %d triangles); "
+                "empty frame %.2f ms; ratio %.2f\n",
+                riverRun.msPerFrame, riverRun.stats.drawCalls, riverRun.stats.stateChanges, riverRun.stats.meshInstances,
+                riverRun.stats.triangles, emptyRun.msPerFrame, emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0);
+}
+
+// Registered only where a display exists, so a run without one skips these with a message
+// instead of failing.
+const bool kRegistered = [] {
+    if (!eng::Window::displayAvailable()) {
+        std::fprintf(stderr, "render benchmarks skipped: no display (run under xvfb-run -a)\n");
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_RenderRiverAgainstEmptyFrame", BM_RenderRiverAgainstEmptyFrame)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

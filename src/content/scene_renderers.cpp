@@ -1,0 +1,120 @@
+#include "content/scene_renderers.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/render_components.h"
+
+namespace lily::content {
+
+namespace {
+
+constexpr float kBlockLength = 5.0f;  // units along z
+
+std::array<int, kModelCount>& registryIds() {
+    static std::array<int, kModelCount> ids = [] {
+        std::array<int, kModelCount> out{};
+        for (ModelId id : allModels()) {
+            const Model& m = model(id);
+            eng::ModelDesc d;
+            d.name = m.name;
+            d.parts = eng::ModelDesc::partsFrom(m.parts);
+            d.unlit = m.glows;
+            d.pose = [id](std::string_view state, float t, std::span<glm::mat4> parts) { pose(id, state, t, parts); };
+            for (int k = 1; k < skinCount(id); ++k) d.skinColors.push_back(eng::ModelDesc::colorsFrom(model(id, k).parts));
+            out[static_cast<std::size_t>(id)] = eng::modelRegistry().add(std::move(d));
+        }
+        return out;
+    }();
+    return ids;
+}
+
+// Objects whose name starts with one of these show that model (the blocks' scenery carries a
+// "_L" or "_R" suffix, the pools an index).
+struct NameRule {
+    std::string_view prefix;
+    ModelId model;
+};
+constexpr NameRule kRules[] = {
+    {"BubbleWall", ModelId::BubbleWall},   {"CrocBody", ModelId::CrocSurface},
+    {"Koi", ModelId::Koi},                 {"Firefly", ModelId::Firefly},
+    {"Gem_", ModelId::Gem},                {"PlantReeds", ModelId::PlantReeds},
+    {"PlantFrond", ModelId::PlantFrond},   {"RockLarge", ModelId::RockLarge},
+    {"RockSmall", ModelId::RockSmall},     {"SunkenLog", ModelId::SunkenLog},
+    {"BushLarge", ModelId::BushLarge},     {"BushSmall", ModelId::BushSmall},
+    {"TreePine", ModelId::TreePine},       {"TreeRound", ModelId::TreeRound},
+    {"LilyLarge", ModelId::LilyPad},       {"StartArea", ModelId::StartArea},
+    {"Vuraz_intro", ModelId::Vuraz},       {"VurazModel", ModelId::Vuraz},
+    {"CrocUnderwater_", ModelId::CrocUnderwater}, {"Tongue", ModelId::FrogTongue},
+    {"Weed", ModelId::Weed},               {"LilyDeco", ModelId::LilyPad},
+};
+
+constexpr std::array<std::string_view, kFrogCount> kFrogNames{"Daz", "Davo", "Rerir", "O'Rerir"};
+
+void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
+    if (o.getComponent<eng::MeshRenderer>() != nullptr) return;
+    auto& r = o.add<eng::MeshRenderer>();
+    r.model = registeredModel(id);
+    r.skin = skin;
+}
+
+void attach(eng::Scene& s, eng::GameObject& o) {
+    const std::string& n = o.name();
+    for (int f = 0; f < kFrogCount; ++f) {
+        if (n == kFrogNames[static_cast<std::size_t>(f)] && o.getComponent<eng::Animator>() != nullptr) {
+            addRenderer(o, frogModel(f));
+        }
+    }
+    // A frog's accessories: Accessory_k under frog f is slot f * 3 + k.
+    if (n.rfind("Accessory_", 0) == 0 && o.parent() != nullptr) {
+        for (int f = 0; f < kFrogCount; ++f) {
+            if (o.parent()->name() != kFrogNames[static_cast<std::size_t>(f)]) continue;
+            int k = n.back() - '0';
+            if (k >= 0 && k < 3) addRenderer(o, accessoryModel(f * 3 + k));
+        }
+    }
+    if ((n == "Lily_A" || n == "Lily_B") && o.find("PadMesh") == nullptr) {
+        // The pad lies turned -90 degrees in its seat; its mesh is turned back upright.
+        eng::GameObject& mesh = s.create("PadMesh", &o);
+        mesh.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        addRenderer(mesh, ModelId::LilyPad);
+    }
+    if (n == "BankEdge_L" || n == "BankEdge_R") {
+        // A bank model is a 25-unit chunk from its river edge; a block's bank is 5 units of it,
+        // each side its own mirror, unturned.
+        o.setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        o.setLocalScale({1.0f, 1.0f, kBlockLength / units::kBankChunkLength});
+        addRenderer(o, n.back() == 'L' ? ModelId::BankLeft : ModelId::BankRight);
+    }
+    if (n == "Fly" && o.parent() != nullptr && o.parent()->name() == "Fly") addRenderer(o, ModelId::Fly);
+    if (n == "Croc" && o.parent() != nullptr && o.parent()->name() == "FallCroc") addRenderer(o, ModelId::CrocSurface);
+    for (const NameRule& r : kRules) {
+        if (n.rfind(r.prefix, 0) == 0) {
+            addRenderer(o, r.model);
+            break;
+        }
+    }
+}
+
+void walk(eng::Scene& s, eng::GameObject& o) {
+    attach(s, o);
+    // Children may be added by attach (the pad's mesh); walk the ones there were.
+    std::size_t n = o.childCount();
+    for (std::size_t i = 0; i < n; ++i) walk(s, *o.child(i));
+}
+
+}  // namespace
+
+int registeredModel(ModelId id) { return registryIds()[static_cast<std::size_t>(id)]; }
+
+void attachRenderers(eng::Scene& scene) {
+    std::vector<eng::GameObject*> roots = scene.roots();
+    for (eng::GameObject* r : roots) {
+        if (r->name() != "UI") walk(scene, *r);
+    }
+}
+
+}  // namespace lily::content

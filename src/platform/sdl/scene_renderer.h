@@ -1,0 +1,80 @@
+// Draws the 3D scene: instanced flat-shaded meshes, the sun, fog, the water surface with its
+// whirlpools, particles, and the camera's post-processing look folded into the shaders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/gl_state.h"
+#include "platform/window.h"
+
+namespace eng {
+class Scene;
+class MeshRenderer;
+class Animator;
+class Camera;
+struct ModelInfo;
+}  // namespace eng
+
+namespace eng::gfx {
+
+class SceneRenderer {
+public:
+    bool init();
+    void shutdown();
+    // Draws into the bound framebuffer of w x h pixels. `seconds` animates the water.
+    void render(Scene& scene, int w, int h, float seconds, GlState& gl, RenderStats& stats);
+
+private:
+    struct GpuModel {
+        std::uint64_t revision = 0;
+        GLint first = 0;        // first vertex of skin 0 in the shared buffer
+        GLsizei vertexCount = 0;
+        int skins = 0;
+        int parts = 0;
+        Vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    struct Instance {
+        std::uint64_t key;  // model, skin, see-through: instances of one key are drawn at once
+        float distance;     // along the view, for near-first order
+        MeshRenderer* renderer;
+        Animator* animator;
+        Mat4 world;
+    };
+    struct Group {
+        int model;
+        int skin;
+        bool transparent;
+        int base;       // first texel in the instance buffer
+        int stride;     // texels per instance
+        int count;
+    };
+
+    void syncModels();
+    void collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward);
+    void writeInstances();
+    void drawGroups(bool transparent, GlState& gl, RenderStats& stats);
+
+    GLuint meshProgram_ = 0, waterProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshVao_ = 0, meshVbo_ = 0;
+    GLuint instanceBuffer_ = 0, instanceTexture_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint frameUbo_ = 0;
+    GLint meshBaseLoc_ = -1, meshStrideLoc_ = -1, meshUnlitLoc_ = -1;
+    GLint waterWhirlLoc_ = -1, waterWhirlCountLoc_ = -1;
+    std::uint64_t registryGeneration_ = 0;
+    std::vector<GpuModel> gpuModels_;
+    std::vector<Instance> instances_;
+    std::vector<Group> groups_;
+    std::vector<glm::vec4> texels_;
+    std::vector<Mat4> partLocal_, partModel_;
+    std::vector<float> particleData_;
+    std::size_t instanceCapacity_ = 0;
+    std::size_t particleCapacity_ = 0;
+    bool ok_ = false;
+};
+
+}  // namespace eng::gfx

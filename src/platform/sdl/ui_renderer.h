@@ -1,0 +1,74 @@
+// Draws every active canvas (rectangles resolved through its scaler, images with fills and
+// code-drawn icons, text labels from the text cache) in one draw call, and finds the control
+// under a pointer by walking the same tree, so drawing and picking always agree.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/gl_state.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace eng::gfx {
+
+// A control as drawn: its rectangle in pixels (origin bottom left), and whether it takes or at
+// least blocks a press there.
+struct UiHit {
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    RectTransform::Rect rect{0, 0, 0, 0};
+    bool blocks = false;  // visible (its groups above alpha 0 and blocking)
+};
+
+class UiRenderer {
+public:
+    bool init(TextCache* text);
+    void shutdown();
+    void render(Scene& scene, int w, int h, GlState& gl, RenderStats& stats);
+    // The topmost control under `px` that is visible; nullptr when the press hits no control.
+    // The caller still asks the control whether it accepts the pointer.
+    bool pick(Scene& scene, int w, int h, Vec2 px, UiHit& out);
+
+private:
+    struct Vertex {
+        float x, y;
+        float u, v;    // atlas
+        float lx, ly;  // 0..1 across the rectangle
+        std::uint8_t color[4];
+        float mode, fillMethod, fillAmount, radius;
+        float w, h;
+    };
+    struct Node {
+        GameObject* object;
+        RectTransform::Rect rect;  // pixels
+        float alpha;
+        bool dimmed;
+        bool blocks;
+        float scale;
+    };
+    template <class Visit>
+    void walk(Scene& scene, int w, int h, Visit&& visit);
+    template <class Visit>
+    void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed, bool blocks,
+               bool isRoot, Visit& v);
+    bool build(Scene& scene, int w, int h);  // false when the text atlas was reset part way
+    void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod, float fillAmount,
+              float radius, float u0, float v0, float u1, float v1);
+
+    TextCache* text_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint viewportLoc_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<Canvas*> canvases_;
+    std::vector<UiHit> hits_;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace eng::gfx

@@ -1,0 +1,510 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/gl_state.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/ui_renderer.h"
+#include "platform/ui.h"
+
+namespace eng {
+namespace {
+
+// Set from the signal handler; read by pumpEvents. The handler does nothing else, so it is
+// safe at any moment.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void onQuitSignal(int) { gQuitSignal = 1; }
+
+// One haptic pulse: a short, firm rumble, in the controller's 16-bit strength and milliseconds.
+constexpr Uint16 kRumbleLow = 0xA000;
+constexpr Uint16 kRumbleHigh = 0xFFFF;
+constexpr Uint32 kRumbleMs = 80;
+// The limiter sleeps until this close to the frame's end, then yields, because a sleep may
+// overshoot by a millisecond or more on a busy desktop.
+constexpr double kSpinSeconds = 0.0015;
+// Fingers and mouse held at once that can each press a control.
+constexpr std::size_t kMaxPointers = 11;
+constexpr int kMouseFinger = 0;
+
+struct Pressed {
+    bool used = false;
+    int finger = 0;
+    const Scene* scene = nullptr;
+    const void* control = nullptr;  // compared only, never followed
+};
+
+}  // namespace
+
+struct Window::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    gfx::GlState gl;
+    gfx::SceneRenderer scene;
+    gfx::TextCache text;
+    gfx::UiRenderer ui;
+    gfx::AudioMixer mixer;
+    RenderStats stats;
+    int drawW = 0, drawH = 0;
+    int winW = 0, winH = 0;
+
+    Engine* engine = nullptr;
+    bool paused = false;
+    bool quitting = false;
+    bool quitDelivered = false;
+    std::uint64_t hapticsSeen = 0;
+    bool hapticsPrimed = false;
+    std::array<Pressed, kMaxPointers> pressed{};
+    std::vector<SDL_GameController*> controllers;
+
+    const Scene* laneScene = nullptr;
+    std::array<Button*, 3> lanes{};
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastPresent{};
+    Clock::time_point deadline{};
+    float delta = 1.0f / 60.0f;
+
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
+    bool signalsInstalled = false;
+
+    void updateSizes() {
+        SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+        SDL_GetWindowSize(window, &winW, &winH);
+    }
+    Vec2 mouseToPixels(int x, int y) const {
+        float sx = winW > 0 ? static_cast<float>(drawW) / static_cast<float>(winW) : 1.0f;
+        float sy = winH > 0 ? static_cast<float>(drawH) / static_cast<float>(winH) : 1.0f;
+        // SDL counts from the top; the engine's touches from the bottom.
+        return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy);
+    }
+    Vec2 fingerToPixels(float x, float y) const {
+        return Vec2(x * static_cast<float>(drawW), (1.0f - y) * static_cast<float>(drawH));
+    }
+    void setPaused(Engine& e, bool p) {
+        if (p == paused) return;
+        paused = p;
+        LOG_INFO("window: application %s", p ? "paused" : "resumed");
+        e.applicationPause(p);
+    }
+    void pointerDown(Engine& e, int finger, Vec2 px);
+    void pointerUp(Engine& e, int finger, Vec2 px);
+    void lane(Engine& e, int index);
+    void handle(Engine& e, const SDL_Event& ev);
+};
+
+void Window::Impl::pointerDown(Engine& e, int finger, Vec2 px) {
+    Scene* s = e.scene();
+    if (s == nullptr) return;
+    gfx::UiHit hit;
+    if (!ui.pick(*s, drawW, drawH, px, hit)) return;
+    const void* control = hit.button != nullptr ? static_cast<const void*>(hit.button) : static_cast<const void*>(hit.toggle);
+    for (Pressed& p : pressed) {
+        if (p.used && p.finger == finger) p.used = false;
+    }
+    for (Pressed& p : pressed) {
+        if (!p.used) {
+            p = {true, finger, s, control};
+            return;
+        }
+    }
+}
+
+void Window::Impl::pointerUp(Engine& e, int finger, Vec2 px) {
+    Pressed* held = nullptr;
+    for (Pressed& p : pressed) {
+        if (p.used && p.finger == finger) held = &p;
+    }
+    if (held == nullptr) return;
+    Pressed was = *held;
+    held->used = false;
+    Scene* s = e.scene();
+    if (s == nullptr || s != was.scene) return;
+    // A click is a press and release on the same control, as on a phone.
+    gfx::UiHit hit;
+    if (!ui.pick(*s, drawW, drawH, px, hit)) return;
+    if (hit.button != nullptr && hit.button == was.control) {
+        if (hit.button->acceptsPointer()) e.queueClick(*hit.button);
+    } else if (hit.toggle != nullptr && hit.toggle == was.control) {
+        if (hit.toggle->acceptsPointer()) e.queueToggle(*hit.toggle, !hit.toggle->isOn());
+    }
+}
+
+void Window::Impl::lane(Engine& e, int index) {
+    Scene* s = e.scene();
+    if (s == nullptr) return;
+    static constexpr std::array<std::string_view, 3> kNames{"Lane0", "Lane1", "Lane2"};
+    // The cache holds for the scene it was filled in; a button still listed there under its
+    // name is certainly that scene's lane button.
+    const auto& all = s->buttons();
+    Button* b = lanes[static_cast<std::size_t>(index)];
+    bool valid = laneScene == s && b != nullptr && std::find(all.begin(), all.end(), b) != all.end() &&
+                 b->gameObject()->name() == kNames[static_cast<std::size_t>(index)];
+    if (!valid) {
+        laneScene = s;
+        lanes = {};
+        for (Button* c : all) {
+            for (std::size_t i = 0; i < kNames.size(); ++i) {
+                if (lanes[i] == nullptr && c->gameObject()->name() == kNames[i]) lanes[i] = c;
+            }
+        }
+        b = lanes[static_cast<std::size_t>(index)];
+    }
+    if (b != nullptr) e.queueClick(*b);
+}
+
+void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            quitting = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quitting = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setPaused(e, true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setPaused(e, false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: updateSizes(); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y), TouchPhase::Began);
+            pointerDown(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.motion.x, ev.motion.y), TouchPhase::Moved);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y), TouchPhase::Ended);
+            pointerUp(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int id = static_cast<int>(ev.tfinger.fingerId);
+            Vec2 px = fingerToPixels(ev.tfinger.x, ev.tfinger.y);
+            TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : ev.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                         : TouchPhase::Moved;
+            e.input.queueTouch(id, px, phase);
+            if (ev.type == SDL_FINGERDOWN) pointerDown(e, id, px);
+            if (ev.type == SDL_FINGERUP) pointerUp(e, id, px);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat != 0) break;
+            switch (ev.key.keysym.sym) {
+                case SDLK_LEFT:
+                case SDLK_a: lane(e, 0); break;
+                case SDLK_DOWN:
+                case SDLK_s: lane(e, 1); break;
+                case SDLK_RIGHT:
+                case SDLK_d: lane(e, 2); break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: break;  // handled by the owner's onBack below
+                default: break;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+                controllers.push_back(c);
+                LOG_INFO("input: controller %s connected", SDL_GameControllerName(c));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+                SDL_Joystick* j = SDL_GameControllerGetJoystick(*it);
+                if (j != nullptr && SDL_JoystickInstanceID(j) == ev.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers.erase(it);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (ev.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                case SDL_CONTROLLER_BUTTON_X: lane(e, 0); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                case SDL_CONTROLLER_BUTTON_A: lane(e, 1); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                case SDL_CONTROLLER_BUTTON_B: lane(e, 2); break;
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- Window
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() { close(); }
+
+bool Window::displayAvailable() {
+    bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // The dummy driver has no GL: nothing could be drawn there.
+    bool ok = driver != nullptr && std::string_view(driver) != "dummy";
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+bool Window::isOpen() const { return impl_->window != nullptr; }
+
+bool Window::open(const WindowOptions& options) {
+    if (isOpen()) close();
+    Impl& m = *impl_;
+    m.options = options;
+    // Our own handlers for SIGINT and SIGTERM, so that quitting always runs the application's
+    // quit step (a save) exactly once, whatever SDL would do.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touches arrive as touches; we make the mouse act as a finger ourselves.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LOG_ERROR("window: SDL video does not start: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        LOG_INFO("input: no game controller support here (%s)", SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags);
+    if (m.window == nullptr) {
+        LOG_ERROR("window: cannot be created: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        return false;
+    }
+    m.context = SDL_GL_CreateContext(m.window);
+    if (m.context == nullptr) {
+        LOG_ERROR("window: no OpenGL 3.3 core context: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m.window, m.context);
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+        LOG_INFO("window: vsync not available (%s)", SDL_GetError());
+    }
+    LOG_INFO("window: %s video, %s, OpenGL %s", SDL_GetCurrentVideoDriver(),
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    m.updateSizes();
+    m.gl.reset();
+    if (!m.scene.init()) {
+        LOG_ERROR("window: the 3D renderer does not start");
+        close();
+        return false;
+    }
+    if (!m.text.init()) LOG_WARN("window: no fonts; labels are not drawn");
+    if (!m.ui.init(m.text.ready() ? &m.text : nullptr)) {
+        LOG_ERROR("window: the interface renderer does not start");
+        close();
+        return false;
+    }
+    if (options.audio) m.mixer.open();
+
+    gQuitSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &m.oldInt);
+    sigaction(SIGTERM, &sa, &m.oldTerm);
+    m.signalsInstalled = true;
+
+    m.paused = false;
+    m.quitting = false;
+    m.quitDelivered = false;
+    m.hapticsPrimed = false;
+    m.pressed = {};
+    m.laneScene = nullptr;
+    m.lastPresent = Impl::Clock::now();
+    m.deadline = m.lastPresent;
+    return true;
+}
+
+void Window::close() {
+    Impl& m = *impl_;
+    if (m.signalsInstalled) {
+        sigaction(SIGINT, &m.oldInt, nullptr);
+        sigaction(SIGTERM, &m.oldTerm, nullptr);
+        m.signalsInstalled = false;
+    }
+    m.mixer.close();
+    for (SDL_GameController* c : m.controllers) SDL_GameControllerClose(c);
+    m.controllers.clear();
+    if (m.context != nullptr) {
+        m.ui.shutdown();
+        m.text.shutdown();
+        m.scene.shutdown();
+        SDL_GL_DeleteContext(m.context);
+        m.context = nullptr;
+    }
+    if (TTF_WasInit() != 0) TTF_Quit();
+    if (m.window != nullptr) {
+        SDL_DestroyWindow(m.window);
+        m.window = nullptr;
+        // What the closed window still reported (hidden, focus lost) must not reach the next
+        // window of this program as its own events.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+bool Window::pumpEvents(Engine& engine) {
+    Impl& m = *impl_;
+    if (m.window == nullptr) return false;
+    m.engine = &engine;
+    if (!m.quitDelivered) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            m.handle(engine, ev);
+            if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0 &&
+                (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && onBack) {
+                onBack();
+            }
+            if (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack) {
+                onBack();
+            }
+        }
+        if (gQuitSignal != 0) {
+            LOG_INFO("window: quit signal received");
+            m.quitting = true;
+        }
+    }
+    m.updateSizes();
+    engine.services.screenWidth = m.drawW;
+    engine.services.screenHeight = m.drawH;
+
+    // One rumble per pulse the game asked for since the last frame.
+    std::uint64_t pulses = engine.services.hapticPulses;
+    if (!m.hapticsPrimed) {
+        m.hapticsPrimed = true;
+        m.hapticsSeen = pulses;
+    }
+    if (pulses > m.hapticsSeen) {
+        for (SDL_GameController* c : m.controllers) SDL_GameControllerRumble(c, kRumbleLow, kRumbleHigh, kRumbleMs);
+    }
+    m.hapticsSeen = pulses;
+
+    if (m.quitting) {
+        if (!m.quitDelivered) {
+            m.quitDelivered = true;
+            LOG_INFO("window: quitting");
+            engine.applicationQuit();
+        }
+        return false;
+    }
+    return true;
+}
+
+void Window::render(Scene& scene) {
+    Impl& m = *impl_;
+    if (m.window == nullptr) return;
+    m.updateSizes();
+    m.gl.beginFrame();
+    m.stats = {};
+    float seconds = static_cast<float>(std::fmod(scene.engine().time.unscaledTime, 3600.0));
+    m.scene.render(scene, m.drawW, m.drawH, seconds, m.gl, m.stats);
+    m.ui.render(scene, m.drawW, m.drawH, m.gl, m.stats);
+    m.stats.drawCalls = m.gl.drawCalls;
+    m.stats.stateChanges = m.gl.stateChanges;
+    m.mixer.sync(scene);
+    m.engine = &scene.engine();
+}
+
+void Window::present() {
+    Impl& m = *impl_;
+    if (m.window == nullptr) return;
+    SDL_GL_SwapWindow(m.window);
+    auto now = Impl::Clock::now();
+    int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
+    if (!m.options.vsync && m.options.limitFrameRate && fps > 0) {
+        auto period = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        m.deadline += period;
+        // Far behind (a stall, a breakpoint): start counting again from now.
+        if (now > m.deadline + period) m.deadline = now;
+        auto spin = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(kSpinSeconds));
+        if (m.deadline - now > spin) std::this_thread::sleep_until(m.deadline - spin);
+        while (Impl::Clock::now() < m.deadline) std::this_thread::yield();
+        now = Impl::Clock::now();
+    }
+    m.delta = std::chrono::duration<float>(now - m.lastPresent).count();
+    m.lastPresent = now;
+}
+
+bool Window::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    Impl& m = *impl_;
+    if (m.window == nullptr) return false;
+    width = m.drawW;
+    height = m.drawH;
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Window::screenshot(const std::string& pngPath) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!readPixels(px, w, h)) {
+        LOG_ERROR("screenshot %s: the frame cannot be read", pngPath.c_str());
+        return false;
+    }
+    // GL's rows run bottom up; PNG's top down.
+    std::vector<std::uint8_t> flipped(px.size());
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return gfx::writePng(pngPath, w, h, flipped.data());
+}
+
+float Window::measuredDelta() const { return impl_->delta; }
+int Window::drawableWidth() const { return impl_->drawW; }
+int Window::drawableHeight() const { return impl_->drawH; }
+const RenderStats& Window::stats() const { return impl_->stats; }
+
+std::vector<GlyphBox> Window::layoutText(std::string_view utf8, int pixelSize) {
+    if (!impl_->text.ready()) return {};
+    return impl_->text.layout(utf8, pixelSize);
+}
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context, input (touch, mouse,
+// keyboard, game controllers), sound output, and the drawing of the scene and its interface.
+// Game code sees only this header; SDL and GL stay inside src/platform/sdl/.
+//
+// The loop of a windowed run:
+//     engine.time.fixedStep = false;
+//     engine.render = [&](eng::Scene& s) { window.render(s); };
+//     while (window.pumpEvents(engine)) {
+//         engine.frame(window.measuredDelta());
+//         window.present();
+//     }
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+class Scene;
+
+struct WindowOptions {
+    int width = 1280;   // in screen points; the drawable may have more pixels on high-DPI screens
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Lilyhop";
+    bool vsync = false;
+    // With vsync off, present() waits out the rest of the frame at Engine::time.targetFrameRate.
+    // Benchmarks switch this off to measure the frame itself.
+    bool limitFrameRate = true;
+    bool hidden = false;   // no window on screen (tests, benchmarks); everything else as usual
+    bool audio = true;     // open a sound device (the game stays silent without one)
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int stateChanges = 0;   // program, vertex array, texture, blend and depth switches
+    int meshInstances = 0;  // mesh renderers drawn
+    int triangles = 0;
+    int textRenders = 0;    // labels rasterised this frame (unchanged labels come from the cache)
+};
+
+// A glyph's horizontal extent inside a rendered label, in pixels from the label's left edge.
+struct GlyphBox {
+    std::uint32_t codepoint;
+    int x0;
+    int x1;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // True when a video device can be opened here (a display, or an offscreen driver).
+    static bool displayAvailable();
+
+    bool open(const WindowOptions& options);
+    void close();
+    bool isOpen() const;
+
+    // Handles the window's events: input goes to the engine's queues, application events to
+    // Engine::applicationPause / applicationQuit. Returns false once the app should quit
+    // (window closed, SIGINT, SIGTERM); applicationQuit has then run exactly once.
+    bool pumpEvents(Engine& engine);
+    // Draws the scene and its interface into the back buffer and syncs the sound mixer.
+    void render(Scene& scene);
+    // Shows the frame; then, with vsync off, waits out the frame at the target frame rate.
+    void present();
+    // Writes the back buffer as a PNG: call it after render() and before present().
+    bool screenshot(const std::string& pngPath);
+    // The back buffer as RGBA rows, bottom row first.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    // Seconds between the last two presents (the measured delta for Engine::frame).
+    float measuredDelta() const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+    const RenderStats& stats() const;
+
+    // How a label lays out at a pixel size: the glyph boxes of its first line.
+    std::vector<GlyphBox> layoutText(std::string_view utf8, int pixelSize);
+
+    // Escape, or a controller's back button.
+    std::function<void()> onBack;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,583 @@
+// The windowed backend against a real display (CI runs these under xvfb-run): the scene and
+// its interface are drawn, input reaches controls, application events reach behaviours.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/media.h"
+#include "platform/render_components.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+
+// The GL driver, D-Bus and fontconfig keep small allocations for the life of the process
+// (caches, one-time setup) that leak checkers report at exit. They are the system's, not ours;
+// the driver modules are pinned so that their frames can be named and matched here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libGLX_mesa\nleak:libLLVM\nleak:libdbus-1\nleak:libfontconfig\nleak:libX11\n"
+           "leak:libEGL_mesa\nleak:libgallium\n";
+}
+
+namespace {
+
+using eng::Vec3;
+
+// Unloading the driver when the window closes would leave its leftover allocations without a
+// module name; keep the loaded graphics libraries resident instead.
+void pinGraphicsModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("mesa") != std::string::npos ||
+                name.find("libLLVM") != std::string::npos || name.find("gallium") != std::string::npos) {
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// A unit box standing on its base, one colour per side so that shading and colour both show.
+eng::ModelDesc boxModel(const std::string& name) {
+    eng::ModelDesc d;
+    d.name = name;
+    eng::MeshPart part;
+    part.name = "box";
+    struct Face {
+        Vec3 n, u, v;
+        glm::vec4 color;
+    };
+    const Face faces[] = {
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0.2f, 0.8f, 0.2f, 1}},   // top: green
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {0.3f, 0.3f, 0.3f, 1}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0.9f, 0.4f, 0.1f, 1}},   // right: orange
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0.9f, 0.1f, 0.2f, 1}}, // left: red
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0.9f, 0.9f, 0.2f, 1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.3f, 0.9f, 1}},  // front (towards -z): blue
+    };
+    for (const Face& f : faces) {
+        Vec3 c = Vec3(0, 0.5f, 0) + f.n * 0.5f;
+        Vec3 a = c - f.u * 0.5f - f.v * 0.5f, b = c + f.u * 0.5f - f.v * 0.5f;
+        Vec3 e = c + f.u * 0.5f + f.v * 0.5f, g = c - f.u * 0.5f + f.v * 0.5f;
+        for (Vec3 p : {a, b, e, a, e, g}) part.vertices.push_back({p, f.n, f.color});
+    }
+    d.parts.push_back(std::move(part));
+    return d;
+}
+
+class Recorder : public eng::Behaviour {
+public:
+    const char* typeName() const override { return "Recorder"; }
+    void onApplicationPause(bool p) override { pauses.push_back(p); }
+    void onApplicationQuit() override { ++quits; }
+    std::vector<bool> pauses;
+    int quits = 0;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!eng::Window::displayAvailable()) {
+            GTEST_SKIP() << "no display here; these tests run under xvfb-run -a (ctest entry window.xvfb)";
+        }
+        eng::modelRegistry().clear();
+        box_ = eng::modelRegistry().add(boxModel("test_box"));
+        eng::WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.limitFrameRate = false;
+        ASSERT_TRUE(window_.open(o));
+        pinGraphicsModules();
+        engine_.time.fixedStep = true;
+        engine_.render = [this](eng::Scene& s) { window_.render(s); };
+    }
+    void TearDown() override {
+        window_.close();
+        eng::modelRegistry().clear();
+    }
+
+    // Builds the scene from `build` and runs one frame (which renders).
+    void load(std::function<void(eng::Scene&)> build) {
+        engine_.registerScene("test" + std::to_string(engine_.sceneCount()), std::move(build));
+        engine_.loadScene(engine_.sceneCount() - 1);
+        frame();
+    }
+    void frame() {
+        window_.pumpEvents(engine_);
+        engine_.frame();
+    }
+    std::vector<std::uint8_t> pixels() {
+        std::vector<std::uint8_t> px;
+        EXPECT_TRUE(window_.readPixels(px, w_, h_));
+        return px;
+    }
+    void shot(const char* name) {
+        if (const char* dir = std::getenv("LILYHOP_SCREENSHOT_DIR")) window_.screenshot(std::string(dir) + "/" + name + ".png");
+    }
+    static void addCameraAndSun(eng::Scene& s, Vec3 camPos = Vec3(0, 2.0f, -4.0f)) {
+        auto& cam = s.create("Camera");
+        cam.setPosition(camPos);
+        cam.setRotation(eng::lookRotation(Vec3(0, 0.5f, 0) - camPos));
+        cam.add<eng::Camera>();
+        auto& sun = s.create("Sun");
+        sun.setEulerAngles(Vec3(50, -30, 0));
+        sun.add<eng::Light>();
+    }
+    // A canvas whose units are pixels (no scaler), covering the screen.
+    static eng::GameObject& addCanvas(eng::Scene& s) {
+        auto& c = s.create("Canvas");
+        c.add<eng::Canvas>();
+        c.add<eng::RectTransform>();
+        return c;
+    }
+    static eng::RectTransform& place(eng::GameObject& o, float x, float y, float w, float h) {
+        auto& rt = o.add<eng::RectTransform>();
+        rt.anchorMin = rt.anchorMax = eng::Vec2(0.0f);
+        rt.pivot = eng::Vec2(0.0f);
+        rt.anchoredPosition = eng::Vec2(x, y);
+        rt.sizeDelta = eng::Vec2(w, h);
+        return rt;
+    }
+    // A left click at a pixel (origin bottom left), as SDL would deliver it.
+    void click(float x, float y) {
+        int wy = static_cast<int>(static_cast<float>(window_.drawableHeight()) - y);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.which = 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(x);
+            e.button.y = wy;
+            SDL_PushEvent(&e);
+        }
+    }
+    static void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    eng::Window window_;
+    eng::Engine engine_;
+    int box_ = -1;
+    int w_ = 0, h_ = 0;
+};
+
+std::size_t distinctColours(const std::vector<std::uint8_t>& px) {
+    std::set<std::uint32_t> seen;
+    // Quantised to 4 bits a channel, so dithering and fog gradients do not count as colours.
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        seen.insert(std::uint32_t(px[i] >> 4) << 8 | std::uint32_t(px[i + 1] >> 4) << 4 | std::uint32_t(px[i + 2] >> 4));
+    }
+    return seen.size();
+}
+
+TEST_F(WindowTest, ShowsABoxOverWaterAndSky) {
+    load([this](eng::Scene& s) {
+        addCameraAndSun(s);
+        auto& b = s.create("Box");
+        b.setPosition(Vec3(0, 0.2f, 0));
+        b.add<eng::MeshRenderer>().model = box_;
+    });
+    auto px = pixels();
+    shot("box");
+    EXPECT_GE(distinctColours(px), 6u) << "sky, water and the box's lit and shaded sides";
+    // The box is in the middle of the picture: there the colour is neither sky nor water, and
+    // the middle differs from the top of the screen (sky).
+    auto at = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+        return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+    };
+    glm::ivec3 sky = at(w_ / 2, h_ - 2), middle = at(w_ / 2, h_ / 2), water = at(w_ / 2, 2);
+    EXPECT_GT(glm::length(glm::vec3(middle - sky)), 40.0f);
+    EXPECT_GT(glm::length(glm::vec3(middle - water)), 40.0f);
+    EXPECT_EQ(window_.stats().meshInstances, 1);
+}
+
+TEST_F(WindowTest, RepeatedModelsShareOneDrawPerModelAndSkin) {
+    struct Case {
+        int boxes;
+        int skins;
+    };
+    int baseline = -1;
+    for (Case c : {Case{1, 1}, Case{40, 1}, Case{40, 2}}) {
+        eng::ModelDesc two = boxModel("test_box");
+        two.skinRemaps.push_back({{glm::vec4(0.2f, 0.8f, 0.2f, 1), glm::vec4(0.8f, 0.2f, 0.8f, 1)}});
+        box_ = eng::modelRegistry().add(std::move(two));
+        load([this, c](eng::Scene& s) {
+            addCameraAndSun(s, Vec3(0, 6, -12));
+            for (int i = 0; i < c.boxes; ++i) {
+                auto& b = s.create("Box" + std::to_string(i));
+                b.setPosition(Vec3(static_cast<float>(i % 8) - 3.5f, 0.1f, static_cast<float>(i / 8) * 2.0f));
+                auto& mr = b.add<eng::MeshRenderer>();
+                mr.model = box_;
+                mr.skin = i % c.skins;
+            }
+        });
+        frame();
+        EXPECT_EQ(window_.stats().meshInstances, c.boxes);
+        if (baseline < 0) baseline = window_.stats().drawCalls;
+        EXPECT_EQ(window_.stats().drawCalls, baseline + (c.skins - 1)) << c.boxes << " boxes in " << c.skins << " skins";
+    }
+    shot("boxes");
+}
+
+TEST_F(WindowTest, PosesAModelFromItsAnimator) {
+    std::string seenState;
+    float seenTime = -1.0f;
+    eng::ModelDesc d = boxModel("posed_box");
+    d.pose = [&](std::string_view state, float t, std::span<eng::Mat4> local) {
+        seenState = std::string(state);
+        seenTime = t;
+        ASSERT_EQ(local.size(), 1u);
+    };
+    int posed = eng::modelRegistry().add(std::move(d));
+    auto controller = std::make_shared<eng::AnimatorController>();
+    controller->addState("Frog_Jump", 2.0f, true);
+    load([&](eng::Scene& s) {
+        addCameraAndSun(s);
+        auto& b = s.create("Box");
+        b.add<eng::MeshRenderer>().model = posed;
+        auto& a = b.add<eng::Animator>();
+        a.setController(controller);
+        a.play("Frog_Jump", 0, 0.25f);
+    });
+    frame();
+    EXPECT_EQ(seenState, "Frog_Jump");
+    EXPECT_GT(seenTime, 0.25f);  // advanced by the frame before drawing
+    EXPECT_LT(seenTime, 0.3f);
+}
+
+TEST_F(WindowTest, WhirlpoolIsDrawnAtItsCurrentRadius) {
+    eng::WhirlpoolEffect* pool = nullptr;
+    load([&](eng::Scene& s) {
+        addCameraAndSun(s, Vec3(0, 5, -3));
+        pool = &s.create("Whirlpool").add<eng::WhirlpoolEffect>();
+        pool->radius = 2.0f;
+    });
+    auto full = pixels();
+    shot("whirlpool");
+    pool->radius = 0.0f;
+    frame();
+    auto none = pixels();
+    pool->radius = 1.0f;
+    frame();
+    auto half = pixels();
+    auto changed = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+            int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+            n += d > 30 ? 1 : 0;
+        }
+        return n;
+    };
+    std::size_t atFull = changed(full, none), atHalf = changed(half, none);
+    EXPECT_GT(atFull, 2000u);
+    EXPECT_GT(atHalf, 200u);
+    EXPECT_LT(atHalf, atFull) << "a shrinking radius shows as a smaller whirlpool";
+}
+
+TEST_F(WindowTest, LabelsInBothLanguagesHaveInkInEveryGlyph) {
+    struct Label {
+        const char* text;
+        float y;
+    };
+    const Label labels[] = {{"Score 12", 220}, {"开始", 80}};
+    constexpr float kFont = 48, kLeft = 40, kHeight = 80;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        for (const Label& l : labels) {
+            auto& o = s.create(l.text, &canvas);
+            place(o, kLeft, l.y, 560, kHeight);
+            auto& t = o.add<eng::Text>();
+            t.setText(l.text);
+            t.fontSize = kFont;
+            t.align = eng::TextAlign::Left;
+            t.color = glm::vec4(1.0f);
+        }
+    });
+    auto px = pixels();
+    shot("labels");
+    for (const Label& l : labels) {
+        auto boxes = window_.layoutText(l.text, static_cast<int>(kFont));
+        ASSERT_FALSE(boxes.empty()) << l.text;
+        for (const eng::GlyphBox& g : boxes) {
+            if (g.codepoint == ' ') continue;
+            int ink = 0;
+            // The label starts one pixel in from its rectangle (the atlas border).
+            for (int y = static_cast<int>(l.y); y < static_cast<int>(l.y + kHeight); ++y) {
+                for (int x = static_cast<int>(kLeft) + 1 + g.x0; x < static_cast<int>(kLeft) + 1 + g.x1; ++x) {
+                    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+                    ink += px[i] > 128 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink, 20) << "U+" << std::hex << g.codepoint << " of \"" << l.text << "\" drew nothing";
+        }
+    }
+}
+
+// What share of a rectangle's pixels are bright (drawn white over the dark background).
+double inkShare(const std::vector<std::uint8_t>& px, int w, float x0, float y0, float x1, float y1) {
+    int ink = 0, all = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            ink += px[i + 1] > 128 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 ? static_cast<double>(ink) / all : 0.0;
+}
+
+TEST_F(WindowTest, ImagesFillAndIconsStayInsideTheirRectangles) {
+    struct Case {
+        const char* sprite;
+        eng::FillMethod method;
+        float fill;
+        // Expected share of ink in the left/right halves and the top/bottom halves.
+        double minLeft, maxLeft, minRight, maxRight, minTop, maxTop, minBottom, maxBottom;
+    };
+    const Case cases[] = {
+        {"", eng::FillMethod::None, 1, 0.99, 1, 0.99, 1, 0.99, 1, 0.99, 1},
+        {"", eng::FillMethod::Horizontal, 0.5f, 0.99, 1, 0, 0.01, 0.45, 0.55, 0.45, 0.55},
+        {"", eng::FillMethod::Vertical, 0.25f, 0.2, 0.3, 0.2, 0.3, 0, 0.01, 0.45, 0.55},
+        {"", eng::FillMethod::Radial360, 0.25f, 0, 0.01, 0.45, 0.55, 0.45, 0.55, 0, 0.01},
+        {"icon_pause", eng::FillMethod::None, 1, 0.1, 0.7, 0.1, 0.7, 0.1, 0.7, 0.1, 0.7},
+        {"icon_gem", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.1, 0.9, 0.05, 0.7},
+        {"icon_fly", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.1, 0.9, 0.05, 0.8},
+        {"icon_home", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.05, 0.8, 0.1, 0.9},
+        {"icon_restart", eng::FillMethod::None, 1, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7},
+        {"icon_video", eng::FillMethod::None, 1, 0.1, 0.9, 0.05, 0.8, 0.05, 0.8, 0.05, 0.8},
+    };
+    constexpr float kSize = 100, kGap = 120;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        int i = 0;
+        for (const Case& c : cases) {
+            auto& o = s.create(std::string("img") + std::to_string(i), &canvas);
+            place(o, 10 + kGap * static_cast<float>(i % 5), 20 + kGap * static_cast<float>(i / 5), kSize, kSize);
+            auto& img = o.add<eng::Image>();
+            img.sprite = c.sprite;
+            img.fillMethod = c.method;
+            img.fillAmount = c.fill;
+            ++i;
+        }
+    });
+    auto px = pixels();
+    shot("images");
+    int i = 0;
+    for (const Case& c : cases) {
+        float x = 10 + kGap * static_cast<float>(i % 5), y = 20 + kGap * static_cast<float>(i / 5), m = kSize / 2;
+        double left = inkShare(px, w_, x, y, x + m, y + kSize), right = inkShare(px, w_, x + m, y, x + kSize, y + kSize);
+        double bottom = inkShare(px, w_, x, y, x + kSize, y + m), top = inkShare(px, w_, x, y + m, x + kSize, y + kSize);
+        std::string what = std::string(*c.sprite == 0 ? "plain" : c.sprite) + " fill " + std::to_string(c.fill);
+        EXPECT_GE(left, c.minLeft) << what;
+        EXPECT_LE(left, c.maxLeft) << what;
+        EXPECT_GE(right, c.minRight) << what;
+        EXPECT_LE(right, c.maxRight) << what;
+        EXPECT_GE(top, c.minTop) << what;
+        EXPECT_LE(top, c.maxTop) << what;
+        EXPECT_GE(bottom, c.minBottom) << what;
+        EXPECT_LE(bottom, c.maxBottom) << what;
+        // Nothing spills out of the rectangle.
+        EXPECT_EQ(inkShare(px, w_, x + kSize + 2, y, x + kGap - 2, y + kSize), 0.0) << what;
+        ++i;
+    }
+}
+
+TEST_F(WindowTest, UnchangedLabelsAreNotRasterisedAgain) {
+    eng::Text* label = nullptr;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        auto& o = s.create("Score", &canvas);
+        place(o, 10, 10, 300, 60);
+        label = &o.add<eng::Text>();
+        label->setText("Score 12");
+    });
+    EXPECT_EQ(window_.stats().textRenders, 1);
+    frame();
+    EXPECT_EQ(window_.stats().textRenders, 0);
+    label->color = glm::vec4(1, 0, 0, 1);  // colour is applied when drawing
+    frame();
+    EXPECT_EQ(window_.stats().textRenders, 0);
+    label->setText("Score 13");
+    frame();
+    EXPECT_EQ(window_.stats().textRenders, 1);
+}
+
+// Two controls stacked: `under` at the bottom, `over` in a canvas group on top.
+struct StackCase {
+    const char* name;
+    float groupAlpha;
+    bool overInteractable;
+    int expectUnder;
+    int expectOver;
+};
+
+TEST_F(WindowTest, APressGoesToTheTopmostVisibleControlOnly) {
+    const StackCase cases[] = {
+        {"visible group: the top control takes it", 1.0f, true, 0, 1},
+        {"hidden group swallows nothing", 0.0f, true, 1, 0},
+        {"visible but disabled control blocks without clicking", 1.0f, false, 0, 0},
+    };
+    for (const StackCase& c : cases) {
+        int under = 0, over = 0;
+        load([&](eng::Scene& s) {
+            auto& canvas = addCanvas(s);
+            auto& u = s.create("Under", &canvas);
+            place(u, 100, 100, 200, 100);
+            u.add<eng::Image>();
+            u.add<eng::Button>().onClick.push_back([&] { ++under; });
+            auto& g = s.create("Group", &canvas);
+            place(g, 0, 0, 640, 360);
+            g.add<eng::CanvasGroup>().alpha = c.groupAlpha;
+            auto& o = s.create("Over", &g);
+            place(o, 150, 120, 200, 60);
+            o.add<eng::Image>().color = glm::vec4(1, 0, 0, 1);
+            auto& b = o.add<eng::Button>();
+            b.interactable = c.overInteractable;
+            b.onClick.push_back([&] { ++over; });
+        });
+        click(200, 150);  // inside both
+        frame();
+        frame();
+        EXPECT_EQ(under, c.expectUnder) << c.name;
+        EXPECT_EQ(over, c.expectOver) << c.name;
+    }
+}
+
+TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
+    int clicks = 0;
+    eng::Toggle* toggle = nullptr;
+    std::vector<bool> changes;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        // Under a scaler: the reference is half the window, so canvas units are 2 pixels.
+        auto& sc = canvas.add<eng::CanvasScaler>();
+        sc.referenceResolution = eng::Vec2(320, 180);
+        auto& b = s.create("Play", &canvas);
+        place(b, 10, 10, 50, 30);  // pixels 20..120 x 20..80
+        b.add<eng::Image>().sprite = "icon_restart";
+        b.add<eng::Button>().onClick.push_back([&] { ++clicks; });
+        auto& t = s.create("Music", &canvas);
+        place(t, 100, 10, 40, 40);  // pixels 200..280 x 20..100
+        t.add<eng::Image>();
+        toggle = &t.add<eng::Toggle>();
+        toggle->onValueChanged.push_back([&](bool v) { changes.push_back(v); });
+    });
+    click(70, 50);
+    click(240, 60);
+    click(400, 300);  // nothing there
+    frame();
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    EXPECT_TRUE(toggle->isOn());
+    // The mouse is finger 0 for the game's touch code too.
+    bool sawFinger = false;
+    click(70, 50);
+    window_.pumpEvents(engine_);
+    engine_.frame();
+    for (int i = 0; i < engine_.input.touchCount(); ++i) sawFinger = sawFinger || engine_.input.getTouch(i).fingerId == 0;
+    EXPECT_TRUE(sawFinger);
+}
+
+TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
+    std::vector<int> pressed;
+    int backs = 0;
+    window_.onBack = [&] { ++backs; };
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        auto& controls = s.create("Controls", &canvas);
+        for (int i = 0; i < 3; ++i) {
+            auto& l = s.create("Lane" + std::to_string(i), &controls);
+            place(l, 20.0f + 200.0f * static_cast<float>(i), 20, 180, 80);
+            l.add<eng::Button>().onClick.push_back([&pressed, i] { pressed.push_back(i); });
+        }
+    });
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_DOWN, SDLK_d, SDLK_ESCAPE}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    frame();
+    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
+    Recorder* r = nullptr;
+    load([&](eng::Scene& s) { r = &s.create("Saver").add<Recorder>(); });
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
+    EXPECT_TRUE(window_.pumpEvents(engine_));
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(window_.pumpEvents(engine_));
+    EXPECT_EQ(r->pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(r->quits, 0);
+}
+
+TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
+    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent };
+    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent}) {
+        // Each case on a freshly opened window: a quit is final for the window it closed.
+        window_.close();
+        eng::WindowOptions o;
+        o.width = 320;
+        o.height = 200;
+        ASSERT_TRUE(window_.open(o));
+        Recorder* r = nullptr;
+        load([&](eng::Scene& s) { r = &s.create("Saver").add<Recorder>(); });
+        EXPECT_TRUE(window_.pumpEvents(engine_));
+        switch (how) {
+            case How::Sigterm: std::raise(SIGTERM); break;
+            case How::Sigint: std::raise(SIGINT); break;
+            case How::CloseEvent: pushWindowEvent(SDL_WINDOWEVENT_CLOSE); break;
+            case How::QuitEvent: {
+                SDL_Event e{};
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+                break;
+            }
+        }
+        EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
+        EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
+        EXPECT_EQ(r->quits, 1) << int(how);
+    }
+}
+
+TEST_F(WindowTest, RunsWithoutSoundDeviceErrors) {
+    eng::resetLogCounts();
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->length = 0.5f;
+    clip->samples.assign(11025, 0.25f);
+    load([&](eng::Scene& s) {
+        addCameraAndSun(s);
+        auto& src = s.create("Music").add<eng::AudioSource>();
+        src.clip = clip.get();
+        src.loop = true;
+        src.play();
+        src.playOneShot(clip.get(), 0.5f);
+    });
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(eng::logCounts().errors, 0u);
+    EXPECT_EQ(eng::logCounts().warnings, 0u);
+}
+
+}  // namespace
