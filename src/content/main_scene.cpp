@@ -49,19 +49,38 @@ constexpr float kRiverStartZ = kCameraHolderStartZ + 7.5f;
 // the water, looking down the river so the frog sits in the middle of the screen.
 constexpr Vec3 kMainCamPos{0.0f, 3.2f, 0.5f};
 constexpr Vec3 kMainCamRot{18.0f, 0.0f, 0.0f};
-// The camera may come no closer than this to the frog along z (units); at the start the frog
-// is 5.5 units ahead, so the first hop has about 1.5 s at speed 2.
+// The camera's underwater pose, holder-local: 2.2 under the surface, looking slightly down.
+constexpr Vec3 kUnderwaterCamPos{0.0f, -2.2f, 1.5f};
+constexpr Vec3 kUnderwaterCamRot{8.0f, 0.0f, 0.0f};
+// The camera may come no closer than this to the frog along z (units); at the start the camera
+// is 7 units behind the frog, so the first hop has nearly 3 s at speed 2.
 constexpr float kFrogCamDist = 1.5f;
-// The pad-activation trigger rides ahead of the rig, so pads float up well before the frog
-// reaches them (rig-local z, and its depth along z).
-constexpr float kLilyFloatZoneZ = 16.0f;
-constexpr float kLilyFloatZoneDepth = 6.0f;
+// The pad-activation trigger: local z ahead of the next hop's row, and its depth (less than
+// the 2.5 between rows, so rows enter it one by one).
+constexpr float kLilyFloatZoneZ = 5.0f;
+constexpr float kLilyFloatZoneDepth = 2.0f;
 // Vuraz rests under the water just behind the camera, and stops 1.4 units short of the frog.
 constexpr Vec3 kVurazRestPos{0.0f, -0.6f, -3.0f};
 constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
 // The scenery loops in four chunks of 128.5 units: 514 units in all.
 constexpr int kSceneryChunks = 4;
 constexpr float kSceneryChunkLength = 128.5f;
+// The underwater crocodiles wander a zone ahead of the camera holder (holder-local centre and
+// size), between the river bed and a little under the surface, and give up a chase that leaves
+// it; behind the camera the end marker retires them.
+constexpr Vec3 kCrocZoneCentre{0.0f, -1.6f, 20.0f};
+constexpr Vec3 kCrocZoneSize{5.0f, 2.2f, 30.0f};
+constexpr float kCrocFinishZ = -2.0f;
+// Speeds in units per second, the turn as a slerp factor per second. The frog swims along at
+// about the river's underwater speed of 2: a crocodile that chases at 2.4 catches a frog that
+// swims straight on, but it turns slowly, so a frog that swerves across the river gets away.
+constexpr float kCrocWanderSpeed = 1.0f;
+constexpr float kCrocChaseSpeed = 2.4f;
+constexpr float kCrocTurnRate = 1.6f;
+constexpr float kCrocSenseRadius = 3.0f;  // units: the frog is noticed this close
+constexpr float kCrocJawReach = 1.0f;     // units ahead of the crocodile's centre
+// Physics layer of what blocks a crocodile's way (rocks and sunken logs).
+constexpr int kObstacleLayer = 8;
 // The fall's crocodile waits this deep under the surface, and its snap lasts this long (s).
 constexpr float kFallCrocDepth = -1.6f;
 constexpr double kFallSnapLength = 1.5;
@@ -137,6 +156,15 @@ std::shared_ptr<eng::AnimatorController> fallCrocController() {
     c->addState("Croc_Snap", 0.5f, false);
     c->transitions.push_back({"Croc_Snap", "Croc_Wait", {}, 1.0f});
     c->defaultState = "Croc_Wait";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> underwaterCrocController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "CrocUnderwater";
+    c->addState("Croc_Swim", 1.2f, true);
+    c->addState("Baby_Croc_Snap", 0.8f, false);
+    c->defaultState = "Croc_Swim";
     return c;
 }
 
@@ -247,13 +275,6 @@ void buildMainScene(eng::Scene& s) {
     prMan.baseEnvComp = &startArea;
 
     GameObject& crocPool = s.create("UnderwaterCrocs", &env);
-    for (int i = 0; i < kUnderwaterCrocs; ++i) {
-        GameObject& c = s.create("CrocUnderwater_" + std::to_string(i), &crocPool);
-        c.setLocalPosition({0.0f, -3.0f, 10.0f * static_cast<float>(i)});
-        prMan.crcUndwtr.push_back(&c.add<CrocUnderwater>());
-        c.setActive(false);  // woken once shortly after start, then placed by the blocks
-    }
-    mc.crocsUnderwaterSet.assign(kUnderwaterCrocs, false);
 
     // The crocodile that snaps up a frog that falls into the water: it waits under the surface
     // and the fall puts it where the frog lands, turns it to the frog and plays its snap.
@@ -292,6 +313,9 @@ void buildMainScene(eng::Scene& s) {
     mc.mainCamPos = kMainCamPos;
     mc.mainCamRot = kMainCamRot;
     for (int i = 0; i < 4; ++i) mc.mainCmTgt.push_back(&s.create("CamTarget_" + std::to_string(i), &rig));
+    // The underwater pose: below the surface, close behind the swimming frog.
+    mc.mainCmTgt[3]->setLocalPosition(kUnderwaterCamPos);
+    mc.mainCmTgt[3]->setLocalEulerAngles(kUnderwaterCamRot);
 
     GameObject& spawn = s.create("BlockSpawn", &rig);
     spawn.setLocalPosition({0.0f, 0.0f, kSpawnTriggerZ});
@@ -300,13 +324,6 @@ void buildMainScene(eng::Scene& s) {
     spawnCol.size = {40.0f, 20.0f, 1.0f};
     spawn.add<Spawn_procedure>().prMng = &prMan;
 
-    GameObject& floatZone = s.create("LilyFloatZone", &rig);
-    floatZone.setLocalPosition({0.0f, 0.0f, kLilyFloatZoneZ});
-    auto& floatCol = floatZone.add<eng::BoxCollider>();
-    floatCol.isTrigger = true;
-    floatCol.size = {10.0f, 6.0f, kLilyFloatZoneDepth};
-    floatZone.add<FunctionCalls>().varManager = &varMan;
-    prMan.lilyFloatZone = &floatCol;
 
     GameObject& vurazHolder = s.create("Vuraz", &rig);
     vurazHolder.setLocalPosition(kVurazRestPos);
@@ -326,6 +343,59 @@ void buildMainScene(eng::Scene& s) {
     vuraz.particleDeath = &deathFx;
     vuraz.offset = kVurazOffset;
     mc.mainVuraz = &vurazHolder;
+
+    // ---------------------------------------------------------------- underwater crocodiles
+    // The pool lives in the river; the zone they wander in, their destination markers and the
+    // end marker that retires them travel with the camera holder, so the hunt keeps up with the
+    // swim.
+    GameObject& zone = s.create("CrocZone", &rig);
+    zone.setLocalPosition(kCrocZoneCentre);
+    zone.setTag("Zone");
+    auto& zoneBox = zone.add<eng::BoxCollider>();
+    zoneBox.isTrigger = true;
+    zoneBox.size = kCrocZoneSize;
+    GameObject& finish = s.create("CrocFinish", &rig);
+    finish.setLocalPosition({0.0f, kCrocZoneCentre.y, kCrocFinishZ});
+    finish.setTag("Finish");
+    auto& finishBox = finish.add<eng::BoxCollider>();
+    finishBox.isTrigger = true;
+    finishBox.size = {kCrocZoneSize.x, kCrocZoneSize.y, 1.0f};
+    auto underwaterCrocs = underwaterCrocController();
+    for (int i = 0; i < kUnderwaterCrocs; ++i) {
+        GameObject& marker = s.create("CrocTarget_" + std::to_string(i), &rig);
+        marker.setLocalPosition({kLaneSpacing * static_cast<float>(i % 3 - 1), kCrocZoneCentre.y,
+                                 kCrocZoneCentre.z + 4.0f * static_cast<float>(i)});
+        GameObject& c = s.create("CrocUnderwater_" + std::to_string(i), &crocPool);
+        c.setPosition(marker.position());
+        auto& croc = c.add<CrocUnderwater>();
+        croc.rB = &c.add<eng::Rigidbody>();
+        croc.anim = &c.add<eng::Animator>();
+        croc.anim->setController(underwaterCrocs);
+        auto& sense = c.add<eng::SphereCollider>();
+        sense.isTrigger = true;
+        sense.radius = kCrocSenseRadius;
+        croc.prMan = &prMan;
+        croc.saveLoad = &saveLoad;
+        croc.target = &marker;
+        croc.particleDeath = &deathFx;
+        croc.crocZone = &zoneBox;
+        croc._layerMask = 1u << kObstacleLayer;
+        croc._speedMax = kCrocWanderSpeed;
+        croc._chaseSpeed = kCrocChaseSpeed;
+        croc._rotationSpeed = kCrocTurnRate;
+        croc._speed = kCrocWanderSpeed;
+        GameObject& jaws = s.create("Jaws", &c);
+        jaws.setLocalPosition({0.0f, 0.0f, kCrocJawReach});
+        auto& jawBox = jaws.add<eng::BoxCollider>();
+        jawBox.isTrigger = true;
+        jawBox.size = {0.5f, 0.4f, 0.5f};
+        auto& bite = jaws.add<CrocMinAttack>();
+        bite.crcUnrwtr = &croc;
+        bite.mC = &mc;
+        prMan.crcUndwtr.push_back(&croc);
+        c.setActive(false);  // woken once shortly after start, then placed by the blocks
+    }
+    mc.crocsUnderwaterSet.assign(kUnderwaterCrocs, false);
 
     // ---------------------------------------------------------------- frog
     GameObject& frogSystem = s.create("FrogSystem", &world);
@@ -349,6 +419,16 @@ void buildMainScene(eng::Scene& s) {
         choice.mainCon = &mc;
         mc.pChoices.push_back(&choice);
     }
+    // The pad-activation trigger rides with the landing spots, two rows ahead of the row the
+    // next hop reaches, so each landing raises one more row (and decides its crocodile) before
+    // the frog gets there, however far ahead of the camera it is.
+    GameObject& floatZone = s.create("LilyFloatZone", &jumpPoints);
+    floatZone.setLocalPosition({0.0f, 0.0f, kLilyFloatZoneZ});
+    auto& floatCol = floatZone.add<eng::BoxCollider>();
+    floatCol.isTrigger = true;
+    floatCol.size = {10.0f, 6.0f, kLilyFloatZoneDepth};
+    floatZone.add<FunctionCalls>().varManager = &varMan;
+    prMan.lilyFloatZone = &floatCol;
     GameObject& target = s.create("UnderwaterTarget", &frogSystem);
     target.setLocalPosition({0.0f, 0.0f, kBlockLength / 2.0f});
     mc.underwaterTarget = &target;

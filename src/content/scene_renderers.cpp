@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/physics.h"
 #include "platform/render_components.h"
 
 namespace lily::content {
@@ -13,6 +14,7 @@ namespace lily::content {
 namespace {
 
 constexpr float kBlockLength = 5.0f;  // units along z
+constexpr int kObstacleLayer = 8;     // what blocks an underwater crocodile's way
 
 std::array<int, kModelCount>& registryIds() {
     static std::array<int, kModelCount> ids = [] {
@@ -96,6 +98,14 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             addRenderer(o, r.model);
             break;
         }
+    }
+    // Rocks and sunken logs block an underwater crocodile's way.
+    if ((n.rfind("RockLarge", 0) == 0 || n.rfind("SunkenLog", 0) == 0) && o.getComponent<eng::BoxCollider>() == nullptr) {
+        const Model& m = model(n[0] == 'R' ? ModelId::RockLarge : ModelId::SunkenLog);
+        auto& box = o.add<eng::BoxCollider>();
+        box.center = (m.boundsMin + m.boundsMax) * 0.5f;
+        box.size = m.boundsMax - m.boundsMin;
+        o.setLayer(kObstacleLayer);
     }
 }
 

@@ -40,11 +40,12 @@ MainControl::MainControl() {
     registerCall("ResetTimeScale", [this] { ResetTimeScale(); });
     registerCall("PromptUsr", [this] { PromptUsr(); });
     registerRoutine("LandingSequence", [this] { return LandingSequence(); });
-    // Named calls of the underwater mode and the skills: scheduled from here
-    // already, they do their work once those land (each cancels its own pending calls).
-    for (const char* name : {"SetMessageUnderwater", "SetAnimsCheck", "JetpackLoop"}) {
-        registerCall(name, [this, name] { cancelInvoke(name); });
-    }
+    registerCall("SetMessageUnderwater", [this] { SetMessageUnderwater(); });
+    registerCall("SetAnimsCheck", [this] { SetAnimsCheck(); });
+    registerRoutine("MoveUnderwater", [this] { return MoveUnderwater(); });
+    // The jetpack's engine loop comes with the frog skills; scheduled from here already, it
+    // cancels its own pending calls until then.
+    registerCall("JetpackLoop", [this] { cancelInvoke("JetpackLoop"); });
 }
 
 void MainControl::start() {

@@ -195,11 +195,13 @@ public:
     void UIParticleCheck();
 
     // Underwater mode (main_control_underwater.cpp).
+    void UnderwaterMode();
     void SetWaterItemsShown(bool active);
+    void SetMessageUnderwater();
+    void UnderwaterAnimationsToggle();
+    void SetAnimsCheck();
 
     // Steps that later parts of the run fill in; until then they do nothing.
-    void UnderwaterAnimationsToggle() {}
-    void UnderwaterMode() {}
     void RandFrogSFX() {}
     void FrogSFX() {}
     void AchievementCooldownTimers() {}
@@ -226,6 +228,7 @@ public:
 
 private:
     eng::Routine LandingSequence();
+    eng::Routine MoveUnderwater();
     void JetpackCameraFollow();
     void DeathCheck();
 

@@ -219,8 +219,7 @@ void Procedural_block::SetCrocUnderwater() {
         eng::GameObject* c = crocs[i]->gameObject();
         if (!(c->position().z > frogZ + kCrocAhead)) continue;
         c->setActive(true);
-        // hooks into the underwater crocodiles' state machine, which comes with them:
-        //     crocs[i]->SetCurrentState(CrocState::Wander);
+        crocs[i]->SetCurrentState(CrocState::Wander);
         slots[i] = true;
         return;  // at most one crocodile per block
     }

@@ -131,6 +131,7 @@ TEST_F(RunController, DeathCameraUnderwaterLeavesTheFrogAnimationAlone) {
         reset();
         settlePool();
         mc->setUnderwater = c.underwater;
+        mc->isSetUnderwater = c.underwater;  // the dive's set-up is done: only the death camera acts
         mc->anim->play("Frog_Dive", 0, 0.0f);
         placeCameraAt(frogZ() - mc->frogCamDist + 0.5f);
         frames(1);
