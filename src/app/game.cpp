@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/gallery_scene.h"
 #include "content/main_scene.h"
 #include "flow/frog_game_begin.h"
 #include "platform/log.h"
@@ -15,6 +16,7 @@ namespace lily::app {
 void registerScenes(eng::Engine& engine) {
     engine.registerScene("Loader", content::buildLoaderScene);
     engine.registerScene("Main_Scene", content::buildMainScene);
+    engine.registerScene("Gallery", content::buildGalleryScene);
 }
 
 bool loadMainScene(eng::Engine& engine, int maxFrames) {

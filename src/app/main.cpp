@@ -36,6 +36,7 @@ struct Options {
     bool fullscreen = false;
     std::string size = "1280x720";
     std::string screenshot;  // a PNG of the last frame, in the window
+    bool gallery = false;
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -178,7 +179,9 @@ int runWindowed(const Options& opt) {
         engine.frame(window.measuredDelta());
         window.present();
     };
-    for (int i = 0; i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != "Main_Scene"); ++i) {
+    const char* firstScene = opt.gallery ? "Gallery" : "Main_Scene";
+    if (opt.gallery) engine.loadScene(firstScene);
+    for (int i = 0; i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != firstScene); ++i) {
         if (engine.scene() == nullptr) engine.loadScene(0);
         step();
     }
@@ -238,6 +241,7 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
     app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
+    app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
     app.add_option("--lang", opt.lang, "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
     try {
@@ -252,6 +256,7 @@ int main(int argc, char** argv) {
     }
     if (opt.dumpSave) return dumpSave(opt);
     lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
+    if (opt.gallery && opt.frames < 0) opt.frames = 10;
     if (!opt.headless) {
         if (eng::Window::displayAvailable()) return runWindowed(opt);
         LOG_INFO("no display: playing headless");
