@@ -17,6 +17,15 @@ namespace {
 std::atomic<std::size_t> gAllocations{0};
 }
 
+// Under AddressSanitizer the sanitizer owns operator new (libraries such as the GL driver's
+// compiler mix its aligned and plain forms), so the count is taken only in ordinary builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define LILYHOP_COUNT_ALLOCATIONS 0
+#else
+#define LILYHOP_COUNT_ALLOCATIONS 1
+#endif
+
+#if LILYHOP_COUNT_ALLOCATIONS
 // GCC's inliner takes free() inside a replaced operator delete for a mismatch; it is not one.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -31,6 +40,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -66,6 +76,7 @@ public:
 };
 
 TEST(SteadyState, AThousandBusyFramesAllocateNothingAfterWarmUp) {
+    if (!LILYHOP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted only without AddressSanitizer";
     std::vector<Busy*> busy;
     auto controller = std::make_shared<eng::AnimatorController>();
     controller->addState("Swim", 0.25f, true).events.push_back({0.5f, "Step"});
