@@ -3,6 +3,8 @@
 // in (store, frog selection, settings, privacy page), wired to the hubs.
 #include "content/intro_content.h"
 
+#include "content/ui_builders.h"
+
 #include <string>
 
 #include "content/main_scene.h"
@@ -149,46 +151,11 @@ public:
     eng::Timeline* timeline = nullptr;
 };
 
-eng::RectTransform& rect(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
-    auto& r = o.add<eng::RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return r;
-}
-
-GameObject& panel(eng::Scene& s, GameObject* parent, const char* name, bool active) {
-    GameObject& o = s.create(name, parent);
-    rect(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    o.setActive(active);
-    return o;
-}
-
-eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const std::string& text, Vec2 anchor, Vec2 pos,
-                 Vec2 size, float fontSize) {
-    GameObject& o = s.create(name, parent);
-    rect(o, anchor, anchor, pos, size);
-    auto& t = o.add<eng::Text>();
-    t.setText(text);
-    t.fontSize = fontSize;
-    return t;
-}
-
-eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
-                    const char* sprite) {
-    GameObject& o = s.create(name, parent);
-    rect(o, anchor, anchor, pos, size);
-    o.add<eng::Image>().sprite = sprite;
-    return o.add<eng::Button>();
-}
-
-eng::Toggle& toggle(eng::Scene& s, GameObject* parent, const char* name, Vec2 pos) {
-    GameObject& o = s.create(name, parent);
-    rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {160, 90});
-    o.add<eng::Image>().sprite = "toggle";
-    return o.add<eng::Toggle>();
-}
+using ui::button;
+using ui::label;
+using ui::panel;
+using ui::rect;
+using ui::toggle;
 
 // The screens that later parts of the game fill in: real objects, wired now, inactive.
 void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& vm) {

@@ -5,6 +5,7 @@
 
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
+#include "content/ui_builders.h"
 #include "content/sound_bank.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -86,8 +87,6 @@ constexpr float kFallCrocDepth = -1.6f;
 constexpr double kFallSnapLength = 1.5;
 // The lane buttons' opacity.
 constexpr float kLaneButtonAlpha = 0.22f;
-// Interface sound-effect sources; source 7 plays the fly catch.
-constexpr int kSoundEffectSources = 8;
 // How tight the swim steering is: a drag across the whole screen moves the target this many
 // swim steps. Higher is more sensitive.
 constexpr float kFrogSwimAccuracy = 6.0f;
@@ -179,32 +178,17 @@ std::shared_ptr<eng::AnimatorController> panelController() {
     return c;
 }
 
-eng::RectTransform& rect(GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pos, eng::Vec2 size) {
-    auto& r = o.add<eng::RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return r;
-}
+using ui::rect;
 
+// A label sized for its font, as the HUD's are.
 eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text, eng::Vec2 anchor,
                  eng::Vec2 pos, float size) {
-    GameObject& o = s.create(name, parent);
-    rect(o, anchor, anchor, pos, {600.0f, size * 1.4f});
-    auto& t = o.add<eng::Text>();
-    t.setText(text);
-    t.fontSize = size;
-    return t;
+    return ui::label(s, parent, name, text, anchor, pos, {600.0f, size * 1.4f}, size);
 }
 
 eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
                     eng::Vec2 size, const char* sprite) {
-    GameObject& o = s.create(name, parent);
-    rect(o, anchor, anchor, pos, size);
-    auto& img = o.add<eng::Image>();
-    img.sprite = sprite;
-    return o.add<eng::Button>();
+    return ui::button(s, parent, name, anchor, pos, size, sprite);
 }
 
 }  // namespace
@@ -239,10 +223,6 @@ void buildMainScene(eng::Scene& s) {
     mc.fgB = &fgB;
     mc.gC = &gc;
     mc.frogFx = &s.create("FrogFx", &hubs).add<eng::AudioSource>();
-    GameObject& sfx = s.create("SoundEffects", &hubs);
-    for (int i = 0; i < kSoundEffectSources; ++i) {
-        varMan.soundEffects.push_back(&s.create("Sfx_" + std::to_string(i), &sfx).add<eng::AudioSource>());
-    }
     mc.mainTheme = &s.create("MainTheme", &hubs).add<eng::AudioSource>();
     mc.fadeTheme = &s.create("FadeTheme", &hubs).add<eng::AudioSource>();
     for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
