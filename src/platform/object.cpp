@@ -209,6 +209,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
+    ++transformEpoch_;
     if (!keepWorld) return;
     // Position through the matrices (exact); rotation through the rotation chain; scale as the
     // ratio of the world axes' lengths. Exact whenever the new parent adds no skew to the child:
@@ -216,8 +217,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     setPosition(Vec3(world[3]));
     setRotation(worldRot);
     Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
 }
 
 GameObject* GameObject::find(std::string_view p) const {
@@ -246,8 +247,10 @@ Mat4 GameObject::localMatrix() const {
 }
 
 Mat4 GameObject::localToWorld() const {
-    if (parent_ == nullptr) return localMatrix();
-    return parent_->localToWorld() * localMatrix();
+    if (worldCacheEpoch_ == transformEpoch_) return worldCache_;
+    worldCache_ = parent_ == nullptr ? localMatrix() : parent_->localToWorld() * localMatrix();
+    worldCacheEpoch_ = transformEpoch_;
+    return worldCache_;
 }
 
 Vec3 GameObject::position() const {
@@ -257,10 +260,10 @@ Vec3 GameObject::position() const {
 
 void GameObject::setPosition(Vec3 world) {
     if (parent_ == nullptr) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
-    localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+    setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f)));
 }
 
 Quat GameObject::rotation() const {
@@ -270,10 +273,10 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat world) {
     if (parent_ == nullptr) {
-        localRotation_ = world;
+        setLocalRotation(world);
         return;
     }
-    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * world);
+    setLocalRotation(glm::normalize(glm::inverse(parent_->rotation()) * world));
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -156,13 +156,22 @@ public:
 
     // --- transform
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++transformEpoch_;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        ++transformEpoch_;
+    }
     Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = fromEulerDegrees(e); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(fromEulerDegrees(e)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++transformEpoch_;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -236,6 +245,12 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // World matrices are cached until any transform anywhere changes: every local write bumps
+    // one counter, so a cache is valid while its stamp equals it. A frame's many reads between
+    // writes (the physics step's bounds, the renderer) then compute each matrix once.
+    static inline std::uint64_t transformEpoch_ = 1;
+    mutable Mat4 worldCache_{1.0f};
+    mutable std::uint64_t worldCacheEpoch_ = 0;
     std::uint32_t id_ = 0;
 };
 
