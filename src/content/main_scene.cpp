@@ -226,6 +226,12 @@ void buildMainScene(eng::Scene& s) {
     mc.mainTheme = &s.create("MainTheme", &hubs).add<eng::AudioSource>();
     mc.fadeTheme = &s.create("FadeTheme", &hubs).add<eng::AudioSource>();
     for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
+    for (const eng::AudioClip& c : themeClips()) saveLoad.gameMusicThemes.push_back(&c);
+    // The start-up theme plays from the first frame.
+    mc.mainTheme->clip = saveLoad.gameMusicThemes[0];
+    mc.mainTheme->loop = true;
+    mc.mainTheme->volume = 0.5f;
+    mc.mainTheme->playOnAwake = true;
 
     // ---------------------------------------------------------------- river
     GameObject& world = s.create("World");

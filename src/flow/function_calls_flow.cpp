@@ -12,6 +12,7 @@
 namespace lily {
 
 void FunctionCalls::registerFlowCalls() {
+    registerAudioCalls();
     // Timeline signals and scene controls call these by name.
     registerCall("LoopIntro", [this] { LoopIntro(introTimeline()); });
     registerCall("ResumeIntro", [this] { ResumeIntro(introTimeline()); });
@@ -79,7 +80,7 @@ void FunctionCalls::StartFrogDeselected(eng::Animator* a) {
     if (a != nullptr) a->play("IntroCamFrogDeselect", 0, 0.0f);
 }
 
-void FunctionCalls::SoundThemeSwitch(std::int32_t) {}
+
 
 void FunctionCalls::ApplyHaptics() {
     // A toggle that is on switches its feature off. Storing the toggle's state comes with the

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/animator.h"
+#include "platform/media.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
@@ -49,8 +50,13 @@ public:
     void StartFrogSelected(eng::Animator* a);
     void StartFrogDeselected(eng::Animator* a);
 
-    // Music theme 0..4 (settings and audio); silent until the music player lands.
-    void SoundThemeSwitch(std::int32_t theme);
+    // Music and sound volumes (function_calls_audio.cpp): theme 0..4, fades of 0.02 a step.
+    void SoundThemeSwitch(std::int32_t num);
+    void FadeInSound(eng::AudioSource* audS, float vol);
+    void FadeOutSound(eng::AudioSource* audS, float vol);
+    void FadeInSFX(eng::AudioSource* audS, float vol);
+    void SFXFadeSound(eng::AudioSource* auS);
+    void ToggleSoundVol(std::int32_t val);
     // One haptic pulse unless the haptics toggle (an off switch) is on.
     void ApplyHaptics();
 
@@ -61,6 +67,13 @@ private:
     void registerRunCalls();
     void registerFlowCalls();
     eng::Timeline* introTimeline() const;
+    void registerAudioCalls();
+    eng::Routine FadeInRoutine(eng::AudioSource* audS, float vol, bool loop);
+    eng::Routine FadeOutRoutine(eng::AudioSource* audS, float vol);
+    // The source and target handed to the fade started next (routines start by name).
+    eng::AudioSource* fadeSource_ = nullptr;
+    float fadeTarget_ = 0.0f;
+    bool fadeLoops_ = false;
 };
 
 }  // namespace lily

@@ -1,0 +1,115 @@
+// Music and sound volumes: one theme per game situation on the main music source, the intro's
+// theme cross-faded on a second one, and fades of 0.02 a step.
+#include "run/function_calls.h"
+
+#include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "run/main_control.h"
+#include "startup/variable_manager.h"
+
+namespace lily {
+
+namespace {
+constexpr float kFadeStep = 0.02f;   // volume per step
+constexpr float kFadeWait = 0.01f;   // seconds between steps: one step a frame in practice
+constexpr float kThemeVolume = 0.5f;
+constexpr float kIntroThemeVolume = 0.7f;
+constexpr float kEffectsVolume = 0.8f;  // the fly-catch source when the effects are up
+constexpr std::size_t kFlyCatchSource = 7;
+}  // namespace
+
+void FunctionCalls::registerAudioCalls() {
+    registerRoutine("FadeInSound", [this] { return FadeInRoutine(fadeSource_, fadeTarget_, fadeLoops_); });
+    registerRoutine("FadeOutSound", [this] { return FadeOutRoutine(fadeSource_, fadeTarget_); });
+}
+
+void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
+    MainControl& mc = *varManager->mainControl;
+    eng::AudioSource* main = mc.mainTheme;
+    eng::AudioSource* fade = mc.fadeTheme;
+    const auto& themes = mc.saveLoad->gameMusicThemes;
+    if (main == nullptr || !main->enabled || themes.size() < 5) return;  // music switched off
+    if (num == 1) {
+        if (main->isPlaying() && main->clip == themes[1]) return;
+        ToggleSoundVol(1);
+        FadeOutSound(main, 0.0f);
+        fade->clip = themes[1];
+        FadeInSound(fade, kIntroThemeVolume);
+        return;
+    }
+    const bool quiet = num == 3 || num == 4;
+    fade->stop();
+    fade->volume = 0.0f;
+    if (quiet) {
+        main->volume = 0.0f;
+        ToggleSoundVol(0);  // the fly catch and the croak fall silent while swimming or dying
+    } else {
+        ToggleSoundVol(1);
+    }
+    const eng::AudioClip* want = themes[static_cast<std::size_t>(num >= 1 && num <= 4 ? num : 0)];
+    if (main->isPlaying() && main->clip == want) return;
+    main->stop();
+    main->clip = want;
+    main->loop = true;
+    stopRoutine("FadeInSound");
+    FadeInSound(main, kThemeVolume);
+}
+
+void FunctionCalls::FadeInSound(eng::AudioSource* audS, float vol) {
+    fadeSource_ = audS;
+    fadeTarget_ = vol;
+    fadeLoops_ = false;
+    startRoutine("FadeInSound");
+}
+
+void FunctionCalls::FadeInSFX(eng::AudioSource* audS, float vol) {
+    fadeSource_ = audS;
+    fadeTarget_ = vol;
+    fadeLoops_ = true;
+    startRoutine("FadeInSound");
+}
+
+void FunctionCalls::FadeOutSound(eng::AudioSource* audS, float vol) {
+    fadeSource_ = audS;
+    fadeTarget_ = vol;
+    startRoutine("FadeOutSound");
+}
+
+void FunctionCalls::SFXFadeSound(eng::AudioSource* auS) {
+    stopRoutine("FadeInSound");
+    FadeInSFX(auS, kEffectsVolume);
+}
+
+eng::Routine FunctionCalls::FadeInRoutine(eng::AudioSource* audS, float vol, bool loop) {
+    if (audS == nullptr) co_return;
+    audS->volume = 0.0f;
+    if (loop) audS->loop = true;
+    audS->play();
+    while (audS->volume < vol) {
+        co_await eng::waitSeconds(kFadeWait);
+        audS->volume += kFadeStep;
+    }
+    audS->volume = vol;
+}
+
+eng::Routine FunctionCalls::FadeOutRoutine(eng::AudioSource* audS, float vol) {
+    if (audS == nullptr) co_return;
+    while (audS->volume > vol) {
+        co_await eng::waitSeconds(kFadeWait);
+        audS->volume -= kFadeStep;
+    }
+    audS->stop();
+    const auto& themes = varManager->mainControl->saveLoad->gameMusicThemes;
+    if (themes.size() > 1) audS->clip = themes[1];
+    audS->loop = false;
+}
+
+void FunctionCalls::ToggleSoundVol(std::int32_t val) {
+    MainControl& mc = *varManager->mainControl;
+    const auto& sfx = varManager->soundEffects;
+    float v = val != 0 ? kEffectsVolume : 0.0f;
+    if (sfx.size() > kFlyCatchSource) sfx[kFlyCatchSource]->volume = v;
+    if (mc.frogCroak != nullptr) mc.frogCroak->volume = val != 0 ? 1.0f : 0.0f;
+}
+
+}  // namespace lily
