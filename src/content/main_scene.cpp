@@ -568,6 +568,7 @@ void buildMainScene(eng::Scene& s) {
     buildIntroAndMenu(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
     attachRenderers(s);
+    ui::styleInterface(s);
 }
 
 }  // namespace lily::content

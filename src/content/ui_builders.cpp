@@ -43,4 +43,52 @@ eng::Toggle& toggle(eng::Scene& s, eng::GameObject* parent, const char* name, en
     return o.add<eng::Toggle>();
 }
 
+namespace {
+const eng::Color kPanel{0.08f, 0.14f, 0.22f, 0.9f};
+const eng::Color kButton{0.2f, 0.58f, 0.3f, 0.96f};
+const eng::Color kVideo{0.0f, 0.0f, 0.0f, 1.0f};
+const eng::Color kToggle{0.35f, 0.4f, 0.45f, 0.95f};
+
+// Sprites the interface renderer has no drawing of get a sign in text instead.
+struct Sign {
+    const char* sprite;
+    const char* text;
+};
+constexpr Sign kSigns[] = {{"icon_play", "\u25B6"}, {"icon_store", "\u2605"}, {"icon_frogs", "\u273F"},
+                           {"icon_settings", "\u2699"}, {"logo", "Lilyhop"}};
+
+void style(eng::Scene& s, eng::GameObject& o) {
+    if (auto* img = o.getComponent<eng::Image>(); img != nullptr && img->color == eng::Color(1.0f)) {
+        const std::string& sp = img->sprite;
+        for (const Sign& sign : kSigns) {
+            if (sp != sign.sprite || o.find("Sign") != nullptr) continue;
+            auto* r = o.getComponent<eng::RectTransform>();
+            float h = r != nullptr ? r->sizeDelta.y : 100.0f;
+            label(s, &o, "Sign", sign.text, {0.5f, 0.5f}, {0, 0}, r != nullptr ? r->sizeDelta : eng::Vec2(100.0f), h * 0.45f);
+            // The logo is its name alone; a button wears the buttons' green.
+            img->color = sp == "logo" ? eng::Color(0.0f) : kButton;
+        }
+        if (img->color != eng::Color(1.0f)) {
+            // given its colour with its sign
+        } else if (sp == "panel") {
+            img->color = kPanel;
+        } else if (sp == "video") {
+            img->color = kVideo;
+        } else if (sp == "toggle") {
+            img->color = kToggle;
+        } else if (sp.rfind("icon_", 0) != 0 && o.getComponent<eng::Button>() != nullptr) {
+            img->color = kButton;
+        }
+    }
+    std::size_t n = o.childCount();  // signs just added need no styling
+    for (std::size_t i = 0; i < n; ++i) style(s, *o.child(i));
+}
+}  // namespace
+
+void styleInterface(eng::Scene& scene) {
+    for (eng::GameObject* r : scene.roots()) {
+        if (r->getComponent<eng::Canvas>() != nullptr) style(scene, *r);
+    }
+}
+
 }  // namespace lily::content::ui

@@ -17,4 +17,8 @@ eng::Button& button(eng::Scene& s, eng::GameObject* parent, const char* name, en
                     eng::Vec2 size, const char* sprite);
 eng::Toggle& toggle(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 pos);
 
+// Gives every image still at the default white the colour of its role: panels a dark
+// see-through blue, buttons green, videos black; icons and see-through controls keep theirs.
+void styleInterface(eng::Scene& scene);
+
 }  // namespace lily::content::ui

@@ -25,6 +25,12 @@ void FunctionCalls::registerAudioCalls() {
 
 void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     MainControl& mc = *varManager->mainControl;
+    // The fades run on the hub's instance, which is always active (a menu button's object may
+    // be hidden right after its press).
+    if (mc.fnCalls != nullptr && mc.fnCalls != this) {
+        mc.fnCalls->SoundThemeSwitch(num);
+        return;
+    }
     eng::AudioSource* main = mc.mainTheme;
     eng::AudioSource* fade = mc.fadeTheme;
     const auto& themes = mc.saveLoad->gameMusicThemes;

@@ -13,6 +13,8 @@
 #include "platform/window.h"
 
 namespace eng {
+
+class VideoPlayer;
 class Scene;
 }
 
@@ -59,6 +61,7 @@ private:
     void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed, bool blocks,
                bool isRoot, Visit& v);
     bool build(Scene& scene, int w, int h);  // false when the text atlas was reset part way
+    void drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha, float scale);
     void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod, float fillAmount,
               float radius, float u0, float v0, float u1, float v1);
 
