@@ -1,5 +1,7 @@
 #include "content/death_prompt_content.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -213,8 +215,12 @@ void DeathPromptView::update() {
         shownGem_ = mainControl->gemMultiplier;
         fnCalls->SetGemAndFlyReviveButtons();
         const bool zh = chinese(varManager);
-        const long long nextFly = static_cast<long long>(shownFly_) * FunctionCalls::kRevivePriceGrowth;
-        const long long nextGem = static_cast<long long>(shownGem_) * FunctionCalls::kRevivePriceGrowth;
+        // The price after the next, capped as the payment caps it.
+        auto after = [](std::int32_t p) {
+            return std::min<long long>(static_cast<long long>(p) * FunctionCalls::kRevivePriceGrowth, INT32_MAX);
+        };
+        const long long nextFly = after(shownFly_);
+        const long long nextGem = after(shownGem_);
         char buf[48];
         std::snprintf(buf, sizeof buf, zh ? "之后 %lld" : "then %lld", nextFly);
         flyLadder->setText(buf);
