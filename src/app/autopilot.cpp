@@ -1,6 +1,8 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "persist/save_and_load.h"
@@ -26,6 +28,13 @@ MainControl* controller(eng::Engine& e) {
     return e.scene() != nullptr ? e.scene()->findObjectOfType<MainControl>(true) : nullptr;
 }
 
+eng::Button* buttonAt(eng::Engine& e, const char* path) {
+    eng::GameObject* o = e.scene()->find(path);
+    return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+}
+
+int labelNumber(const eng::Text* t) { return t != nullptr ? readLabelInt(*t).value_or(0) : 0; }
+
 eng::Button* laneButton(eng::Engine& e, int lane) {
     static const char* kPaths[] = {"UI/Controls/Lane0", "UI/Controls/Lane1", "UI/Controls/Lane2"};
     eng::GameObject* o = e.scene()->find(kPaths[lane]);
@@ -37,7 +46,15 @@ Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed) : engine_(engine),
 
 void Autopilot::beforeFrame() {
     MainControl* mc = controller(engine_);
-    if (mc == nullptr || mc->died || mc->restarted) return;
+    if (mc == nullptr) return;
+    watch(*mc);
+    runScore_ = std::max(runScore_, mc->scoreVal);
+    if (mc->died || mc->restarted) {
+        if (!deathSeen_) onDeath(*mc);
+        answerPrompt(*mc);
+        return;
+    }
+    deathSeen_ = false;
     const double now = engine_.time.time;
     if (startZ_ < -1e8f && mc->prMan->moveEnviro) startZ_ = mc->prMan->mainCam->position().z;
 
@@ -55,6 +72,8 @@ void Autopilot::beforeFrame() {
         return;
     }
     popupSeenAt_ = -1.0;
+    // Back in the menu: play again, then wait for the countdown.
+    if (homeGoing_ && !pressMenuPlay(*mc)) return;
 
     if (mc->setUnderwater) {
         if (!wasUnderwater_) ++dives_;
@@ -106,6 +125,9 @@ bool Autopilot::chooseLane(MainControl& mc) {
         lane = mc.posVal;
     }
     if (lane < 0) return false;  // the probes have not reported the next row yet: keep looking
+    // A pad still rising from under the water is not there yet to a player's eye: wait for it.
+    // (A frog that lands on a sunk pad rides up with it and stands clear of it.)
+    if (lane != mc.hasRing && mc.currentLily != nullptr && mc.currentLily->localPosition().y < 0.0f) return false;
     pressLane_ = lane;
     // Off a pad where a crocodile waits, the high jump escapes it.
     pressTwice_ = mc.currentLilyID != nullptr && mc.currentLilyID->hasCroc && lane != mc.hasRing;
@@ -156,8 +178,127 @@ void Autopilot::liftFingers() {
     leftDown_ = rightDown_ = false;
 }
 
+void Autopilot::onDeath(MainControl& mc) {
+    deathSeen_ = true;
+    deathAt_ = engine_.time.unscaledTime;
+    ++totals_.deaths;
+    ++runDeaths_;
+    if (mc.restarted) {
+        cause_ = "caught by the camera";
+    } else if (mc.setUnderwater) {
+        cause_ = "eaten underwater";
+    } else if (mc.setCroc != nullptr) {
+        cause_ = "bitten on a pad";
+    } else {
+        cause_ = "fell into the water";
+    }
+    // The fingers come off the screen and nothing more is pressed until the prompt shows.
+    liftFingers();
+    wasUnderwater_ = false;
+    pressAt_ = -1.0;
+    pressTwice_ = false;
+    secondPressAt_ = -1.0;
+}
+
+void Autopilot::answerPrompt(MainControl& mc) {
+    auto* group = mc.prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
+    const double now = engine_.time.unscaledTime;
+    if (group == nullptr || group->alpha < 1.0f) return;  // not fully in, or on its way out
+    if (now - deathAt_ < kPromptReadSeconds || (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds)) return;
+    const int flies = labelNumber(mc.saveLoad->mainFliesUI);
+    const int gems = labelNumber(mc.saveLoad->totalGemsText);
+    auto press = [&](const char* path) {
+        eng::Button* b = buttonAt(engine_, path);
+        if (b == nullptr || !b->acceptsPointer()) return false;
+        engine_.queueClick(*b);
+        actedAt_ = now;
+        return true;
+    };
+    // A revive it can afford, cheapest currency first; the free one last, as it cools down.
+    if ((flies >= mc.flyMultiplier && press("UI/DeathPrompt/ReviveFlies")) ||
+        (gems >= mc.gemMultiplier && press("UI/DeathPrompt/ReviveGems")) || press("UI/DeathPrompt/ReviveRerir")) {
+        ++runRevives_;
+        ++totals_.revives;
+        return;
+    }
+    const bool home = runNumber_ % kHomeEveryRuns == 0;
+    if (press(home ? "UI/DeathPrompt/Home" : "UI/DeathPrompt/Restart")) {
+        endRun(home ? "home" : "restart");
+        homeGoing_ = home;
+    }
+}
+
+bool Autopilot::pressMenuPlay(MainControl& mc) {
+    if (mc.prMan->moveEnviro) {
+        homeGoing_ = false;
+        return true;
+    }
+    const double now = engine_.time.unscaledTime;
+    if (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds) return false;
+    if (eng::Button* play = buttonAt(engine_, "UI/Menu/Play"); play != nullptr && play->acceptsPointer()) {
+        engine_.queueClick(*play);
+        actedAt_ = now;
+    } else if (eng::Button* skip = buttonAt(engine_, "UI/SkipIntro"); skip != nullptr && skip->acceptsPointer()) {
+        engine_.queueClick(*skip);
+        actedAt_ = now;
+    }
+    return false;
+}
+
+void Autopilot::endRun(const char* then) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s", runNumber_, runScore_,
+                  runDeaths_, runRevives_, cause_.c_str(), then);
+    lines_.emplace_back(buf);
+    ++totals_.runs;
+    if (std::string_view(then) == "home") {
+        ++totals_.homes;
+    } else {
+        ++totals_.restarts;
+    }
+    totals_.bestScore = std::max(totals_.bestScore, runScore_);
+    ++runNumber_;
+    runDeaths_ = 0;
+    runRevives_ = 0;
+    runScore_ = 0;
+    startZ_ = -1e9f;
+}
+
+std::string Autopilot::currentRunLine() const {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" (under way)", runNumber_,
+                  runScore_, runDeaths_, runRevives_, deathSeen_ ? cause_.c_str() : "still hopping");
+    return buf;
+}
+
+bool Autopilot::takeRunLine(std::string& line) {
+    if (lines_.empty()) return false;
+    line = std::move(lines_.front());
+    lines_.erase(lines_.begin());
+    return true;
+}
+
+// Something a player would wait for and never see: a prompt that does not open after a death,
+// or a game in which nothing moves on.
+void Autopilot::watch(MainControl& mc) {
+    if (totals_.stuck) return;
+    const double now = engine_.time.unscaledTime;
+    const float rigZ = mc.prMan->mainCam->position().z;
+    if (rigZ != lastRigZ_ || (actedAt_ >= 0.0 && actedAt_ > lastProgressAt_)) lastProgressAt_ = now;
+    lastRigZ_ = rigZ;
+    auto* group = mc.prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
+    if (deathSeen_ && group != nullptr && group->alpha <= 0.0f && now - deathAt_ > kPromptLateSeconds &&
+        actedAt_ < deathAt_) {
+        totals_.stuck = true;
+        totals_.stuckReason = "the death prompt did not open after \"" + cause_ + "\"";
+    } else if (now - lastProgressAt_ > kIdleLimitSeconds) {
+        totals_.stuck = true;
+        totals_.stuckReason = "nothing moved on for a minute";
+    }
+}
+
 Autopilot::Report Autopilot::report() const {
-    Report r;
+    Report r = totals_;
     r.hops = hops_;
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;
@@ -168,13 +309,8 @@ Autopilot::Report Autopilot::report() const {
     if (mc->saveLoad->totalGemsText != nullptr) r.gems = readLabelInt(*mc->saveLoad->totalGemsText).value_or(0);
     r.distance = startZ_ < -1e8f ? 0.0f : mc->prMan->mainCam->position().z - startZ_;
     r.ended = mc->died || mc->restarted;
-    if (mc->restarted) {
-        r.cause = "caught by the camera";
-    } else if (mc->died) {
-        r.cause = mc->setUnderwater ? "eaten underwater" : "eaten";
-    } else {
-        r.cause = "still hopping";
-    }
+    r.cause = r.ended && !cause_.empty() ? cause_ : "still hopping";
+    r.bestScore = std::max(r.bestScore, runScore_);
     return r;
 }
 

@@ -1,10 +1,14 @@
 // The autopilot plays like a good player would: it presses the same lane buttons a person
 // presses, with a person's timing, double-taps off a pad where a crocodile waits, takes a
-// whirlpool now and then, and swims towards the bubble walls with two fingers.
+// whirlpool now and then, and swims towards the bubble walls with two fingers. When the frog
+// dies it reads the death prompt and presses a revive it can afford (flies first, then gems,
+// then Rerir's free one), else restarts; every few runs it goes home and plays again from the
+// menu.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -33,8 +37,23 @@ public:
         int dives = 0;
         bool ended = false;
         std::string cause;      // how the run ended, or "still hopping"
+        // Over the whole autoplay.
+        int runs = 0;           // runs finished by a restart or the way home
+        int deaths = 0;
+        int revives = 0;
+        int restarts = 0;
+        int homes = 0;
+        int bestScore = 0;
+        bool stuck = false;     // the game stopped answering a player (see stuckReason)
+        std::string stuckReason;
     };
     Report report() const;
+
+    // One line for each run that has ended since the last call (false when there is none).
+    bool takeRunLine(std::string& line);
+    bool stuck() const { return totals_.stuck; }
+    // The line of the run under way, for the end of the autoplay.
+    std::string currentRunLine() const;
 
     // Chances and timings of a good player.
     static constexpr float kReactionMin = 0.16f;  // seconds from landing to the next press
@@ -43,12 +62,23 @@ public:
     static constexpr float kWhirlpoolChance = 0.35f;
     static constexpr int kWhirlpoolScore = 6;  // whirlpools appear from this score on
     static constexpr double kPopupReadSeconds = 1.2;  // real seconds spent reading a popup
+    static constexpr double kPromptReadSeconds = 1.0;  // real seconds spent on the death prompt
+    static constexpr int kHomeEveryRuns = 4;          // every 4th run ends with the way home
+    // A death whose prompt has not opened after this long, or a menu, countdown or river that
+    // has not moved on for this long, is a stuck game (real seconds).
+    static constexpr double kPromptLateSeconds = 8.0;
+    static constexpr double kIdleLimitSeconds = 60.0;
 
 private:
     void planPress();
     bool chooseLane(MainControl& mc);
     void steerUnderwater();
     void liftFingers();
+    void onDeath(MainControl& mc);
+    void answerPrompt(MainControl& mc);
+    bool pressMenuPlay(MainControl& mc);
+    void endRun(const char* then);
+    void watch(MainControl& mc);
 
     eng::Engine& engine_;
     eng::Random random_;
@@ -64,6 +94,21 @@ private:
     float startZ_ = -1e9f;       // the rig's z when the river first moved
     int doubleTaps_ = 0;
     int dives_ = 0;
+
+    // Deaths and the prompt.
+    bool deathSeen_ = false;
+    double deathAt_ = -1.0;      // unscaled time of the death now answered
+    double actedAt_ = -1.0;      // unscaled time of the last press on the prompt or the menu
+    std::string cause_;          // how the frog died last
+    bool homeGoing_ = false;     // went home: play is pressed from the menu
+    int runNumber_ = 1;
+    int runDeaths_ = 0;
+    int runRevives_ = 0;
+    int runScore_ = 0;           // the best score reached in the run under way
+    std::vector<std::string> lines_;
+    Report totals_;
+    double lastProgressAt_ = 0.0;  // unscaled time the game last moved on
+    float lastRigZ_ = 0.0f;
 };
 
 }  // namespace lily::app

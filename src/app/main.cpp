@@ -43,10 +43,8 @@ struct Options {
 constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
-// An autoplay without --seconds plays at most this long (scaled seconds), and stops this long
-// after the run ended.
+// An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
-constexpr double kAfterDeathSeconds = 2.0;
 
 // SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
 // the process exits. The handler only records the signal; the frame loop acts on it.
@@ -123,18 +121,25 @@ int runHeadless(const Options& opt) {
         lily::app::Autopilot pilot(engine, opt.seed);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
-        double endedAt = -1.0;
-        while (engine.time.time < end) {
+        std::string line;
+        // Runs follow one another through the death prompt (revives, restarts, the way home)
+        // until the time is up; each run's line is printed as it ends.
+        while (engine.time.time < end && !pilot.stuck()) {
+            quitOnSignal(engine);
             pilot.beforeFrame();
             engine.frame();
-            if (endedAt < 0 && pilot.report().ended) endedAt = engine.time.time;
-            // Let the death prompt open, then stop: the run is over.
-            if (endedAt >= 0 && engine.time.time > endedAt + kAfterDeathSeconds) break;
+            while (pilot.takeRunLine(line)) std::printf("%s\n", line.c_str());
         }
+        std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
-        std::printf("autoplay: score=%d flies=%d gems=%d distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
-                    r.score, r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
-                    r.cause.c_str());
+        std::printf("autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d gems=%d "
+                    "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+                    r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
+                    static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+        if (r.stuck) {
+            LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
+            code = 1;
+        }
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.

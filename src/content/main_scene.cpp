@@ -1,4 +1,5 @@
 #include "content/main_scene.h"
+#include "content/death_prompt_content.h"
 
 #include <memory>
 #include <string>
@@ -164,17 +165,6 @@ std::shared_ptr<eng::AnimatorController> underwaterCrocController() {
     c->addState("Croc_Swim", 1.2f, true);
     c->addState("Baby_Croc_Snap", 0.8f, false);
     c->defaultState = "Croc_Swim";
-    return c;
-}
-
-std::shared_ptr<eng::AnimatorController> panelController() {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->name = "Panel";
-    c->addState("Hidden", 1.0f, true);
-    c->addState("UI_bounceIn", 0.5f, false);
-    c->addState("UI_bounceOut", 0.3f, false);
-    c->transitions.push_back({"UI_bounceOut", "Hidden", {}, 1.0f});
-    c->defaultState = "Hidden";
     return c;
 }
 
@@ -541,31 +531,11 @@ void buildMainScene(eng::Scene& s) {
     saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
     label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
 
-    GameObject& prompt = s.create("DeathPrompt", &ui);
-    rect(prompt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1300});
-    prompt.add<eng::Image>().sprite = "panel";
-    auto& promptGroup = prompt.add<eng::CanvasGroup>();
-    promptGroup.alpha = 0.0f;
-    auto& promptAnim = prompt.add<eng::Animator>();
-    promptAnim.setController(panelController());
-    auto& promptLook = prompt.add<PanelAnimation>();
-    promptLook.animator = &promptAnim;
-    promptLook.group = &promptGroup;
-    prMan.uiAnim = &promptAnim;
-    label(s, &prompt, "Score", "0", {0.5f, 1.0f}, {0, -140}, 110);
-    label(s, &prompt, "Best", "0", {0.5f, 1.0f}, {0, -260}, 50);
-    mc.reviveForGemsButton = &label(s, &prompt, "Gems", "", {0.5f, 0.5f}, {-220, 120}, 44);
-    mc.reviveforFliesButton = &label(s, &prompt, "Flies", "", {0.5f, 0.5f}, {220, 120}, 44);
-    button(s, &prompt, "Restart", {0.5f, 0.0f}, {-180, 160}, {300, 160}, "icon_restart").interactable = false;
-    button(s, &prompt, "Home", {0.5f, 0.0f}, {180, 160}, {300, 160}, "icon_home").interactable = false;
-    GameObject& deathVideo = s.create("DeathVideo", &prompt);
-    rect(deathVideo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {400, 225});
-    auto& vp = deathVideo.add<eng::VideoPlayer>();
-    vp.enabled = false;
-    fgB.vpDeath = &vp;
+    buildDeathPrompt(s, SceneHubs{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world});
 
     SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world};
     buildIntroAndMenu(s, hubsOut);
+    wireDeathPromptWayHome(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
     attachRenderers(s);
     ui::styleInterface(s);

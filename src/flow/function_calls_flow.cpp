@@ -7,8 +7,6 @@
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
 
-#include "platform/engine.h"
-
 namespace lily {
 
 void FunctionCalls::registerFlowCalls() {
@@ -20,6 +18,10 @@ void FunctionCalls::registerFlowCalls() {
     registerCall("SwitchIntroCamToMainProfile", [this] { SwitchIntroCamToMainProfile(); });
     registerCall("SwitchMainToIntroProfile", [this] { SwitchMainToIntroProfile(); });
     registerCall("ApplyHaptics", [this] { ApplyHaptics(); });
+    // The short windows after a reset, and the pool's return one block per step.
+    registerCall("ResetDetector", [this] { ResetDetector(); });
+    registerCall("Restarted", [this] { Restarted(); });
+    registerRoutine("SetEnvActive", [this] { return SetEnvActive(); });
 }
 
 eng::Timeline* FunctionCalls::introTimeline() const {

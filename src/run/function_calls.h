@@ -11,10 +11,12 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
+#include "platform/ui.h"
 
 namespace lily {
 
 class Variable_Manager;
+class Procedural_Manager;
 
 class FunctionCalls : public eng::Behaviour {
 public:
@@ -29,9 +31,29 @@ public:
     void AddTapCount(std::int32_t pos);
     void TouchControls(std::int32_t dir, bool doubleTap);
     void ActivateLily(float pos);
-    // Frog skills and the revive: silent until they land.
+    // Frog skills: silent until they land.
     void CheckAchvForSkillButton(bool /*unlocked*/) {}
-    void ResetFrog() {}
+
+    // ---- run: the death prompt's payments and the revives (function_calls_revive.cpp)
+
+    // A paid revive makes the next one in the same currency this many times dearer.
+    static constexpr std::int32_t kRevivePriceGrowth = 5;
+    // The price labels read in Chinese whatever the language.
+    static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
+    static constexpr const char* kGemPriceSuffix = " 宝石";
+
+    // The price labels of the gem and fly revives show the next prices.
+    void SetGemAndFlyReviveButtons();
+    // Pays for a revive from the currency whose total `paymentType` shows ("Flies", "Gems" in
+    // its object's name), or Rerir's free revive ("Rerir"), and revives; short of funds it opens
+    // the store's page of that currency instead.
+    void CheckPaymentAmount(eng::Text* paymentType);
+    // A watched video's revive: the rewarded-video flow calls it with the prompt's animator.
+    void ReviveFromAd(eng::Animator* deathPrmptAnim);
+    void ResetFrogOnCurrentLilly();
+    void ResetFrogUnderwater();
+    // The frog as a fresh run starts it.
+    void ResetFrog();
 
     // ---- flow: intro, countdown, restart and reset, menus, settings (function_calls_flow.cpp)
 
@@ -60,6 +82,31 @@ public:
     // One haptic pulse unless the haptics toggle (an off switch) is on.
     void ApplyHaptics();
 
+    // ---- flow: restart and reset (function_calls_reset.cpp)
+
+    // The run camera holder's start (world z along the river), and the pose ResetMainCam gives.
+    static constexpr float kCamHolderStartZ = 24.11376f;
+    static constexpr float kResetDetectorDelay = 0.3f;  // s the float zone stays off after a reset
+    static constexpr float kRestartedDelay = 0.1f;      // s until the camera check runs again
+    static constexpr float kEnvActiveWait = 0.01f;      // s between two blocks coming back
+
+    void ResetEnviro(eng::GameObject* environment);      // the prompt's restart
+    void HomeButtonResetAll();                           // the prompt's way home
+    void ResetEnviroToMainMenu(eng::GameObject* environment);
+    void ResetEnvAll(Procedural_Manager* manager, eng::GameObject* environment);
+    void ResetCamera();
+    void ResetCrocPlayables(eng::GameObject* holder);
+    void ResetDetector();
+    void Restarted();
+    void ResetUIMainContols();
+    void ResetMainCam(eng::GameObject* object);
+    void ReturnToMainGame(const std::string& sceneName);
+    // The block pool that the running "SetEnvActive" brings back.
+    Procedural_Manager* envManager = nullptr;
+
+    // ---- flow: menus and interface animation (function_calls_reset.cpp)
+    void PlayUI_Out(eng::Animator* uiAnim);
+
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
 
 private:
@@ -74,6 +121,10 @@ private:
     eng::AudioSource* fadeSource_ = nullptr;
     float fadeTarget_ = 0.0f;
     bool fadeLoops_ = false;
+    eng::Routine SetEnvActive();
+    // The revives' common end: the prompt leaves, the post-processing comes back, the frog
+    // returns to its pad or to its swim.
+    void revive();
 };
 
 }  // namespace lily
