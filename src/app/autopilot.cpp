@@ -49,7 +49,10 @@ void Autopilot::beforeFrame() {
     if (mc == nullptr) return;
     watch(*mc);
     runScore_ = std::max(runScore_, mc->scoreVal);
-    if (mc->died || mc->restarted) {
+    // An underwater crocodile's bite opens the prompt without marking the frog dead.
+    auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
+    const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
+    if (mc->died || mc->restarted || promptShows) {
         if (!deathSeen_) onDeath(*mc);
         answerPrompt(*mc);
         return;
