@@ -107,6 +107,8 @@ constexpr int kUnderwaterSpeed = 1;
 constexpr Vec3 kTongueRest{0.0f, 0.12f, 0.22f};
 constexpr Vec3 kJawClosed{0.0f, 0.08f, 0.18f};
 constexpr Vec3 kJawOpen{0.0f, 0.03f, 0.18f};
+// Where the frog's body marker sits, frog-local (up and behind), units.
+constexpr Vec3 kBodyMarker{0.0f, 1.3f, -2.4f};
 // Flies within this distance of the frog (units) draw its tongue.
 constexpr float kTongueReach = 1.1f;
 // Spawn chances, out of 100 (a thing appears when a draw in [0, 100) is above the chance, so
@@ -453,7 +455,9 @@ void buildMainScene(eng::Scene& s) {
     }
     mc.frogCroak = &frog.add<eng::AudioSource>();
     GameObject& body = s.create("Body", &frog);
-    body.setLocalPosition({0.0f, 0.15f, 0.0f});
+    // The body marker sits up behind the frog: the death camera flies to it and looks at the
+    // frog from there while the chasing crocodile comes.
+    body.setLocalPosition(kBodyMarker);
     body.add<ID_2>();
     mc.player = &frog;
     mc.anim = &frogAnim;
@@ -487,7 +491,10 @@ void buildMainScene(eng::Scene& s) {
     // ---------------------------------------------------------------- interface
     GameObject& ui = s.create("UI");
     ui.add<eng::Canvas>();
-    ui.add<eng::CanvasScaler>();
+    // The interface is laid out for a phone held upright; on a screen wider than tall it is
+    // scaled to the height, so every panel fits.
+    auto& scaler = ui.add<eng::CanvasScaler>();
+    scaler.matchWidthOrHeight = engine.services.screenWidth > engine.services.screenHeight ? 1.0f : 0.5f;
     rect(ui, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
     GameObject& controls = s.create("Controls", &ui);
