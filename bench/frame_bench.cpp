@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -47,5 +48,34 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     state.counters["rig_z"] = z;
 }
 BENCHMARK(BM_SteadyStateAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A full autoplay of the main scene: hops, taps, dives, swims, deaths, revives and restarts.
+void BM_AutoplayFrame(benchmark::State& state) {
+    eng::setLogLevel(eng::LogLevel::Error);
+    auto e = std::make_unique<eng::Engine>(7);
+    lily::app::registerScenes(*e);
+    lily::app::loadMainScene(*e);
+    lily::app::startRun(*e);
+    lily::app::Autopilot pilot(*e, 7);
+    for (int i = 0; i < 600; ++i) {
+        pilot.beforeFrame();
+        e->frame();
+    }
+    std::uint64_t before = bench::allocationCount();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        pilot.beforeFrame();
+        e->frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        frames > 0 ? static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames) : 0.0;
+    state.counters["runs"] = pilot.report().runs;
+}
+BENCHMARK(BM_AutoplayFrame)->Iterations(20000);
 
 }  // namespace
