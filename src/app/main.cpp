@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <iostream>
 #include <string>
 
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION);
     Options opt;
     app.add_flag("--headless", opt.headless, "Run without a window: fixed 1/60 s steps, silent audio");
-    app.add_option("--seed", opt.seed, "Seed of the random generator (headless runs are deterministic for a seed)");
+    CLI::Option* seedOption = app.add_option("--seed", opt.seed, "Seed of the random generator (headless runs are deterministic for a seed)");
     app.add_option("--data-dir", opt.dataDir, "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
     app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")->check(CLI::NonNegativeNumber);
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
@@ -260,6 +261,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (opt.dumpSave) return dumpSave(opt);
+    // A person's game draws from a fresh seed, so each installation draws its own save key; a
+    // headless run keeps seed 1 unless told otherwise, so it stays repeatable.
+    if (seedOption->count() == 0 && !opt.headless) opt.seed = std::random_device{}();
     lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
     if (opt.gallery && opt.frames < 0) opt.frames = 10;
     if (!opt.headless) {
