@@ -180,11 +180,11 @@ void main() {
   vec3 v = normalize(uCamPos.xyz - vWorld);
   vec3 h = normalize(v + uLightDir.xyz);
   // A tight highlight by repeated squaring (the 64th power): far cheaper than pow() per pixel.
-  float spec = max(dot(n, h), 0.0);
-  spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;
-  spec *= uLightDir.w;
+  float shine = max(dot(n, h), 0.0);
+  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
+  shine *= uLightDir.w;
   float diff = max(dot(n, uLightDir.xyz), 0.0);
-  c = c * (uLightColor.w + 0.6 * diff) + uLightColor.rgb * spec * 0.8;
+  c = c * (uLightColor.w + 0.6 * diff) + uLightColor.rgb * shine * 0.8;
   if (uPost.w > 0.5) {
     // Seen from below: the bright skin of the surface.
     c = mix(uFogColor.rgb, vec3(0.55, 0.8, 0.9), 0.5);
