@@ -17,6 +17,29 @@ void Input::queueTouch(int fingerId, Vec2 position, TouchPhase phase) {
     queue_[queued_++] = {fingerId, position, phase};
 }
 
+void Input::queueDeviceTouch(std::int64_t deviceFinger, Vec2 position, TouchPhase phase) {
+    int id = -1;
+    for (std::size_t i = 0; i < kMaxTouches; ++i) {
+        if (inUse_[i] && deviceIds_[i] == deviceFinger) id = static_cast<int>(i);
+    }
+    if (id < 0) {
+        if (phase != TouchPhase::Began) return;  // a finger we never saw come down
+        for (std::size_t i = 0; i < kMaxTouches && id < 0; ++i) {
+            if (!inUse_[i]) {
+                inUse_[i] = true;
+                deviceIds_[i] = deviceFinger;
+                id = static_cast<int>(i);
+            }
+        }
+        if (id < 0) {
+            LOG_WARN("more than %zu fingers on the screen; one is not read", kMaxTouches);
+            return;
+        }
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) inUse_[static_cast<std::size_t>(id)] = false;
+    queueTouch(id, position, phase);
+}
+
 void Input::deliver() {
     // Last frame's lifted fingers go; the others stand still unless an event moves them.
     std::size_t keep = 0;

@@ -52,6 +52,10 @@ public:
 
     // Queued for the next frame's input step.
     void queueTouch(int fingerId, Vec2 position, TouchPhase phase);
+    // A touch as the device numbers it (any 64-bit id). Fingers are handed to the game as
+    // phones number them: a finger that comes down takes the lowest finger id not in use and
+    // keeps it until it lifts, so two fingers on the screen are 0 and 1.
+    void queueDeviceTouch(std::int64_t deviceFinger, Vec2 position, TouchPhase phase);
     void deliver();  // frame step 2
 
 private:
@@ -64,6 +68,8 @@ private:
     std::size_t count_ = 0;
     std::array<Queued, 32> queue_{};
     std::size_t queued_ = 0;
+    std::array<std::int64_t, kMaxTouches> deviceIds_{};  // device id of each finger id in use
+    std::array<bool, kMaxTouches> inUse_{};
 };
 
 // Platform services that the game reaches and tests count.

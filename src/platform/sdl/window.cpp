@@ -203,12 +203,13 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int id = static_cast<int>(ev.tfinger.fingerId);
+            // The mouse is finger 0 of its own; touches are numbered as phones number them.
+            auto id = static_cast<int>(ev.tfinger.fingerId);
             Vec2 px = fingerToPixels(ev.tfinger.x, ev.tfinger.y);
             TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                          : TouchPhase::Moved;
-            e.input.queueTouch(id, px, phase);
+            e.input.queueDeviceTouch(static_cast<std::int64_t>(ev.tfinger.fingerId), px, phase);
             if (ev.type == SDL_FINGERDOWN) pointerDown(e, id, px);
             if (ev.type == SDL_FINGERUP) pointerUp(e, id, px);
             break;
