@@ -70,6 +70,20 @@ void MainControl::ControlTypeTwo() {
     // The two finger slots are indexed by finger id. The platform hands out small ids, reused as
     // fingers lift; a touch with an id outside the two slots (a third finger) is not read.
     auto slotOf = [](int id) { return id >= 0 && id < 2 ? static_cast<std::size_t>(id) : std::size_t(2); };
+    // A left-half finger: the first one starts tracking (and whatever the mode does then); the
+    // tracked one's latest position is the drag's far end.
+    auto readLeftFinger = [&](const eng::Touch& t, auto&& startTracking) {
+        if (static_cast<int>(t.position.x) > boundary) return;
+        if (finId1 == -1) {
+            finId1 = t.fingerId;
+            myTouches[slotOf(finId1)] = t;
+            firstPressPos = myTouches[slotOf(finId1)].position;
+            startTracking();
+        } else {
+            myTouches[slotOf(finId1)] = t;
+            secondPressPos = myTouches[slotOf(finId1)].position;
+        }
+    };
     auto readRightFinger = [&](const eng::Touch& t, float& vy) {
         if (static_cast<int>(t.position.x) < boundary) return;
         if (finId2 == -1) {
@@ -109,18 +123,10 @@ void MainControl::ControlTypeTwo() {
             for (int i = 0; i < in.touchCount(); ++i) {
                 const eng::Touch& t = in.getTouch(i);
                 if (slotOf(t.fingerId) >= 2) continue;
-                if (static_cast<int>(t.position.x) <= boundary) {
-                    if (finId1 == -1) {
-                        finId1 = t.fingerId;
-                        myTouches[slotOf(finId1)] = t;
-                        firstPressPos = t.position;
-                        movePt->setPosition(player->position());
-                        setBubbleRate(kBubblesTrack);
-                    } else {
-                        myTouches[slotOf(finId1)] = t;
-                        secondPressPos = myTouches[slotOf(finId1)].position;
-                    }
-                }
+                readLeftFinger(t, [&] {
+                    movePt->setPosition(player->position());
+                    setBubbleRate(kBubblesTrack);
+                });
                 readRightFinger(t, vy);
                 releaseEnded(t);
                 if (tooFarAhead()) return;
@@ -188,18 +194,10 @@ void MainControl::ControlTypeTwo() {
             for (int i = 0; i < in.touchCount(); ++i) {
                 const eng::Touch& t = in.getTouch(i);
                 if (slotOf(t.fingerId) >= 2) continue;
-                if (static_cast<int>(t.position.x) <= boundary) {
-                    if (finId1 == -1) {
-                        finId1 = t.fingerId;
-                        myTouches[slotOf(finId1)] = t;
-                        firstPressPos = myTouches[slotOf(finId1)].position;
-                        setFlameRate(kFlamesTrack);
-                        movePt->setPosition(player->position() + eng::Vec3(0.0f, 0.0f, kFlightStartAhead));
-                    } else {
-                        myTouches[slotOf(finId1)] = t;
-                        secondPressPos = myTouches[slotOf(finId1)].position;
-                    }
-                }
+                readLeftFinger(t, [&] {
+                    setFlameRate(kFlamesTrack);
+                    movePt->setPosition(player->position() + eng::Vec3(0.0f, 0.0f, kFlightStartAhead));
+                });
                 readRightFinger(t, vy);
                 releaseEnded(t);
                 // In flight a drag either way moves the target forward.
