@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "platform/render_components.h"
 #include "platform/utf16.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
@@ -287,6 +288,10 @@ void SaveAndLoad::applySkin(std::int32_t frog, std::size_t textureIndex) {
         return;
     }
     frogSkinShown[static_cast<std::size_t>(frog)] = frogTexture[textureIndex];
+    // The skin is a material swap on the frog's body: its mesh renderer draws skin k of the three.
+    if (eng::GameObject* root = frogRoot(frog)) {
+        if (auto* r = root->getComponent<eng::MeshRenderer>()) r->skin = static_cast<int>(textureIndex % 3);
+    }
 }
 
 void SaveAndLoad::LoadFrogTexture() {
