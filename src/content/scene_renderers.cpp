@@ -50,7 +50,7 @@ constexpr NameRule kRules[] = {
     {"TreePine", ModelId::TreePine},       {"TreeRound", ModelId::TreeRound},
     {"LilyLarge", ModelId::LilyPad},       {"StartArea", ModelId::StartArea},
     {"Vuraz_intro", ModelId::Vuraz},       {"VurazModel", ModelId::Vuraz},
-    {"CrocUnderwater_", ModelId::CrocUnderwater}, {"Tongue", ModelId::FrogTongue},
+    {"CrocUnderwater_", ModelId::CrocUnderwater},
     {"Weed", ModelId::Weed},               {"LilyDeco", ModelId::LilyPad},
 };
 
@@ -75,7 +75,10 @@ void attach(eng::Scene& s, eng::GameObject& o) {
         for (int f = 0; f < kFrogCount; ++f) {
             if (o.parent()->name() != kFrogNames[static_cast<std::size_t>(f)]) continue;
             int k = n.back() - '0';
-            if (k >= 0 && k < 3) addRenderer(o, accessoryModel(f * 3 + k));
+            if (k < 0 || k >= 3) continue;
+            // Worn where it attaches to the frog at rest (the frog's parts rest at identity).
+            o.setLocalPosition(accessoryAttachment(f * 3 + k).offset);
+            addRenderer(o, accessoryModel(f * 3 + k));
         }
     }
     if ((n == "Lily_A" || n == "Lily_B") && o.find("PadMesh") == nullptr) {
