@@ -1,12 +1,10 @@
 #include "flow/frog_game_begin.h"
 
-#include <charconv>
-#include <cstdio>
-
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
+#include "run/label_number.h"
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
@@ -103,21 +101,16 @@ eng::Routine FrogGameBegin::CountDownTime() {
 
     for (;;) {
         if (labelAnim != nullptr) labelAnim->play("countdownSlideIn", 0, 0.0f);
-        int n = 0;
-        const std::string& s = label->text;
-        auto r = std::from_chars(s.data(), s.data() + s.size(), n);
-        bool isNumber = r.ec == std::errc() && r.ptr == s.data() + s.size();
-        if (!isNumber) {
+        const std::optional<std::int32_t> n = readLabelInt(*label);
+        if (!n) {
             // Someone else wrote the label: end the count rather than stop it half way.
-            LOG_WARN("countdown label reads \"%s\", not a number: going on to the start", s.c_str());
+            LOG_WARN("countdown label reads \"%s\", not a number: going on to the start", label->text.c_str());
         }
         // Anything at or below 1 ends the count, so a label set to 0 cannot count on forever.
-        if (isNumber && n > 1) {
+        if (n && *n > 1) {
             playClip(kTickClip);
             haptic();
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%d", n - 1);
-            label->setText(buf);
+            writeLabelInt(*label, *n - 1);
             co_await eng::waitSeconds(kCountdownStep);
             continue;
         }

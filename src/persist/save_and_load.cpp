@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "platform/utf16.h"
+#include "run/label_number.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "store/game_center.h"
@@ -386,13 +387,13 @@ void SaveAndLoad::LoadUserPreferences() {
 
 void SaveAndLoad::addToLabel(eng::Text* label, std::int64_t amount) {
     if (label == nullptr) return;
-    const std::optional<std::int32_t> now = decodeInt32(eng::toUtf16(label->text));
+    const std::optional<std::int32_t> now = readLabelInt(*label);
     if (!now) LOG_WARN("label %s shows \"%s\", not a number; counted as 0", label->gameObject()->path().c_str(),
                        label->text.c_str());
     // Currency totals are 32-bit: the sum stops at the largest one rather than wrapping.
     const std::int64_t sum = std::clamp<std::int64_t>(now.value_or(0) + amount, std::numeric_limits<std::int32_t>::min(),
                                                       std::numeric_limits<std::int32_t>::max());
-    label->setText(eng::toUtf8(encodeInteger(sum)));
+    writeLabelInt(*label, sum);
 }
 
 void SaveAndLoad::LoadNoticeIcons() {
@@ -570,10 +571,10 @@ void SaveAndLoad::SaveFrogTexture() { write(enc_texture_obtained, encodeFlagList
 
 void SaveAndLoad::SetHighScoreValue(std::int64_t value) {
     if (highScoreUI == nullptr) return;
-    const std::optional<std::int64_t> best = decodeInt64(eng::toUtf16(highScoreUI->text));
+    const std::optional<std::int64_t> best = readLabelNumber<std::int64_t>(*highScoreUI);
     // A label that shows no number holds no best score yet: the run's score takes its place
     // rather than being lost for good.
-    if (!best || *best < value) highScoreUI->setText(eng::toUtf8(encodeInteger(value)));
+    if (!best || *best < value) writeLabelInt(*highScoreUI, value);
 }
 
 // ---------------------------------------------------------------- the label watch

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/fade_out_image.h"
+#include "run/label_number.h"
 #include "run/function_calls.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
@@ -271,6 +272,31 @@ TEST_F(Hopping, StoreTabParticlesFollowTheTabOnlyWhileTheStoreShows) {
         EXPECT_EQ(gp.activeSelf(), c.gemsOn) << c.alpha;
         EXPECT_EQ(fp.activeSelf(), c.fliesOn) << c.alpha;
     }
+}
+
+}  // namespace
+}  // namespace lily::testing
+
+namespace lily::testing {
+namespace {
+
+// Every label that holds a counter is read by one rule: a plain decimal integer, a leading "+"
+// taken, anything else not a number.
+TEST(LabelNumbers, OneRuleForEveryCounter) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {{"0", 0},           {"42", 42},   {"+7", 7},        {"-3", -3},     {"", std::nullopt},
+                          {"+", std::nullopt}, {"+-1", std::nullopt}, {"12a", std::nullopt}, {" 5", std::nullopt},
+                          {"2147483648", std::nullopt}};
+    eng::Text label;
+    for (const Case& c : cases) {
+        label.setText(c.text);
+        EXPECT_EQ(readLabelInt(label), c.value) << '"' << c.text << '"';
+    }
+    label.setText("2147483648");
+    EXPECT_EQ(readLabelNumber<std::int64_t>(label), 2147483648LL);
 }
 
 }  // namespace
