@@ -118,6 +118,8 @@ void PhysicsWorld::reserve(std::size_t n) {
     colliders_.reserve(n);
     bounds_.reserve(n);
     sweep_.reserve(n);
+    order_.reserve(n);
+    orderScratch_.reserve(n);
     contacts_.reserve(n * 4);
     nextContacts_.reserve(n * 4);
     events_.reserve(n * 4);
@@ -125,6 +127,7 @@ void PhysicsWorld::reserve(std::size_t n) {
 
 void PhysicsWorld::add(Collider* c) {
     c->physicsIndex = static_cast<std::uint32_t>(colliders_.size());
+    order_.push_back(c->physicsIndex);
     colliders_.push_back(c);
     if (colliders_.size() > bounds_.capacity()) reserve(colliders_.size() * 2);
 }
@@ -155,12 +158,13 @@ void PhysicsWorld::step(float dt) {
     // Sort and sweep along z: the river is long and thin, so few boxes share a z interval.
     bounds_.resize(colliders_.size());
     sweep_.clear();
-    for (std::uint32_t i = 0; i < colliders_.size(); ++i) {
+    // Walk the colliders in last step's sorted order, so the list below is nearly sorted.
+    for (std::uint32_t i : order_) {
         if (!colliders_[i]->participates()) continue;
         bounds_[i] = colliders_[i]->worldBounds();
         sweep_.push_back({bounds_[i].min.z, i});
     }
-    // Nearly sorted from the last frame; insertion sort is linear then and never allocates.
+    // Nearly sorted already; insertion sort is linear then and never allocates.
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
         Candidate c = sweep_[i];
         std::size_t j = i;
@@ -171,6 +175,13 @@ void PhysicsWorld::step(float dt) {
         }
         sweep_[j] = c;
     }
+    // Keep the sorted order for the next step: the sorted ones first, then the others as they were.
+    orderScratch_.clear();
+    for (const Candidate& c : sweep_) orderScratch_.push_back(c.index);
+    for (std::uint32_t i : order_) {
+        if (!colliders_[i]->participates()) orderScratch_.push_back(i);
+    }
+    order_.swap(orderScratch_);
     nextContacts_.clear();
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         std::uint32_t ia = sweep_[i].index;

@@ -96,6 +96,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Aabb> bounds_;
     std::vector<Candidate> sweep_;
+    std::vector<std::uint32_t> order_;         // every collider, in last step's z order
+    std::vector<std::uint32_t> orderScratch_;  // scratch
     std::vector<std::uint64_t> contacts_;      // sorted pair keys overlapping last step
     std::vector<std::uint64_t> nextContacts_;  // scratch
     std::vector<std::uint64_t> events_;        // scratch: enters then exits
