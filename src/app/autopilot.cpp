@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "run/label_number.h"
 #include "run/main_control.h"
+#include "world/procedural_block.h"
 #include "world/procedural_manager.h"
 #include "world/river_markers.h"
 
@@ -145,9 +146,9 @@ void Autopilot::steerUnderwater() {
     // Head for the nearest bubble wall ahead; without one, keep to the middle of the river.
     float wallX = 0.0f;
     float best = 1e9f;
-    for (const auto& c : engine_.scene()->allComponents()) {
-        auto* col = dynamic_cast<eng::Collider*>(c.get());
-        if (col == nullptr || !col->gameObject()->compareTag("Bubbles") || !col->participates()) continue;
+    for (Procedural_block* b : mc.prMan->generateItems) {
+        eng::BoxCollider* col = b->bubbleWallTrigger;
+        if (col == nullptr || !col->participates()) continue;
         eng::Vec3 p = col->gameObject()->position();
         float ahead = p.z - frog.z;
         if (ahead > -0.5f && ahead < best) {
