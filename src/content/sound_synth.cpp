@@ -796,22 +796,38 @@ constexpr double kJetpackHumHz = 75.0;
 constexpr double kJetpackFlutterHz = 12.5;
 constexpr double kLoopCrossfadeSeconds = 0.25;
 
+// A steady bed of noise for a loop: a low-passed body and a band-passed top, rendered a
+// cross-fade longer than the loop so the seam can be blended.
+struct LowNoise {
+    float amp;
+    double hz;
+};
+struct BandNoise {
+    float amp;
+    double hz;
+    double q;
+};
+Buffer noiseBed(double loopSeconds, LowNoise body, BandNoise top, Rng& rng) {
+    Buffer render = dsp::silence(loopSeconds + kLoopCrossfadeSeconds);
+    Noise low;
+    low.seconds = loopSeconds + kLoopCrossfadeSeconds;
+    low.amp = body.amp;
+    low.tau = 0.0;
+    low.hz0 = low.hz1 = body.hz;
+    dsp::addNoise(render, low, rng);
+    Noise band = low;
+    band.amp = top.amp;
+    band.filter = NoiseFilter::Band;
+    band.hz0 = band.hz1 = top.hz;
+    band.q = top.q;
+    dsp::addNoise(render, band, rng);
+    return render;
+}
+
 Buffer jetpackLoop() {
     Rng rng(0x24u);
     const std::size_t loopLen = dsp::samplesFor(kJetpackLoopSeconds);
-    Buffer render = dsp::silence(kJetpackLoopSeconds + kLoopCrossfadeSeconds);
-    Noise rumble;
-    rumble.seconds = kJetpackLoopSeconds + kLoopCrossfadeSeconds;
-    rumble.amp = 0.7f;
-    rumble.tau = 0.0;
-    rumble.hz0 = rumble.hz1 = 850.0;
-    dsp::addNoise(render, rumble, rng);
-    Noise hiss = rumble;
-    hiss.amp = 0.25f;
-    hiss.filter = NoiseFilter::Band;
-    hiss.hz0 = hiss.hz1 = 2600.0;
-    hiss.q = 0.8;
-    dsp::addNoise(render, hiss, rng);
+    Buffer render = noiseBed(kJetpackLoopSeconds, {0.7f, 850.0}, {0.25f, 2600.0, 0.8}, rng);
     Buffer buf = dsp::crossfadeLoop(render, loopLen);
     dsp::Phase hum;
     dsp::Phase flutter;
@@ -839,19 +855,7 @@ constexpr double kRiverLoopSeconds = 4.0;
 Buffer riverAmbience() {
     Rng rng(0xA3B1u);
     const std::size_t loopLen = dsp::samplesFor(kRiverLoopSeconds);
-    Buffer render = dsp::silence(kRiverLoopSeconds + kLoopCrossfadeSeconds);
-    Noise flow;
-    flow.seconds = kRiverLoopSeconds + kLoopCrossfadeSeconds;
-    flow.amp = 0.8f;
-    flow.tau = 0.0;
-    flow.hz0 = flow.hz1 = 450.0;
-    dsp::addNoise(render, flow, rng);
-    Noise ripple = flow;
-    ripple.amp = 0.2f;
-    ripple.filter = NoiseFilter::Band;
-    ripple.hz0 = ripple.hz1 = 1400.0;
-    ripple.q = 0.6;
-    dsp::addNoise(render, ripple, rng);
+    Buffer render = noiseBed(kRiverLoopSeconds, {0.8f, 450.0}, {0.2f, 1400.0, 0.6}, rng);
     for (int i = 0; i < 16; ++i) {
         // Gurgles kept out of the cross-fade region, so none is heard twice at the seam.
         dsp::addBubble(render, rng.range(0.3f, static_cast<float>(kRiverLoopSeconds) - 0.2f),
