@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <iostream>
 #include <string>
@@ -80,6 +81,18 @@ int dumpSave(const Options& opt) {
     return 0;
 }
 
+// Runs the script named on the command line ("-": standard input); nothing when it cannot be
+// opened (said on stderr).
+std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner, const std::string& script) {
+    if (script == "-") return runner.run(std::cin, "<stdin>");
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "lilyhop: cannot open script " << script << "\n";
+        return std::nullopt;
+    }
+    return runner.run(in, script);
+}
+
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
     eng::KeyValueStore store(dataDir(opt));
@@ -101,19 +114,10 @@ int runHeadless(const Options& opt) {
     if (!opt.script.empty()) {
         lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
         runner.stepFrame = step;
-        lily::app::ScriptResult result;
-        if (opt.script == "-") {
-            result = runner.run(std::cin, "<stdin>");
-        } else {
-            std::ifstream in(opt.script);
-            if (!in) {
-                std::cerr << "lilyhop: cannot open script " << opt.script << "\n";
-                return kExitUsage;
-            }
-            result = runner.run(in, opt.script);
-        }
-        code = result.exitCode;
-        quit = result.quit;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result) return kExitUsage;
+        code = result->exitCode;
+        quit = result->quit;
         if (code == 0 && !quit && opt.frames > 0) {
             for (long long i = 0; i < opt.frames; ++i) step();
         }
@@ -199,12 +203,9 @@ int runWindowed(const Options& opt) {
             window.render(*engine.scene());
             return window.screenshot(path);
         };
-        std::ifstream in(opt.script);
-        if (!in && opt.script != "-") {
-            std::cerr << "lilyhop: cannot open script " << opt.script << "\n";
-            return kExitUsage;
-        }
-        code = (opt.script == "-" ? runner.run(std::cin, "<stdin>") : runner.run(in, opt.script)).exitCode;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result) return kExitUsage;
+        code = result->exitCode;
     } else {
         std::unique_ptr<lily::app::Autopilot> pilot;
         if (opt.autoplay) {
