@@ -1,12 +1,7 @@
-// describe() and the few operations of the hubs that the run spine already uses.
-#include "flow/frog_game_begin.h"
-#include "run/main_control.h"
+// The command class: its construction registers the operations each subsystem calls by name.
 #include "run/function_calls.h"
-#include "startup/variable_manager.h"
-#include "world/player_death.h"
 
 namespace lily {
-
 
 FunctionCalls::FunctionCalls() {
     registerRunCalls();
