@@ -1,6 +1,8 @@
 // The command class: its construction registers the operations each subsystem calls by name.
 #include "run/function_calls.h"
 
+#include "startup/variable_manager.h"  // Required for: describing the reference
+
 namespace lily {
 
 FunctionCalls::FunctionCalls() {
