@@ -16,16 +16,15 @@
 #include "platform/physics.h"
 #include "platform/timeline.h"
 
-
 namespace {
 
-constexpr int kObjects = 300;    // scene objects in all
-constexpr int kColliders = 100;  // moving along z, one trigger in three
-constexpr int kBehaviours = 50;  // each invokes and starts a routine every frame
+constexpr int kObjects = 300;          // scene objects in all
+constexpr int kColliders = 100;        // moving along z, one trigger in three
+constexpr int kBehaviours = 50;        // each invokes and starts a routine every frame
 constexpr float kRiverLength = 60.0f;  // units of z the movers cycle through
 
 class Worker : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Worker"; }
     int ticks = 0;
     Worker() {
@@ -38,7 +37,8 @@ public:
     }
     void update() override {
         invoke("SetCrocsWithDelay", 0.001f);
-        if (!isRoutineRunning("LandingSequence")) startRoutine("LandingSequence");
+        if (!isRoutineRunning("LandingSequence"))
+            startRoutine("LandingSequence");
     }
     void onTriggerEnter(eng::Collider&) override { ++ticks; }
     void onTriggerExit(eng::Collider&) override { ++ticks; }
@@ -52,13 +52,14 @@ public:
 
 // Moves the colliders along z and wraps them round, as the river blocks recycle.
 class Mover : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Mover"; }
     float speed = 3.0f;  // units per second
     void update() override {
         eng::GameObject* o = gameObject();
         o->translate({0, 0, speed * engine().time.deltaTime});
-        if (o->position().z > kRiverLength) o->translate({0, 0, -kRiverLength});
+        if (o->position().z > kRiverLength)
+            o->translate({0, 0, -kRiverLength});
     }
 };
 
@@ -71,7 +72,8 @@ void buildRiver(eng::Scene& s) {
     for (int i = 0; i < kColliders; ++i) {
         auto& o = s.create("Block" + std::to_string(i), &root);
         ++made;
-        o.setPosition({static_cast<float>(i % 3) - 1.0f, 0, kRiverLength * static_cast<float>(i) / kColliders});
+        o.setPosition({static_cast<float>(i % 3) - 1.0f, 0,
+                       kRiverLength * static_cast<float>(i) / kColliders});
         auto& c = o.add<eng::BoxCollider>();
         c.size = {1.0f, 1.0f, 2.0f};
         c.isTrigger = i % 3 == 0;
@@ -127,9 +129,9 @@ void BM_RiverFrame(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(engine.scene()->physics().contactCount());
     state.counters["routines"] = static_cast<double>(engine.scene()->liveRoutines());
     state.counters["pending_calls"] = static_cast<double>(engine.scene()->pendingCalls());
-    if (eng::logCounts().errors > 0) state.SkipWithError("the river scene logged errors");
+    if (eng::logCounts().errors > 0)
+        state.SkipWithError("the river scene logged errors");
 }
 BENCHMARK(BM_RiverFrame);
 
 }  // namespace
-

@@ -73,7 +73,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames) : 0.0;
+        frames > 0
+            ? static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames)
+            : 0.0;
     state.counters["runs"] = pilot.report().runs;
 }
 BENCHMARK(BM_AutoplayFrame)->Iterations(20000);

@@ -30,8 +30,8 @@ constexpr float kLaneSpacing = 1.2f;
 
 // A low-poly prism with `sides` faces around y, split into `parts` stacked parts (a posed
 // model's bones); triangles about as many as the game's pieces have.
-eng::ModelDesc prism(const std::string& name, int sides, int parts, float radius, float height, glm::vec4 color,
-                     bool posed) {
+eng::ModelDesc prism(const std::string& name, int sides, int parts, float radius, float height,
+                     glm::vec4 color, bool posed) {
     eng::ModelDesc d;
     d.name = name;
     for (int p = 0; p < parts; ++p) {
@@ -46,9 +46,11 @@ eng::ModelDesc prism(const std::string& name, int sides, int parts, float radius
         for (int s = 0; s < sides; ++s) {
             float a0 = 6.2831853f * static_cast<float>(s) / static_cast<float>(sides);
             float a1 = 6.2831853f * static_cast<float>(s + 1) / static_cast<float>(sides);
-            Vec3 p0(std::cos(a0) * radius, y0, std::sin(a0) * radius), p1(std::cos(a1) * radius, y0, std::sin(a1) * radius);
+            Vec3 p0(std::cos(a0) * radius, y0, std::sin(a0) * radius),
+                p1(std::cos(a1) * radius, y0, std::sin(a1) * radius);
             Vec3 q0 = p0 + Vec3(0, y1 - y0, 0), q1 = p1 + Vec3(0, y1 - y0, 0);
-            Vec3 n = glm::normalize(Vec3(std::cos((a0 + a1) * 0.5f), 0, std::sin((a0 + a1) * 0.5f)));
+            Vec3 n =
+                glm::normalize(Vec3(std::cos((a0 + a1) * 0.5f), 0, std::sin((a0 + a1) * 0.5f)));
             for (Vec3 v : {p0, p1, q1, p0, q1, q0}) part.vertices.push_back({v, n, c});
             Vec3 top(0, y1, 0);
             for (Vec3 v : {q0, q1, top}) part.vertices.push_back({v, Vec3(0, 1, 0), c});
@@ -58,7 +60,9 @@ eng::ModelDesc prism(const std::string& name, int sides, int parts, float radius
     if (posed) {
         d.pose = [](std::string_view, float t, std::span<eng::Mat4> local) {
             for (std::size_t i = 1; i < local.size(); ++i) {
-                local[i] = glm::rotate(eng::Mat4(1.0f), 0.2f * std::sin(t * 6.2831853f + static_cast<float>(i)), Vec3(1, 0, 0));
+                local[i] = glm::rotate(eng::Mat4(1.0f),
+                                       0.2f * std::sin(t * 6.2831853f + static_cast<float>(i)),
+                                       Vec3(1, 0, 0));
             }
         };
     }
@@ -80,7 +84,8 @@ River& river() {
 
 bool openWindow() {
     River& r = river();
-    if (r.ok) return true;
+    if (r.ok)
+        return true;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     eng::setLogLevel(eng::LogLevel::Warning);
     eng::WindowOptions opts;
@@ -88,7 +93,8 @@ bool openWindow() {
     opts.height = 720;
     opts.limitFrameRate = false;
     opts.title = "Lilyhop render benchmark";
-    if (!r.window.open(opts)) return false;
+    if (!r.window.open(opts))
+        return false;
     r.engine.render = [](eng::Scene& s) { river().window.render(s); };
 
     auto& reg = eng::modelRegistry();
@@ -125,12 +131,14 @@ bool openWindow() {
             for (int row = 0; row < 2; ++row) {
                 for (int lane = 0; lane < 3; ++lane) {
                     auto& p = s.create("Pad", &block);
-                    p.setLocalPosition(Vec3((static_cast<float>(lane) - 1) * kLaneSpacing, 0.02f, static_cast<float>(row) * 2.5f));
+                    p.setLocalPosition(Vec3((static_cast<float>(lane) - 1) * kLaneSpacing, 0.02f,
+                                            static_cast<float>(row) * 2.5f));
                     p.add<eng::MeshRenderer>().model = pad;
                 }
                 for (int side : {-1, 1}) {
                     auto& pl = s.create("Plant", &block);
-                    pl.setLocalPosition(Vec3(static_cast<float>(side) * 2.6f, 0, static_cast<float>(row) * 2.5f));
+                    pl.setLocalPosition(
+                        Vec3(static_cast<float>(side) * 2.6f, 0, static_cast<float>(row) * 2.5f));
                     pl.add<eng::MeshRenderer>().model = plant;
                 }
             }
@@ -139,7 +147,8 @@ bool openWindow() {
                 bk.setLocalPosition(Vec3(static_cast<float>(side) * 5.0f, -0.3f, 2.5f));
                 bk.add<eng::MeshRenderer>().model = bank;
             }
-            if (b % 3 == 0) animated(s.create("Croc", &block), croc);
+            if (b % 3 == 0)
+                animated(s.create("Croc", &block), croc);
             if (b % 2 == 0) {
                 auto& g = s.create("Gem", &block);
                 g.setLocalPosition(Vec3(kLaneSpacing, 0.4f, 1.2f));
@@ -249,15 +258,19 @@ void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
     }
     state.counters["river_ms"] = riverRun.msPerFrame;
     state.counters["empty_ms"] = emptyRun.msPerFrame;
-    state.counters["ratio"] = emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0;
+    state.counters["ratio"] =
+        emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0;
     state.counters["draw_calls"] = riverRun.stats.drawCalls;
     state.counters["state_changes"] = riverRun.stats.stateChanges;
     state.counters["instances"] = riverRun.stats.meshInstances;
     state.counters["triangles"] = riverRun.stats.triangles;
-    std::printf("render at 1280x720: river %.2f ms/frame (%d draw calls, %d state changes, %d meshes, %d triangles); "
-                "empty frame %.2f ms; ratio %.2f\n",
-                riverRun.msPerFrame, riverRun.stats.drawCalls, riverRun.stats.stateChanges, riverRun.stats.meshInstances,
-                riverRun.stats.triangles, emptyRun.msPerFrame, emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0);
+    std::printf(
+        "render at 1280x720: river %.2f ms/frame (%d draw calls, %d state changes, %d meshes, %d "
+        "triangles); "
+        "empty frame %.2f ms; ratio %.2f\n",
+        riverRun.msPerFrame, riverRun.stats.drawCalls, riverRun.stats.stateChanges,
+        riverRun.stats.meshInstances, riverRun.stats.triangles, emptyRun.msPerFrame,
+        emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0);
 }
 
 // Registered only where a display exists, so a run without one skips these with a message

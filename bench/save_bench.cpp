@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
@@ -57,7 +57,8 @@ void BM_FullSave150Entries(benchmark::State& state) {
             kPerInstallKey, list + lily::encodeInteger(++round));
         b.store->beginBatch();
         for (const auto& name : b.names) b.store->set(name, value);
-        if (!b.store->commitBatch()) state.SkipWithError("commit failed");
+        if (!b.store->commitBatch())
+            state.SkipWithError("commit failed");
     }
 }
 BENCHMARK(BM_FullSave150Entries)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,7 +79,8 @@ void BM_SingleSet(benchmark::State& state) {
     for (auto _ : state) {
         const std::u16string value =
             lily::EncryptorDecryptor::EncryptDecrypt(kPerInstallKey, lily::encodeInteger(++gems));
-        if (!b.store->set(b.names[0], value)) state.SkipWithError("set failed");
+        if (!b.store->set(b.names[0], value))
+            state.SkipWithError("set failed");
     }
 }
 BENCHMARK(BM_SingleSet)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -110,9 +112,9 @@ void BM_SaveAndLoadFullSave(benchmark::State& state) {
         mc->flyAmountDaz += 1.0f;
         sl->SaveHighScore();
     }
-    if (sl->fullSavesCommitted != sl->fullSaves) state.SkipWithError("a full save was not committed");
+    if (sl->fullSavesCommitted != sl->fullSaves)
+        state.SkipWithError("a full save was not committed");
 }
 BENCHMARK(BM_SaveAndLoadFullSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-

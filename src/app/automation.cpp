@@ -22,7 +22,8 @@ bool parseNumber(std::string_view s, double& out) {
 }
 
 bool isOperator(std::string_view op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "contains";
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
+           op == "contains";
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ std::vector<std::string> splitWords(std::string_view line, bool& ok) {
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#')
+            break;
         std::string w;
         if (c == '"') {
             std::size_t end = line.find('"', i + 1);
@@ -48,7 +50,8 @@ std::vector<std::string> splitWords(std::string_view line, bool& ok) {
             w.assign(line.substr(i + 1, end - i - 1));
             i = end + 1;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w.push_back(line[i++]);
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w.push_back(line[i++]);
         }
         words.push_back(std::move(w));
     }
@@ -58,7 +61,8 @@ std::vector<std::string> splitWords(std::string_view line, bool& ok) {
 // ---------------------------------------------------------------- paths
 
 eng::GameObject* PathResolver::object(std::string_view path) const {
-    if (engine_.scene() == nullptr || path.empty() || path[0] != '@') return nullptr;
+    if (engine_.scene() == nullptr || path.empty() || path[0] != '@')
+        return nullptr;
     return engine_.scene()->find(path.substr(1));
 }
 
@@ -87,7 +91,8 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     }
     eng::FieldTable* table = nullptr;
     for (auto& [comp, tab] : tables_) {
-        if (comp == c) table = &tab;
+        if (comp == c)
+            table = &tab;
     }
     if (table == nullptr) {
         tables_.emplace_back(c, eng::FieldTable());
@@ -102,7 +107,8 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     if (br != std::string_view::npos) {
         std::size_t close = rest.find(']', br);
         long long i = 0;
-        if (close == std::string_view::npos || !parseInt(rest.substr(br + 1, close - br - 1), i) || i < 0) {
+        if (close == std::string_view::npos || !parseInt(rest.substr(br + 1, close - br - 1), i) ||
+            i < 0) {
             t.error = "bad index in " + std::string(path);
             return t;
         }
@@ -121,8 +127,8 @@ PathResolver::Target PathResolver::field(std::string_view path) {
             return t;
         }
         if (index >= e->size()) {
-            t.error = "index " + std::to_string(index) + " out of range for " + std::string(cls) + "." + name +
-                      " (size " + std::to_string(e->size()) + ")";
+            t.error = "index " + std::to_string(index) + " out of range for " + std::string(cls) +
+                      "." + name + " (size " + std::to_string(e->size()) + ")";
             return t;
         }
     } else if (indexed) {
@@ -134,11 +140,14 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     return t;
 }
 
-PathValue PathResolver::objectProperty(std::string_view path, std::string_view* setValue, std::string* setError) {
+PathValue PathResolver::objectProperty(std::string_view path, std::string_view* setValue,
+                                       std::string* setError) {
     PathValue v;
     static constexpr std::string_view kProps[] = {
-        ".activeInHierarchy", ".active", ".text", ".interactable", ".alpha", ".isOn",
-        ".position.x", ".position.y", ".position.z", ".localPosition.x", ".localPosition.y", ".localPosition.z"};
+        ".activeInHierarchy", ".active",          ".text",
+        ".interactable",      ".alpha",           ".isOn",
+        ".position.x",        ".position.y",      ".position.z",
+        ".localPosition.x",   ".localPosition.y", ".localPosition.z"};
     std::string_view prop;
     for (std::string_view p : kProps) {
         if (path.size() > p.size() && path.substr(path.size() - p.size()) == p) {
@@ -158,39 +167,51 @@ PathValue PathResolver::objectProperty(std::string_view path, std::string_view* 
     auto setNumber = [&](auto apply) {
         double d = 0;
         *setError = eng::FieldTable::parseDouble(*setValue, d);
-        if (setError->empty()) apply(static_cast<float>(d));
+        if (setError->empty())
+            apply(static_cast<float>(d));
     };
     auto setBool = [&](auto apply) {
         bool b = false;
         *setError = eng::FieldTable::parseBool(*setValue, b);
-        if (setError->empty()) apply(b);
+        if (setError->empty())
+            apply(b);
     };
     v.found = true;
     if (prop == ".active") {
-        if (setValue != nullptr) setBool([&](bool b) { o->setActive(b); });
+        if (setValue != nullptr)
+            setBool([&](bool b) { o->setActive(b); });
         v.value = eng::FieldTable::boolean(o->activeSelf());
     } else if (prop == ".activeInHierarchy") {
-        if (setValue != nullptr) *setError = "activeInHierarchy is read-only";
+        if (setValue != nullptr)
+            *setError = "activeInHierarchy is read-only";
         v.value = eng::FieldTable::boolean(o->activeInHierarchy());
     } else if (prop == ".text") {
         auto* t = o->getComponent<eng::Text>();
-        if (t == nullptr) return {false, o->path() + " has no text label", {}};
-        if (setValue != nullptr) t->setText(*setValue);
+        if (t == nullptr)
+            return {false, o->path() + " has no text label", {}};
+        if (setValue != nullptr)
+            t->setText(*setValue);
         v.value = {t->text, false, 0};
     } else if (prop == ".interactable") {
         auto* s = o->getComponent<eng::Selectable>();
-        if (s == nullptr) return {false, o->path() + " has no button, toggle or slider", {}};
-        if (setValue != nullptr) setBool([&](bool b) { s->interactable = b; });
+        if (s == nullptr)
+            return {false, o->path() + " has no button, toggle or slider", {}};
+        if (setValue != nullptr)
+            setBool([&](bool b) { s->interactable = b; });
         v.value = eng::FieldTable::boolean(s->interactable);
     } else if (prop == ".alpha") {
         auto* g = o->getComponent<eng::CanvasGroup>();
-        if (g == nullptr) return {false, o->path() + " has no canvas group", {}};
-        if (setValue != nullptr) setNumber([&](float f) { g->alpha = f; });
+        if (g == nullptr)
+            return {false, o->path() + " has no canvas group", {}};
+        if (setValue != nullptr)
+            setNumber([&](float f) { g->alpha = f; });
         v.value = eng::FieldTable::number(g->alpha);
     } else if (prop == ".isOn") {
         auto* t = o->getComponent<eng::Toggle>();
-        if (t == nullptr) return {false, o->path() + " has no toggle", {}};
-        if (setValue != nullptr) setBool([&](bool b) { t->setIsOn(b); });
+        if (t == nullptr)
+            return {false, o->path() + " has no toggle", {}};
+        if (setValue != nullptr)
+            setBool([&](bool b) { t->setIsOn(b); });
         v.value = eng::FieldTable::boolean(t->isOn());
     } else {
         bool local = prop.substr(0, 6) == ".local";
@@ -212,9 +233,11 @@ PathValue PathResolver::objectProperty(std::string_view path, std::string_view* 
 }
 
 PathValue PathResolver::get(std::string_view path) {
-    if (!path.empty() && path[0] == '@') return objectProperty(path, nullptr, nullptr);
+    if (!path.empty() && path[0] == '@')
+        return objectProperty(path, nullptr, nullptr);
     Target t = field(path);
-    if (t.entry == nullptr) return {false, t.error, {}};
+    if (t.entry == nullptr)
+        return {false, t.error, {}};
     return {true, {}, t.entry->get(t.index)};
 }
 
@@ -222,12 +245,15 @@ std::string PathResolver::set(std::string_view path, std::string_view value) {
     if (!path.empty() && path[0] == '@') {
         std::string err;
         PathValue v = objectProperty(path, &value, &err);
-        if (!v.found) return v.error;
+        if (!v.found)
+            return v.error;
         return err;
     }
     Target t = field(path);
-    if (t.entry == nullptr) return t.error;
-    if (!t.entry->set) return std::string(path) + " is read-only";
+    if (t.entry == nullptr)
+        return t.error;
+    if (!t.entry->set)
+        return std::string(path) + " is read-only";
     return t.entry->set(t.index, value);
 }
 
@@ -252,7 +278,8 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
             fail(line, "unterminated quote", 2);
             return false;
         }
-        if (w.empty()) continue;
+        if (w.empty())
+            continue;
         const std::string& c = w[0];
         auto argc = w.size() - 1;
         long long n = 0;
@@ -277,8 +304,8 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
             why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");
         } else if (c == "touch") {
             double x = 0, y = 0;
-            good = argc == 4 && (w[1] == "begin" || w[1] == "move" || w[1] == "end") && parseInt(w[2], n) &&
-                   n >= 0 && parseNumber(w[3], x) && parseNumber(w[4], y);
+            good = argc == 4 && (w[1] == "begin" || w[1] == "move" || w[1] == "end") &&
+                   parseInt(w[2], n) && n >= 0 && parseNumber(w[3], x) && parseNumber(w[4], y);
             why = "usage: touch begin|move|end ID X Y";
         } else if (c == "set") {
             good = argc == 2;
@@ -302,8 +329,10 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
     return true;
 }
 
-bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op, std::string_view want) const {
-    if (op == "contains") return seen.text.find(want) != std::string::npos;
+bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op,
+                           std::string_view want) const {
+    if (op == "contains")
+        return seen.text.find(want) != std::string::npos;
     double w = 0;
     bool wantNumber = parseNumber(want, w);
     if (!wantNumber && (want == "true" || want == "false")) {
@@ -315,16 +344,24 @@ bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op, std
         // Values print with six significant digits; compare floats at that precision so that
         // a printed value can be pasted back into an expectation.
         double tol = 1e-6 * std::max(1.0, std::abs(w));
-        if (op == "==") return std::abs(s - w) <= tol;
-        if (op == "!=") return std::abs(s - w) > tol;
-        if (op == "<") return s < w - tol;
-        if (op == "<=") return s <= w + tol;
-        if (op == ">") return s > w + tol;
-        if (op == ">=") return s >= w - tol;
+        if (op == "==")
+            return std::abs(s - w) <= tol;
+        if (op == "!=")
+            return std::abs(s - w) > tol;
+        if (op == "<")
+            return s < w - tol;
+        if (op == "<=")
+            return s <= w + tol;
+        if (op == ">")
+            return s > w + tol;
+        if (op == ">=")
+            return s >= w - tol;
         return false;
     }
-    if (op == "==") return seen.text == want;
-    if (op == "!=") return seen.text != want;
+    if (op == "==")
+        return seen.text == want;
+    if (op == "!=")
+        return seen.text != want;
     return false;  // ordering needs numbers
 }
 
@@ -344,11 +381,14 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         parseInt(w[5], n);
         for (long long i = 0;; ++i) {
             PathValue v = paths_.get(w[1]);
-            if (!v.found) return fail(cmd.line, v.error, 2);
-            if (compare(v.value, w[2], w[3])) break;
+            if (!v.found)
+                return fail(cmd.line, v.error, 2);
+            if (compare(v.value, w[2], w[3]))
+                break;
             if (i >= n) {
-                return fail(cmd.line, "until " + w[1] + " " + w[2] + " " + w[3] + ": still " + v.value.text +
-                                          " after " + std::to_string(n) + " frames",
+                return fail(cmd.line,
+                            "until " + w[1] + " " + w[2] + " " + w[3] + ": still " + v.value.text +
+                                " after " + std::to_string(n) + " frames",
                             3);
             }
             stepFrame();
@@ -358,11 +398,13 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         std::string path = "@UI/Controls/Lane" + std::to_string(n);
         eng::GameObject* o = paths_.object(path);
         auto* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
-        if (b == nullptr) return fail(cmd.line, "no lane button " + path.substr(1), 2);
+        if (b == nullptr)
+            return fail(cmd.line, "no lane button " + path.substr(1), 2);
         engine_.queueClick(*b);
     } else if (c == "click") {
         eng::GameObject* o = paths_.object(w[1]);
-        if (o == nullptr) return fail(cmd.line, "no object " + w[1], 2);
+        if (o == nullptr)
+            return fail(cmd.line, "no object " + w[1], 2);
         if (auto* b = o->getComponent<eng::Button>()) {
             engine_.queueClick(*b);
         } else if (auto* t = o->getComponent<eng::Toggle>()) {
@@ -375,22 +417,27 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         double x = 0, y = 0;
         parseNumber(w[3], x);
         parseNumber(w[4], y);
-        eng::TouchPhase ph = w[1] == "begin" ? eng::TouchPhase::Began
+        eng::TouchPhase ph = w[1] == "begin"  ? eng::TouchPhase::Began
                              : w[1] == "move" ? eng::TouchPhase::Moved
                                               : eng::TouchPhase::Ended;
-        engine_.input.queueTouch(static_cast<int>(n), {static_cast<float>(x), static_cast<float>(y)}, ph);
+        engine_.input.queueTouch(static_cast<int>(n),
+                                 {static_cast<float>(x), static_cast<float>(y)}, ph);
     } else if (c == "get") {
         PathValue v = paths_.get(w[1]);
-        if (!v.found) return fail(cmd.line, v.error, 2);
+        if (!v.found)
+            return fail(cmd.line, v.error, 2);
         out_ << w[1] << " = " << v.value.text << "\n";
     } else if (c == "set") {
         std::string err = paths_.set(w[1], w[2]);
-        if (!err.empty()) return fail(cmd.line, err, 2);
+        if (!err.empty())
+            return fail(cmd.line, err, 2);
     } else if (c == "expect") {
         PathValue v = paths_.get(w[1]);
-        if (!v.found) return fail(cmd.line, v.error, 2);
+        if (!v.found)
+            return fail(cmd.line, v.error, 2);
         if (!compare(v.value, w[2], w[3])) {
-            return fail(cmd.line, "expected " + w[1] + " " + w[2] + " " + w[3] + ", saw " + v.value.text, 3);
+            return fail(cmd.line,
+                        "expected " + w[1] + " " + w[2] + " " + w[3] + ", saw " + v.value.text, 3);
         }
     } else if (c == "pause") {
         engine_.applicationPause(true);
@@ -400,7 +447,8 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         engine_.applicationQuit();
         quit = true;
     } else if (c == "screenshot") {
-        if (!screenshot || !screenshot(w[1])) return fail(cmd.line, "no window to take a screenshot from", 2);
+        if (!screenshot || !screenshot(w[1]))
+            return fail(cmd.line, "no window to take a screenshot from", 2);
     }
     return 0;
 }
@@ -408,12 +456,15 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
 ScriptResult ScriptRunner::run(std::istream& script, const std::string& name) {
     name_ = name;
     std::vector<Command> cmds;
-    if (!parse(script, cmds)) return {2, false};
+    if (!parse(script, cmds))
+        return {2, false};
     for (const Command& c : cmds) {
         bool quit = false;
         int code = execute(c, quit);
-        if (code != 0) return {code, false};
-        if (quit) return {0, true};
+        if (code != 0)
+            return {code, false};
+        if (quit)
+            return {0, true};
     }
     return {0, false};
 }

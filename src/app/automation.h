@@ -22,7 +22,7 @@ struct PathValue {
 
 // Reads and writes values by path ("MainControl.scoreVal", "@UI/Score.text").
 class PathResolver {
-public:
+  public:
     explicit PathResolver(eng::Engine& e) : engine_(e) {}
     PathValue get(std::string_view path);
     // Empty on success, else the reason.
@@ -30,14 +30,15 @@ public:
     // The object a "@path" names (without a property), or nullptr.
     eng::GameObject* object(std::string_view path) const;
 
-private:
+  private:
     struct Target {
         const eng::FieldTable::Entry* entry = nullptr;
         std::size_t index = 0;
         std::string error;
     };
     Target field(std::string_view path);
-    PathValue objectProperty(std::string_view path, std::string_view* setValue, std::string* setError);
+    PathValue objectProperty(std::string_view path, std::string_view* setValue,
+                             std::string* setError);
 
     eng::Engine& engine_;
     const eng::Scene* tablesScene_ = nullptr;
@@ -45,12 +46,12 @@ private:
 };
 
 struct ScriptResult {
-    int exitCode = 0;     // 0 ok, 2 bad script, 3 failed expectation
-    bool quit = false;    // the script ended with `quit`
+    int exitCode = 0;   // 0 ok, 2 bad script, 3 failed expectation
+    bool quit = false;  // the script ended with `quit`
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(eng::Engine& e, std::ostream& out, std::ostream& err);
     // Hook to run one frame (the app's loop: headless, or windowed with rendering).
     std::function<void()> stepFrame;
@@ -59,7 +60,7 @@ public:
 
     ScriptResult run(std::istream& script, const std::string& name);
 
-private:
+  private:
     struct Command {
         int line;
         std::vector<std::string> words;

@@ -34,7 +34,9 @@ eng::Button* buttonAt(eng::Engine& e, const char* path) {
     return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
 }
 
-int labelNumber(const eng::Text* t) { return t != nullptr ? readLabelInt(*t).value_or(0) : 0; }
+int labelNumber(const eng::Text* t) {
+    return t != nullptr ? readLabelInt(*t).value_or(0) : 0;
+}
 
 eng::Button* laneButton(eng::Engine& e, int lane) {
     static const char* kPaths[] = {"UI/Controls/Lane0", "UI/Controls/Lane1", "UI/Controls/Lane2"};
@@ -43,33 +45,39 @@ eng::Button* laneButton(eng::Engine& e, int lane) {
 }
 }  // namespace
 
-Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed) : engine_(engine), random_(seed ^ 0xA11CE) {}
+Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed)
+    : engine_(engine), random_(seed ^ 0xA11CE) {}
 
 void Autopilot::beforeFrame() {
     MainControl* mc = controller(engine_);
-    if (mc == nullptr) return;
+    if (mc == nullptr)
+        return;
     watch(*mc);
     runScore_ = std::max(runScore_, mc->scoreVal);
     // An underwater crocodile's bite opens the prompt without marking the frog dead.
     auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
     if (mc->died || mc->restarted || promptShows) {
-        if (!deathSeen_) onDeath(*mc);
+        if (!deathSeen_)
+            onDeath(*mc);
         answerPrompt(*mc);
         return;
     }
     deathSeen_ = false;
     const double now = engine_.time.time;
-    if (startZ_ < -1e8f && mc->prMan->moveEnviro) startZ_ = mc->prMan->mainCam->position().z;
+    if (startZ_ < -1e8f && mc->prMan->moveEnviro)
+        startZ_ = mc->prMan->mainCam->position().z;
 
     // A tutorial popup: read it for a moment, then continue, as a player would.
     if (mc->buttonPopup != nullptr && mc->buttonPopup->activeInHierarchy()) {
-        if (popupSeenAt_ < 0.0) popupSeenAt_ = engine_.time.unscaledTime;
+        if (popupSeenAt_ < 0.0)
+            popupSeenAt_ = engine_.time.unscaledTime;
         if (engine_.time.unscaledTime - popupSeenAt_ >= kPopupReadSeconds) {
             std::vector<eng::Button*> buttons;
             mc->buttonPopup->getComponentsInChildren(buttons);
             for (eng::Button* b : buttons) {
-                if (b->gameObject()->name() == "Continue" && b->acceptsPointer()) engine_.queueClick(*b);
+                if (b->gameObject()->name() == "Continue" && b->acceptsPointer())
+                    engine_.queueClick(*b);
             }
             popupSeenAt_ = -1.0;
         }
@@ -77,29 +85,36 @@ void Autopilot::beforeFrame() {
     }
     popupSeenAt_ = -1.0;
     // Back in the menu: play again, then wait for the countdown.
-    if (homeGoing_ && !pressMenuPlay(*mc)) return;
+    if (homeGoing_ && !pressMenuPlay(*mc))
+        return;
 
     if (mc->setUnderwater) {
-        if (!wasUnderwater_) ++dives_;
+        if (!wasUnderwater_)
+            ++dives_;
         wasUnderwater_ = true;
         pressAt_ = -1.0;
         steerUnderwater();
         return;
     }
-    if (wasUnderwater_) liftFingers();
+    if (wasUnderwater_)
+        liftFingers();
     wasUnderwater_ = false;
 
     if (pressTwice_ && secondPressAt_ >= 0.0 && now >= secondPressAt_) {
-        if (eng::Button* b = laneButton(engine_, pressLane_)) engine_.queueClick(*b);
+        if (eng::Button* b = laneButton(engine_, pressLane_))
+            engine_.queueClick(*b);
         pressTwice_ = false;
         secondPressAt_ = -1.0;
         return;
     }
     if (pressAt_ >= 0.0) {
-        if (now < pressAt_) return;
+        if (now < pressAt_)
+            return;
         // The lane is chosen when the finger comes down, from what the player sees then.
-        if (!chooseLane(*mc)) return;
-        if (eng::Button* b = laneButton(engine_, pressLane_)) engine_.queueClick(*b);
+        if (!chooseLane(*mc))
+            return;
+        if (eng::Button* b = laneButton(engine_, pressLane_))
+            engine_.queueClick(*b);
         ++hops_;
         if (pressTwice_) {
             ++doubleTaps_;
@@ -114,9 +129,11 @@ void Autopilot::beforeFrame() {
 void Autopilot::planPress() {
     MainControl& mc = *controller(engine_);
     // A player waits for the frog to land and for the buttons to come back.
-    if (mc.isMoving || mc.tapCount > 0 || !mc.controlHolder->activeInHierarchy()) return;
+    if (mc.isMoving || mc.tapCount > 0 || !mc.controlHolder->activeInHierarchy())
+        return;
     eng::Button* any = laneButton(engine_, 0);
-    if (any == nullptr || !any->acceptsPointer()) return;
+    if (any == nullptr || !any->acceptsPointer())
+        return;
     pressAt_ = engine_.time.time + random_.range(kReactionMin, kReactionMax);
 }
 
@@ -128,10 +145,12 @@ bool Autopilot::chooseLane(MainControl& mc) {
     } else if (mc.posVal >= 0 && mc.posVal <= 2) {
         lane = mc.posVal;
     }
-    if (lane < 0) return false;  // the probes have not reported the next row yet: keep looking
+    if (lane < 0)
+        return false;  // the probes have not reported the next row yet: keep looking
     // A pad still rising from under the water is not there yet to a player's eye: wait for it.
     // (A frog that lands on a sunk pad rides up with it and stands clear of it.)
-    if (lane != mc.hasRing && mc.currentLily != nullptr && mc.currentLily->localPosition().y < 0.0f) return false;
+    if (lane != mc.hasRing && mc.currentLily != nullptr && mc.currentLily->localPosition().y < 0.0f)
+        return false;
     pressLane_ = lane;
     // Off a pad where a crocodile waits, the high jump escapes it.
     pressTwice_ = mc.currentLilyID != nullptr && mc.currentLilyID->hasCroc && lane != mc.hasRing;
@@ -148,7 +167,8 @@ void Autopilot::steerUnderwater() {
     float best = 1e9f;
     for (Procedural_block* b : mc.prMan->generateItems) {
         eng::BoxCollider* col = b->bubbleWallTrigger;
-        if (col == nullptr || !col->participates()) continue;
+        if (col == nullptr || !col->participates())
+            continue;
         eng::Vec3 p = col->gameObject()->position();
         float ahead = p.z - frog.z;
         if (ahead > -0.5f && ahead < best) {
@@ -164,21 +184,25 @@ void Autopilot::steerUnderwater() {
         engine_.input.queueTouch(kLeftFinger, left, eng::TouchPhase::Began);
         leftDown_ = true;
     } else {
-        engine_.input.queueTouch(kLeftFinger, left + eng::Vec2(side * w, kForwardDrag * h), eng::TouchPhase::Moved);
+        engine_.input.queueTouch(kLeftFinger, left + eng::Vec2(side * w, kForwardDrag * h),
+                                 eng::TouchPhase::Moved);
     }
     if (!rightDown_) {
         engine_.input.queueTouch(kRightFinger, right, eng::TouchPhase::Began);
         rightDown_ = true;
     } else {
-        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, depth * h), eng::TouchPhase::Moved);
+        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, depth * h),
+                                 eng::TouchPhase::Moved);
     }
 }
 
 void Autopilot::liftFingers() {
     const float w = static_cast<float>(engine_.services.screenWidth);
     const float h = static_cast<float>(engine_.services.screenHeight);
-    if (leftDown_) engine_.input.queueTouch(kLeftFinger, {kLeftX * w, kLeftY * h}, eng::TouchPhase::Ended);
-    if (rightDown_) engine_.input.queueTouch(kRightFinger, {kRightX * w, kRightY * h}, eng::TouchPhase::Ended);
+    if (leftDown_)
+        engine_.input.queueTouch(kLeftFinger, {kLeftX * w, kLeftY * h}, eng::TouchPhase::Ended);
+    if (rightDown_)
+        engine_.input.queueTouch(kRightFinger, {kRightX * w, kRightY * h}, eng::TouchPhase::Ended);
     leftDown_ = rightDown_ = false;
 }
 
@@ -207,20 +231,25 @@ void Autopilot::onDeath(MainControl& mc) {
 void Autopilot::answerPrompt(MainControl& mc) {
     auto* group = mc.prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     const double now = engine_.time.unscaledTime;
-    if (group == nullptr || group->alpha < 1.0f) return;  // not fully in, or on its way out
-    if (now - deathAt_ < kPromptReadSeconds || (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds)) return;
+    if (group == nullptr || group->alpha < 1.0f)
+        return;  // not fully in, or on its way out
+    if (now - deathAt_ < kPromptReadSeconds ||
+        (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds))
+        return;
     const int flies = labelNumber(mc.saveLoad->mainFliesUI);
     const int gems = labelNumber(mc.saveLoad->totalGemsText);
     auto press = [&](const char* path) {
         eng::Button* b = buttonAt(engine_, path);
-        if (b == nullptr || !b->acceptsPointer()) return false;
+        if (b == nullptr || !b->acceptsPointer())
+            return false;
         engine_.queueClick(*b);
         actedAt_ = now;
         return true;
     };
     // A revive it can afford, cheapest currency first; the free one last, as it cools down.
     if ((flies >= mc.flyMultiplier && press("UI/DeathPrompt/ReviveFlies")) ||
-        (gems >= mc.gemMultiplier && press("UI/DeathPrompt/ReviveGems")) || press("UI/DeathPrompt/ReviveRerir")) {
+        (gems >= mc.gemMultiplier && press("UI/DeathPrompt/ReviveGems")) ||
+        press("UI/DeathPrompt/ReviveRerir")) {
         ++runRevives_;
         ++totals_.revives;
         return;
@@ -238,11 +267,14 @@ bool Autopilot::pressMenuPlay(MainControl& mc) {
         return true;
     }
     const double now = engine_.time.unscaledTime;
-    if (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds) return false;
-    if (eng::Button* play = buttonAt(engine_, "UI/Menu/Play"); play != nullptr && play->acceptsPointer()) {
+    if (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds)
+        return false;
+    if (eng::Button* play = buttonAt(engine_, "UI/Menu/Play");
+        play != nullptr && play->acceptsPointer()) {
         engine_.queueClick(*play);
         actedAt_ = now;
-    } else if (eng::Button* skip = buttonAt(engine_, "UI/SkipIntro"); skip != nullptr && skip->acceptsPointer()) {
+    } else if (eng::Button* skip = buttonAt(engine_, "UI/SkipIntro");
+               skip != nullptr && skip->acceptsPointer()) {
         engine_.queueClick(*skip);
         actedAt_ = now;
     }
@@ -251,8 +283,8 @@ bool Autopilot::pressMenuPlay(MainControl& mc) {
 
 void Autopilot::endRun(const char* then) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s", runNumber_, runScore_,
-                  runDeaths_, runRevives_, cause_.c_str(), then);
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s",
+                  runNumber_, runScore_, runDeaths_, runRevives_, cause_.c_str(), then);
     lines_.emplace_back(buf);
     ++totals_.runs;
     if (std::string_view(then) == "home") {
@@ -270,13 +302,15 @@ void Autopilot::endRun(const char* then) {
 
 std::string Autopilot::currentRunLine() const {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" (under way)", runNumber_,
-                  runScore_, runDeaths_, runRevives_, deathSeen_ ? cause_.c_str() : "still hopping");
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" (under way)",
+                  runNumber_, runScore_, runDeaths_, runRevives_,
+                  deathSeen_ ? cause_.c_str() : "still hopping");
     return buf;
 }
 
 bool Autopilot::takeRunLine(std::string& line) {
-    if (lines_.empty()) return false;
+    if (lines_.empty())
+        return false;
     line = std::move(lines_.front());
     lines_.erase(lines_.begin());
     return true;
@@ -285,14 +319,16 @@ bool Autopilot::takeRunLine(std::string& line) {
 // Something a player would wait for and never see: a prompt that does not open after a death,
 // or a game in which nothing moves on.
 void Autopilot::watch(MainControl& mc) {
-    if (totals_.stuck) return;
+    if (totals_.stuck)
+        return;
     const double now = engine_.time.unscaledTime;
     const float rigZ = mc.prMan->mainCam->position().z;
-    if (rigZ != lastRigZ_ || (actedAt_ >= 0.0 && actedAt_ > lastProgressAt_)) lastProgressAt_ = now;
+    if (rigZ != lastRigZ_ || (actedAt_ >= 0.0 && actedAt_ > lastProgressAt_))
+        lastProgressAt_ = now;
     lastRigZ_ = rigZ;
     auto* group = mc.prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
-    if (deathSeen_ && group != nullptr && group->alpha <= 0.0f && now - deathAt_ > kPromptLateSeconds &&
-        actedAt_ < deathAt_) {
+    if (deathSeen_ && group != nullptr && group->alpha <= 0.0f &&
+        now - deathAt_ > kPromptLateSeconds && actedAt_ < deathAt_) {
         totals_.stuck = true;
         totals_.stuckReason = "the death prompt did not open after \"" + cause_ + "\"";
     } else if (now - lastProgressAt_ > kIdleLimitSeconds) {
@@ -307,10 +343,13 @@ Autopilot::Report Autopilot::report() const {
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;
     MainControl* mc = controller(engine_);
-    if (mc == nullptr) return r;
+    if (mc == nullptr)
+        return r;
     r.score = mc->scoreVal;
-    if (mc->saveLoad->mainFliesUI != nullptr) r.flies = readLabelInt(*mc->saveLoad->mainFliesUI).value_or(0);
-    if (mc->saveLoad->totalGemsText != nullptr) r.gems = readLabelInt(*mc->saveLoad->totalGemsText).value_or(0);
+    if (mc->saveLoad->mainFliesUI != nullptr)
+        r.flies = readLabelInt(*mc->saveLoad->mainFliesUI).value_or(0);
+    if (mc->saveLoad->totalGemsText != nullptr)
+        r.gems = readLabelInt(*mc->saveLoad->totalGemsText).value_or(0);
     r.distance = startZ_ < -1e8f ? 0.0f : mc->prMan->mainCam->position().z - startZ_;
     r.ended = mc->died || mc->restarted;
     r.cause = r.ended && !cause_.empty() ? cause_ : "still hopping";

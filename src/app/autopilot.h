@@ -20,7 +20,7 @@ class MainControl;
 namespace lily::app {
 
 class Autopilot {
-public:
+  public:
     Autopilot(eng::Engine& engine, std::uint64_t seed);
 
     // Looks at the scene and queues this frame's presses and touches; call before each frame.
@@ -36,15 +36,15 @@ public:
         int doubleTaps = 0;
         int dives = 0;
         bool ended = false;
-        std::string cause;      // how the run ended, or "still hopping"
+        std::string cause;  // how the run ended, or "still hopping"
         // Over the whole autoplay.
-        int runs = 0;           // runs finished by a restart or the way home
+        int runs = 0;  // runs finished by a restart or the way home
         int deaths = 0;
         int revives = 0;
         int restarts = 0;
         int homes = 0;
         int bestScore = 0;
-        bool stuck = false;     // the game stopped answering a player (see stuckReason)
+        bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
     };
     Report report() const;
@@ -60,16 +60,16 @@ public:
     static constexpr float kReactionMax = 0.32f;
     static constexpr float kDoubleTapGap = 0.07f;  // seconds between the two presses of a high jump
     static constexpr float kWhirlpoolChance = 0.35f;
-    static constexpr int kWhirlpoolScore = 6;  // whirlpools appear from this score on
-    static constexpr double kPopupReadSeconds = 1.2;  // real seconds spent reading a popup
+    static constexpr int kWhirlpoolScore = 6;          // whirlpools appear from this score on
+    static constexpr double kPopupReadSeconds = 1.2;   // real seconds spent reading a popup
     static constexpr double kPromptReadSeconds = 1.0;  // real seconds spent on the death prompt
-    static constexpr int kHomeEveryRuns = 4;          // every 4th run ends with the way home
+    static constexpr int kHomeEveryRuns = 4;           // every 4th run ends with the way home
     // A death whose prompt has not opened after this long, or a menu, countdown or river that
     // has not moved on for this long, is a stuck game (real seconds).
     static constexpr double kPromptLateSeconds = 8.0;
     static constexpr double kIdleLimitSeconds = 60.0;
 
-private:
+  private:
     void planPress();
     bool chooseLane(MainControl& mc);
     void steerUnderwater();
@@ -82,7 +82,7 @@ private:
 
     eng::Engine& engine_;
     eng::Random random_;
-    double pressAt_ = -1.0;       // scaled time of the planned press, or < 0
+    double pressAt_ = -1.0;  // scaled time of the planned press, or < 0
     int pressLane_ = -1;
     bool pressTwice_ = false;
     double secondPressAt_ = -1.0;
@@ -97,14 +97,14 @@ private:
 
     // Deaths and the prompt.
     bool deathSeen_ = false;
-    double deathAt_ = -1.0;      // unscaled time of the death now answered
-    double actedAt_ = -1.0;      // unscaled time of the last press on the prompt or the menu
-    std::string cause_;          // how the frog died last
-    bool homeGoing_ = false;     // went home: play is pressed from the menu
+    double deathAt_ = -1.0;   // unscaled time of the death now answered
+    double actedAt_ = -1.0;   // unscaled time of the last press on the prompt or the menu
+    std::string cause_;       // how the frog died last
+    bool homeGoing_ = false;  // went home: play is pressed from the menu
     int runNumber_ = 1;
     int runDeaths_ = 0;
     int runRevives_ = 0;
-    int runScore_ = 0;           // the best score reached in the run under way
+    int runScore_ = 0;  // the best score reached in the run under way
     std::vector<std::string> lines_;
     Report totals_;
     double lastProgressAt_ = 0.0;  // unscaled time the game last moved on

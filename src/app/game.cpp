@@ -20,9 +20,11 @@ void registerScenes(eng::Engine& engine) {
 }
 
 bool loadMainScene(eng::Engine& engine, int maxFrames) {
-    if (engine.scene() == nullptr) engine.loadScene(0);
+    if (engine.scene() == nullptr)
+        engine.loadScene(0);
     for (int i = 0; i < maxFrames; ++i) {
-        if (engine.scene() != nullptr && engine.scene()->name() == "Main_Scene") return true;
+        if (engine.scene() != nullptr && engine.scene()->name() == "Main_Scene")
+            return true;
         engine.frame();
     }
     return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
@@ -30,16 +32,20 @@ bool loadMainScene(eng::Engine& engine, int maxFrames) {
 
 bool startRun(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
     eng::Scene* s = engine.scene();
-    if (s == nullptr) return false;
+    if (s == nullptr)
+        return false;
     auto* pm = s->findObjectOfType<Procedural_Manager>(true);
     auto* fgB = s->findObjectOfType<FrogGameBegin>(true);
     auto* vm = s->findObjectOfType<Variable_Manager>(true);
     auto* mc = s->findObjectOfType<MainControl>(true);
-    if (pm == nullptr || fgB == nullptr || vm == nullptr || mc == nullptr || vm->playBtn == nullptr) return false;
+    if (pm == nullptr || fgB == nullptr || vm == nullptr || mc == nullptr || vm->playBtn == nullptr)
+        return false;
     auto running = [&] { return pm->moveEnviro && fgB->initialStart; };
-    if (running()) return true;
+    if (running())
+        return true;
 
-    eng::Button* skip = fgB->skipIntro != nullptr ? fgB->skipIntro->getComponent<eng::Button>() : nullptr;
+    eng::Button* skip =
+        fgB->skipIntro != nullptr ? fgB->skipIntro->getComponent<eng::Button>() : nullptr;
     eng::Button* cont = mc->continueMessage != nullptr
                             ? mc->continueMessage->gameObject()->getComponentInParent<eng::Button>()
                             : nullptr;
@@ -52,12 +58,14 @@ bool startRun(eng::Engine& engine, int maxFrames, const std::function<void()>& s
         } else {
             engine.frame();
         }
-        if (running()) return true;
+        if (running())
+            return true;
         if (!skipped && skip != nullptr && skip->acceptsPointer()) {
             engine.queueClick(*skip);
             skipped = true;
         }
-        if (cont != nullptr && mc->buttonPopup->activeInHierarchy() && cont->acceptsPointer()) engine.queueClick(*cont);
+        if (cont != nullptr && mc->buttonPopup->activeInHierarchy() && cont->acceptsPointer())
+            engine.queueClick(*cont);
     }
     LOG_ERROR("the run did not start within %d frames", maxFrames);
     return false;

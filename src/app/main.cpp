@@ -1,19 +1,19 @@
 // Lilyhop: the command line, the headless loop and the automation driver's entry point.
 #include <CLI/CLI.hpp>  // Required for: the command line
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
-#include <iostream>
 #include <string>
 
-#include "app/autopilot.h"
 #include "app/automation.h"
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_dump.h"
@@ -52,11 +52,14 @@ constexpr double kDefaultAutoplaySeconds = 300.0;
 // the process exits. The handler only records the signal; the frame loop acts on it.
 volatile std::sig_atomic_t gStopSignal = 0;
 
-extern "C" void onStopSignal(int sig) { gStopSignal = sig; }
+extern "C" void onStopSignal(int sig) {
+    gStopSignal = sig;
+}
 
 // Called between frames: on a stop signal, quit the way the application does and exit.
 void quitOnSignal(eng::Engine& engine) {
-    if (gStopSignal == 0) return;
+    if (gStopSignal == 0)
+        return;
     const int sig = gStopSignal;
     LOG_INFO("signal %d: quitting", sig);
     engine.applicationQuit();
@@ -73,7 +76,8 @@ int dumpSave(const Options& opt) {
     const std::filesystem::path dir = dataDir(opt);
     std::error_code ec;
     if (dir.empty() || !std::filesystem::exists(dir / eng::KeyValueStore::kFileName, ec)) {
-        std::cout << "no save store in " << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
+        std::cout << "no save store in "
+                  << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
         return 0;
     }
     eng::KeyValueStore store(dir);
@@ -83,8 +87,10 @@ int dumpSave(const Options& opt) {
 
 // Runs the script named on the command line ("-": standard input); nothing when it cannot be
 // opened (said on stderr).
-std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner, const std::string& script) {
-    if (script == "-") return runner.run(std::cin, "<stdin>");
+std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner,
+                                                 const std::string& script) {
+    if (script == "-")
+        return runner.run(std::cin, "<stdin>");
     std::ifstream in(script);
     if (!in) {
         std::cerr << "lilyhop: cannot open script " << script << "\n";
@@ -115,7 +121,8 @@ int runHeadless(const Options& opt) {
         lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
         runner.stepFrame = step;
         const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result) return kExitUsage;
+        if (!result)
+            return kExitUsage;
         code = result->exitCode;
         quit = result->quit;
         if (code == 0 && !quit && opt.frames > 0) {
@@ -137,10 +144,12 @@ int runHeadless(const Options& opt) {
         }
         std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
-        std::printf("autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d gems=%d "
-                    "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
-                    r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-                    static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+        std::printf(
+            "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
+            "gems=%d "
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -148,12 +157,14 @@ int runHeadless(const Options& opt) {
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.
-        if (!lily::app::startRun(engine)) return 1;
+        if (!lily::app::startRun(engine))
+            return 1;
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
         for (long long i = 0; i < n; ++i) step();
     }
     // The end of a run is the application closing: the quit callbacks save the progress.
-    if (!quit) engine.applicationQuit();
+    if (!quit)
+        engine.applicationQuit();
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -163,7 +174,8 @@ int runHeadless(const Options& opt) {
 int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     wo.fullscreen = opt.fullscreen;
-    if (std::sscanf(opt.size.c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width <= 0 || wo.height <= 0) {
+    if (std::sscanf(opt.size.c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width <= 0 ||
+        wo.height <= 0) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
     }
@@ -190,9 +202,13 @@ int runWindowed(const Options& opt) {
         window.present();
     };
     const char* firstScene = opt.gallery ? "Gallery" : "Main_Scene";
-    if (opt.gallery) engine.loadScene(firstScene);
-    for (int i = 0; i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != firstScene); ++i) {
-        if (engine.scene() == nullptr) engine.loadScene(0);
+    if (opt.gallery)
+        engine.loadScene(firstScene);
+    for (int i = 0;
+         i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != firstScene);
+         ++i) {
+        if (engine.scene() == nullptr)
+            engine.loadScene(0);
         step();
     }
     int code = 0;
@@ -204,7 +220,8 @@ int runWindowed(const Options& opt) {
             return window.screenshot(path);
         };
         const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result) return kExitUsage;
+        if (!result)
+            return kExitUsage;
         code = result->exitCode;
     } else {
         std::unique_ptr<lily::app::Autopilot> pilot;
@@ -213,7 +230,8 @@ int runWindowed(const Options& opt) {
             pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
         }
         for (long long i = 0; running && (opt.frames < 0 || i < opt.frames); ++i) {
-            if (pilot) pilot->beforeFrame();
+            if (pilot)
+                pilot->beforeFrame();
             step();
         }
     }
@@ -224,7 +242,8 @@ int runWindowed(const Options& opt) {
             code = 1;
         }
     }
-    if (running) engine.applicationQuit();
+    if (running)
+        engine.applicationQuit();
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -232,24 +251,34 @@ int runWindowed(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Lilyhop: a frog hops from lily pad to lily pad down an endless river.", "lilyhop"};
+    CLI::App app{"Lilyhop: a frog hops from lily pad to lily pad down an endless river.",
+                 "lilyhop"};
     app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION);
     Options opt;
-    app.add_flag("--headless", opt.headless, "Run without a window: fixed 1/60 s steps, silent audio");
-    CLI::Option* seedOption = app.add_option("--seed", opt.seed, "Seed of the random generator (headless runs are deterministic for a seed)");
-    app.add_option("--data-dir", opt.dataDir, "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
-    app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")->check(CLI::NonNegativeNumber);
+    app.add_flag("--headless", opt.headless,
+                 "Run without a window: fixed 1/60 s steps, silent audio");
+    CLI::Option* seedOption =
+        app.add_option("--seed", opt.seed,
+                       "Seed of the random generator (headless runs are deterministic for a seed)");
+    app.add_option("--data-dir", opt.dataDir,
+                   "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
+    app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
-    app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play, through the lane buttons and touches");
-    app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")->check(CLI::PositiveNumber);
-    app.add_flag("--dump-save", opt.dumpSave, "Print every entry of the save store, decoded, and exit");
+    app.add_flag("--autoplay", opt.autoplay,
+                 "Let the autopilot play, through the lane buttons and touches");
+    app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--dump-save", opt.dumpSave,
+                 "Print every entry of the save store, decoded, and exit");
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
     app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
-    app.add_option("--lang", opt.lang, "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+    app.add_option("--lang", opt.lang,
+                   "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
     try {
         app.parse(argc, argv);
@@ -261,14 +290,18 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
-    if (opt.dumpSave) return dumpSave(opt);
+    if (opt.dumpSave)
+        return dumpSave(opt);
     // A person's game draws from a fresh seed, so each installation draws its own save key; a
     // headless run keeps seed 1 unless told otherwise, so it stays repeatable.
-    if (seedOption->count() == 0 && !opt.headless) opt.seed = std::random_device{}();
+    if (seedOption->count() == 0 && !opt.headless)
+        opt.seed = std::random_device{}();
     lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
-    if (opt.gallery && opt.frames < 0) opt.frames = 10;
+    if (opt.gallery && opt.frames < 0)
+        opt.frames = 10;
     if (!opt.headless) {
-        if (eng::Window::displayAvailable()) return runWindowed(opt);
+        if (eng::Window::displayAvailable())
+            return runWindowed(opt);
         LOG_INFO("no display: playing headless");
     }
     return runHeadless(opt);

@@ -48,13 +48,13 @@ namespace {
 constexpr float kSpawnVarianceLg = 75.0f;
 constexpr float kLrgTreeItmSizeVar = 0.25f;  // trees 0.75 to 1.125 of their size
 constexpr float kLrgTreeItmRotVar = 180.0f;
-constexpr float kSpawnVarianceMed = 60.0f;   // small bushes: a broken hedge along the edge
+constexpr float kSpawnVarianceMed = 60.0f;  // small bushes: a broken hedge along the edge
 constexpr float kMedItmSizeVar = 0.03f;
 constexpr float kMedItmRotVar = 45.0f;
-constexpr float kWtrLgSpwnVar = 50.0f;       // big lilies and fronds: every other pass
+constexpr float kWtrLgSpwnVar = 50.0f;  // big lilies and fronds: every other pass
 constexpr float kWtrItmLgSizeVar = 0.03f;
 constexpr float kWtrItmLgRotVar = 90.0f;
-constexpr float kWtrMedSpwnVar = 65.0f;      // grass, lilies, bulbs, flowers: most passes
+constexpr float kWtrMedSpwnVar = 65.0f;  // grass, lilies, bulbs, flowers: most passes
 constexpr float kWtrItmMedSizeVar = 0.03f;
 constexpr float kWtrItmMedRotVar = 90.0f;
 
@@ -113,21 +113,24 @@ constexpr int kGemClip = 20;
 const Vec3 kUnscale{1.0f / kBlockScale.x, 1.0f / kBlockScale.y, 1.0f / kBlockScale.z};
 
 // A holder under the block that undoes its scale; its local position is block-local.
-GameObject& worldFrame(eng::Scene& s, const std::string& name, GameObject& block, Vec3 blockLocal = Vec3(0.0f)) {
+GameObject& worldFrame(eng::Scene& s, const std::string& name, GameObject& block,
+                       Vec3 blockLocal = Vec3(0.0f)) {
     GameObject& o = s.create(name, &block);
     o.setLocalPosition(blockLocal);
     o.setLocalScale(kUnscale);
     return o;
 }
 
-GameObject& item(eng::Scene& s, const std::string& name, GameObject& parent, Vec3 pos, float yaw = 0.0f) {
+GameObject& item(eng::Scene& s, const std::string& name, GameObject& parent, Vec3 pos,
+                 float yaw = 0.0f) {
     GameObject& o = s.create(name, &parent);
     o.setLocalPosition(pos);
     o.setLocalEulerAngles({0.0f, yaw, 0.0f});
     return o;
 }
 
-std::shared_ptr<const eng::AnimatorController> loopController(const char* name, const char* state, float length) {
+std::shared_ptr<const eng::AnimatorController> loopController(const char* name, const char* state,
+                                                              float length) {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = name;
     c->addState(state, length, true);
@@ -194,7 +197,9 @@ GameObject& gem(eng::Scene& s, const std::string& name, GameObject& parent, Vec3
 }
 
 // The lane offsets in world units: left, middle, right.
-float laneX(int lane) { return kLaneSpacing * static_cast<float>(lane); }
+float laneX(int lane) {
+    return kLaneSpacing * static_cast<float>(lane);
+}
 
 // ---------------------------------------------------------------- parts of a block
 
@@ -223,7 +228,8 @@ void buildPads(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     pb.lilyOfBlock = &padA;
 }
 
-void buildWaterHazards(eng::Scene& s, GameObject& b, Procedural_block& pb, Procedural_Manager& prMan) {
+void buildWaterHazards(eng::Scene& s, GameObject& b, Procedural_block& pb,
+                       Procedural_Manager& prMan) {
     GameObject& whirl = s.create("Whirlpool", &b);
     whirl.setLocalScale(kUnscale);
     whirl.setTag("Ring");
@@ -232,7 +238,8 @@ void buildWaterHazards(eng::Scene& s, GameObject& b, Procedural_block& pb, Proce
     prMan.whrlScrpt.push_back(&s.create("WhirlpoolFX", &whirl).add<eng::WhirlpoolEffect>());
     pb.whirlpoolSpawn = &whirl;
 
-    GameObject& bubbles = worldFrame(s, "BubbleWall", b, {0.0f, 0.0f, kBubbleWallZ / kBlockScale.z});
+    GameObject& bubbles =
+        worldFrame(s, "BubbleWall", b, {0.0f, 0.0f, kBubbleWallZ / kBlockScale.z});
     bubbles.setTag("Bubbles");
     auto& wall = bubbles.add<eng::BoxCollider>();
     wall.isTrigger = true;
@@ -262,7 +269,8 @@ void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     ri.gemAudio = &gems.add<eng::AudioSource>();
     ri.aC = &effectClips()[kGemClip];
     for (int lane = -1; lane <= 1; ++lane) {
-        pb.gemItems.push_back(&gem(s, "Gem_" + std::to_string(lane + 1), gems, {laneX(lane), kGemHeight, 0.0f}));
+        pb.gemItems.push_back(
+            &gem(s, "Gem_" + std::to_string(lane + 1), gems, {laneX(lane), kGemHeight, 0.0f}));
     }
 
     // Underwater gem: the holder jumps to one of its anchors whenever a gem is drawn.
@@ -275,11 +283,13 @@ void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     du.gemAudio = &deep.add<eng::AudioSource>();
     du.aC = &effectClips()[kGemClip];
     int k = 0;
-    for (Vec3 p : kUnderwaterGemAnchors) du.pointPos.push_back(&item(s, "Anchor_" + std::to_string(k++), anchors, p));
+    for (Vec3 p : kUnderwaterGemAnchors)
+        du.pointPos.push_back(&item(s, "Anchor_" + std::to_string(k++), anchors, p));
     deep.setPosition(du.pointPos[0]->position());
     for (int i = 0; i < 2; ++i) {
         pb.gemItemsUnderwater.push_back(
-            &gem(s, "Gem_" + std::to_string(i), deep, {0.0f, kUnderwaterGemStack * static_cast<float>(i), 0.0f}));
+            &gem(s, "Gem_" + std::to_string(i), deep,
+                 {0.0f, kUnderwaterGemStack * static_cast<float>(i), 0.0f}));
     }
 }
 
@@ -309,7 +319,8 @@ void buildFlies(eng::Scene& s, GameObject& b, Procedural_block& pb, MainControl&
 
     // The fly group: catching one of its fireflies takes the whole group away (it is the
     // firefly's parent), until a later pass shows it again.
-    GameObject& group = worldFrame(s, "FlyGroup", b, {0.0f, kFireflyHeight, kGemRowZ / kBlockScale.z});
+    GameObject& group =
+        worldFrame(s, "FlyGroup", b, {0.0f, kFireflyHeight, kGemRowZ / kBlockScale.z});
     auto& fg = group.add<FireflyGroup>();
     fg.mainAnim = &animator(group, kGroupLoop);
     for (int lane = -1; lane <= 1; ++lane) {
@@ -379,7 +390,8 @@ void buildSurfaceCroc(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     tl.wrap = eng::Timeline::Wrap::Hold;
     tl.activations.push_back({&body, {{0.0, kAlways}}});
     tl.activations.push_back({&head, {{0.0, kAlways}}});
-    tl.animatorTracks.push_back({&anim, {{0.0, "Croc_Emerge"}, {kCrocEmergeEnd, "Croc_Wait"}, {kCrocSnapAt, "Croc_Snap"}}});
+    tl.animatorTracks.push_back(
+        {&anim, {{0.0, "Croc_Emerge"}, {kCrocEmergeEnd, "Croc_Wait"}, {kCrocSnapAt, "Croc_Snap"}}});
     tl.signals.push_back({kCrocGrumbleAt, &b, "PlayBabyCrocSound"});
     tl.signals.push_back({kCrocSnapAt, &b, "PlayCrocSound"});
     croc.pD = &tl;
@@ -433,9 +445,11 @@ void buildScenery(eng::Scene& s, GameObject& b, Procedural_block& pb) {
         auto& wMed = left ? pb.waterItmsMedLeft : pb.waterItmsMedRight;
         for (int i = 0; i < 3; ++i) {
             // Trees at the back of the bank, staggered so the two banks do not mirror.
-            large.push_back(&item(s, std::string(trees[i]) + tag, sc, {sx * (4.8f + 0.3f * float(i % 2)), 0.3f, zs[i] + 0.4f * sx}));
+            large.push_back(&item(s, std::string(trees[i]) + tag, sc,
+                                  {sx * (4.8f + 0.3f * float(i % 2)), 0.3f, zs[i] + 0.4f * sx}));
             // Small bushes on the land edge by the water.
-            med.push_back(&item(s, "BushSmall_" + std::to_string(i) + tag, sc, {sx * 3.4f, 0.2f, zs[i] - 0.5f * sx}));
+            med.push_back(&item(s, "BushSmall_" + std::to_string(i) + tag, sc,
+                                {sx * 3.4f, 0.2f, zs[i] - 0.5f * sx}));
         }
         // Large lilies and fronds closest to the bank.
         wLg.push_back(&item(s, "LilyLarge" + tag, sc, {sx * 2.55f, 0.0f, -2.6f}));
@@ -445,7 +459,8 @@ void buildScenery(eng::Scene& s, GameObject& b, Procedural_block& pb) {
         (left ? pb.waterItemsLeftGrp : pb.waterItemsRightGrp) = &grp;
         for (int i = 0; i < 4; ++i) {
             float z = -3.4f + 1.3f * static_cast<float>(i);
-            wMed.push_back(&item(s, std::string(waterMed[i]) + tag, grp, {sx * (2.1f + 0.25f * float(i % 2)), 0.0f, z}));
+            wMed.push_back(&item(s, std::string(waterMed[i]) + tag, grp,
+                                 {sx * (2.1f + 0.25f * float(i % 2)), 0.0f, z}));
         }
     }
 
@@ -459,7 +474,8 @@ void buildScenery(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     const Feature features[Procedural_block::kLayouts][2] = {
         {{"RockLarge_L", {-3.1f, 0.0f, -2.0f}, 20.0f}, {"PlantReeds_R", {3.0f, 0.0f, 0.2f}, 0.0f}},
         {{"SunkenLog_R", {3.1f, 0.0f, -1.5f}, 70.0f}, {"RockSmall_L", {-3.0f, 0.0f, 0.4f}, 0.0f}},
-        {{"PlantReeds_L", {-3.0f, 0.0f, -2.8f}, 0.0f}, {"PlantReeds_R", {3.0f, 0.0f, -0.6f}, 90.0f}},
+        {{"PlantReeds_L", {-3.0f, 0.0f, -2.8f}, 0.0f},
+         {"PlantReeds_R", {3.0f, 0.0f, -0.6f}, 90.0f}},
     };
     for (int k = 0; k < Procedural_block::kLayouts; ++k) {
         ArrayHolder& h = arrayHolder(s, "LandSegment_" + std::to_string(k), sc);
@@ -475,9 +491,15 @@ void buildScenery(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     // sway only near the frog: their animators start switched off.
     const float bed = -3.0f;
     const Feature bedItems[Procedural_block::kLayouts][3] = {
-        {{"RockLarge", {-1.6f, bed, -2.4f}, 10.0f}, {"Weed_0", {0.6f, bed, -1.0f}, 0.0f}, {"Weed_1", {1.8f, bed, 0.5f}, 0.0f}},
-        {{"SunkenLog", {0.4f, bed, -2.0f}, 60.0f}, {"Weed_0", {-1.4f, bed, 0.2f}, 0.0f}, {"RockSmall", {1.7f, bed, -0.8f}, 0.0f}},
-        {{"RockSmall_0", {-0.9f, bed, -3.0f}, 0.0f}, {"RockSmall_1", {1.2f, bed, -1.6f}, 40.0f}, {"Weed_0", {0.0f, bed, 0.6f}, 0.0f}},
+        {{"RockLarge", {-1.6f, bed, -2.4f}, 10.0f},
+         {"Weed_0", {0.6f, bed, -1.0f}, 0.0f},
+         {"Weed_1", {1.8f, bed, 0.5f}, 0.0f}},
+        {{"SunkenLog", {0.4f, bed, -2.0f}, 60.0f},
+         {"Weed_0", {-1.4f, bed, 0.2f}, 0.0f},
+         {"RockSmall", {1.7f, bed, -0.8f}, 0.0f}},
+        {{"RockSmall_0", {-0.9f, bed, -3.0f}, 0.0f},
+         {"RockSmall_1", {1.2f, bed, -1.6f}, 40.0f},
+         {"Weed_0", {0.0f, bed, 0.6f}, 0.0f}},
     };
     for (int k = 0; k < Procedural_block::kLayouts; ++k) {
         ArrayHolder& h = arrayHolder(s, "UnderwaterGroup_" + std::to_string(k), sc);
@@ -496,7 +518,8 @@ void buildScenery(eng::Scene& s, GameObject& b, Procedural_block& pb) {
 
 }  // namespace
 
-Procedural_block& buildBlock(eng::Scene& s, GameObject& parent, int j, MainControl& mc, Procedural_Manager& prMan) {
+Procedural_block& buildBlock(eng::Scene& s, GameObject& parent, int j, MainControl& mc,
+                             Procedural_Manager& prMan) {
     GameObject& b = s.create("Block_" + std::to_string(j), &parent);
     b.setLocalPosition({0.0f, 0.0f, kBlockLength * static_cast<float>(j) + kFirstBlockZ});
     b.setLocalScale(kBlockScale);

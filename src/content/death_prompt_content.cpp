@@ -60,8 +60,8 @@ eng::RectTransform& rect(GameObject& o, Vec2 anchor, Vec2 pos, Vec2 size) {
     return r;
 }
 
-eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text, Vec2 anchor, Vec2 pos,
-                 float size) {
+eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text, Vec2 anchor,
+                 Vec2 pos, float size) {
     GameObject& o = s.create(name, parent);
     rect(o, anchor, pos, {600.0f, size * 1.4f});
     auto& t = o.add<eng::Text>();
@@ -71,8 +71,8 @@ eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char
 }
 
 // A button of the prompt with its own command object, as the scene binds them.
-eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
-                    const char* sprite, Variable_Manager& vm, FunctionCalls*& calls) {
+eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
+                    Vec2 size, const char* sprite, Variable_Manager& vm, FunctionCalls*& calls) {
     GameObject& o = s.create(name, parent);
     rect(o, anchor, pos, size);
     o.add<eng::Image>().sprite = sprite;
@@ -82,7 +82,8 @@ eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 an
 }
 
 bool chinese(const Variable_Manager* vm) {
-    return vm != nullptr && vm->screenRes != nullptr && vm->screenRes->languageDefault == ScreenResolutions::kChinese;
+    return vm != nullptr && vm->screenRes != nullptr &&
+           vm->screenRes->languageDefault == ScreenResolutions::kChinese;
 }
 
 }  // namespace
@@ -124,23 +125,27 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
 
     // The two paid revives: each passes the total it pays from, the HUD's gem and fly labels.
     FunctionCalls* flyCalls = nullptr;
-    auto& flies = button(s, &prompt, "ReviveFlies", mid, {-220, 160}, {380, 200}, "button_fly", vm, flyCalls);
+    auto& flies =
+        button(s, &prompt, "ReviveFlies", mid, {-220, 160}, {380, 200}, "button_fly", vm, flyCalls);
     mc.reviveforFliesButton = &label(s, flies.gameObject(), "FlyPrice", "", mid, {0, 0}, 44);
     view.flyLadder = &label(s, &prompt, "FlyLadder", "", mid, {-220, 30}, 32);
     flies.onClick.push_back([flyCalls, &sl] { flyCalls->CheckPaymentAmount(sl.mainFliesUI); });
     FunctionCalls* gemCalls = nullptr;
-    auto& gems = button(s, &prompt, "ReviveGems", mid, {220, 160}, {380, 200}, "button_gem", vm, gemCalls);
+    auto& gems =
+        button(s, &prompt, "ReviveGems", mid, {220, 160}, {380, 200}, "button_gem", vm, gemCalls);
     mc.reviveForGemsButton = &label(s, gems.gameObject(), "GemPrice", "", mid, {0, 0}, 44);
     view.gemLadder = &label(s, &prompt, "GemLadder", "", mid, {220, 30}, 32);
     gems.onClick.push_back([gemCalls, &sl] { gemCalls->CheckPaymentAmount(sl.totalGemsText); });
 
     // Rerir's free revive passes its own caption, whose name says what it pays with.
     FunctionCalls* rerirCalls = nullptr;
-    auto& rerir = button(s, &prompt, "ReviveRerir", mid, {0, -70}, {380, 130}, "button_free", vm, rerirCalls);
+    auto& rerir =
+        button(s, &prompt, "ReviveRerir", mid, {0, -70}, {380, 130}, "button_free", vm, rerirCalls);
     view.rerirCaption = &label(s, rerir.gameObject(), "RerirFree", "FREE", mid, {0, 0}, 44);
     view.rerirButton = &rerir;
     eng::Text* rerirLabel = view.rerirCaption;
-    rerir.onClick.push_back([rerirCalls, rerirLabel] { rerirCalls->CheckPaymentAmount(rerirLabel); });
+    rerir.onClick.push_back(
+        [rerirCalls, rerirLabel] { rerirCalls->CheckPaymentAmount(rerirLabel); });
 
     GameObject& deathVideo = s.create("DeathVideo", &prompt);
     rect(deathVideo, mid, {0, -240}, {360, 200});
@@ -150,14 +155,16 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
     // The revive after a watched video: there, but not pressable until the rewarded video
     // comes (its flow calls ReviveFromAd with this prompt's animator).
     FunctionCalls* videoCalls = nullptr;
-    auto& video = button(s, &prompt, "ReviveVideo", mid, {0, -400}, {380, 100}, "button_video", vm, videoCalls);
+    auto& video = button(s, &prompt, "ReviveVideo", mid, {0, -400}, {380, 100}, "button_video", vm,
+                         videoCalls);
     video.interactable = false;
     view.videoCaption = &label(s, video.gameObject(), "Caption", "WATCH", mid, {0, 0}, 36);
 
     // Restart at once, or home to the menu. Both put the post-processing back, which the
     // prompt switched off; the frog reset of a fresh run follows the restart's move-target reset.
     FunctionCalls* restartCalls = nullptr;
-    auto& restart = button(s, &prompt, "Restart", bottom, {-180, 110}, {300, 160}, "icon_restart", vm, restartCalls);
+    auto& restart = button(s, &prompt, "Restart", bottom, {-180, 110}, {300, 160}, "icon_restart",
+                           vm, restartCalls);
     GameObject* env = h.prMan->gameObject();
     restart.onClick.push_back([restartCalls, &anim, &fgB, env] {
         restartCalls->PlayUI_Out(&anim);
@@ -165,7 +172,8 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
         restartCalls->ResetEnviro(env);
     });
     FunctionCalls* homeCalls = nullptr;
-    auto& home = button(s, &prompt, "Home", bottom, {180, 110}, {300, 160}, "icon_home", vm, homeCalls);
+    auto& home =
+        button(s, &prompt, "Home", bottom, {180, 110}, {300, 160}, "icon_home", vm, homeCalls);
     home.onClick.push_back([homeCalls, &anim, &fgB] {
         homeCalls->PlayUI_Out(&anim);
         fgB.RenderPostProcessingTrue(false);
@@ -207,9 +215,12 @@ void DeathPromptView::update() {
         fnCalls->SetGemAndFlyReviveButtons();
     }
     showing = nowShowing;
-    if (!showing) return;
-    if (score->text != mainControl->lilyScore->text) score->setText(mainControl->lilyScore->text);
-    if (best->text != mainControl->highScore->text) best->setText(mainControl->highScore->text);
+    if (!showing)
+        return;
+    if (score->text != mainControl->lilyScore->text)
+        score->setText(mainControl->lilyScore->text);
+    if (best->text != mainControl->highScore->text)
+        best->setText(mainControl->highScore->text);
     if (shownFly_ != mainControl->flyMultiplier || shownGem_ != mainControl->gemMultiplier) {
         shownFly_ = mainControl->flyMultiplier;
         shownGem_ = mainControl->gemMultiplier;
@@ -217,7 +228,8 @@ void DeathPromptView::update() {
         const bool zh = chinese(varManager);
         // The price after the next, capped as the payment caps it.
         auto after = [](std::int32_t p) {
-            return std::min<long long>(static_cast<long long>(p) * FunctionCalls::kRevivePriceGrowth, INT32_MAX);
+            return std::min<long long>(
+                static_cast<long long>(p) * FunctionCalls::kRevivePriceGrowth, INT32_MAX);
         };
         const long long nextFly = after(shownFly_);
         const long long nextGem = after(shownGem_);
@@ -229,7 +241,8 @@ void DeathPromptView::update() {
     }
     // Only Rerir has the free revive, and only while it is not cooling down.
     const bool isRerir = mainControl->saveLoad->frogNum == kRerir;
-    if (rerirButton->gameObject()->activeSelf() != isRerir) rerirButton->gameObject()->setActive(isRerir);
+    if (rerirButton->gameObject()->activeSelf() != isRerir)
+        rerirButton->gameObject()->setActive(isRerir);
     rerirButton->interactable = !mainControl->rerirCooldown;
 }
 

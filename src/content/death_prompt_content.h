@@ -29,7 +29,7 @@ void wireDeathPromptWayHome(eng::Scene& scene, const SceneHubs& hubs);
 // price of each revive and the one after it, the captions in the current language, and
 // whether Rerir's free revive may be used.
 class DeathPromptView : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "DeathPromptView"; }
     void describe(eng::FieldTable& t) override;
     void update() override;
@@ -49,7 +49,7 @@ public:
     eng::Button* rerirButton = nullptr;
     bool showing = false;  // the prompt's alpha was above 0 in the last frame
 
-private:
+  private:
     void refreshCaptions();
     std::int32_t shownFly_ = -1;
     std::int32_t shownGem_ = -1;

@@ -20,10 +20,10 @@ namespace {
 // The gallery is laid out for a 1280 x 720 window, one canvas unit a pixel.
 constexpr float kScreenW = 1280.0f;
 constexpr float kScreenH = 720.0f;
-constexpr float kFov = 40.0f;          // degrees, vertical
-constexpr float kCellW = 1.9f;         // units between models in a row
-constexpr float kRowDepth = 2.1f;      // units between rows, away from the camera
-constexpr float kRowRise = 0.4f;       // units each row stands higher, so rows do not hide each other
+constexpr float kFov = 40.0f;      // degrees, vertical
+constexpr float kCellW = 1.9f;     // units between models in a row
+constexpr float kRowDepth = 2.1f;  // units between rows, away from the camera
+constexpr float kRowRise = 0.4f;   // units each row stands higher, so rows do not hide each other
 constexpr int kPerRow = 8;
 const eng::Vec3 kCamPos{0.0f, 13.0f, -10.5f};
 const eng::Vec3 kCamEuler{44.0f, 0.0f, 0.0f};
@@ -40,15 +40,24 @@ std::vector<Exhibit> exhibits() {
     for (ModelId id : allModels()) out.push_back({id, {}, 0.0f});
     using namespace states;
     const Exhibit posed[] = {
-        {ModelId::FrogDaz, kFrogJump, 0.5f},       {ModelId::FrogDaz, kFrogBigJump, 0.5f},
-        {ModelId::FrogDaz, kFrogDiveIn, 0.5f},     {ModelId::FrogDaz, kFrogDive, 0.5f},
-        {ModelId::FrogDaz, kFrogFly, 0.3f},        {ModelId::FrogDaz, kFrogSwim, 0.3f},
-        {ModelId::CrocSurface, kCrocEmerge, 0.5f}, {ModelId::CrocSurface, kCrocWait, 0.5f},
-        {ModelId::CrocSurface, kCrocSnap, 0.3f},   {ModelId::CrocUnderwater, kCrocSwim, 0.3f},
-        {ModelId::CrocBaby, kBabyCrocSnap, 0.3f},  {ModelId::Vuraz, kVurazBackOff, 0.5f},
-        {ModelId::Vuraz, kVurazLunge, 0.5f},       {ModelId::Vuraz, kVurazBite, 0.3f},
-        {ModelId::Gem, kGemCollect, 0.4f},         {ModelId::LilyPad, kPadBounce, 0.3f},
-        {ModelId::Fly, kFlyFlap, 0.3f},            {ModelId::AccJetpack, kJetpackOpen, 1.0f},
+        {ModelId::FrogDaz, kFrogJump, 0.5f},
+        {ModelId::FrogDaz, kFrogBigJump, 0.5f},
+        {ModelId::FrogDaz, kFrogDiveIn, 0.5f},
+        {ModelId::FrogDaz, kFrogDive, 0.5f},
+        {ModelId::FrogDaz, kFrogFly, 0.3f},
+        {ModelId::FrogDaz, kFrogSwim, 0.3f},
+        {ModelId::CrocSurface, kCrocEmerge, 0.5f},
+        {ModelId::CrocSurface, kCrocWait, 0.5f},
+        {ModelId::CrocSurface, kCrocSnap, 0.3f},
+        {ModelId::CrocUnderwater, kCrocSwim, 0.3f},
+        {ModelId::CrocBaby, kBabyCrocSnap, 0.3f},
+        {ModelId::Vuraz, kVurazBackOff, 0.5f},
+        {ModelId::Vuraz, kVurazLunge, 0.5f},
+        {ModelId::Vuraz, kVurazBite, 0.3f},
+        {ModelId::Gem, kGemCollect, 0.4f},
+        {ModelId::LilyPad, kPadBounce, 0.3f},
+        {ModelId::Fly, kFlyFlap, 0.3f},
+        {ModelId::AccJetpack, kJetpackOpen, 1.0f},
     };
     for (const Exhibit& e : posed) out.push_back(e);
     return out;
@@ -56,12 +65,14 @@ std::vector<Exhibit> exhibits() {
 
 // Where a world point lands on the screen, in pixels from the bottom left.
 eng::Vec2 project(eng::Vec3 p) {
-    eng::Mat4 view = glm::inverse(glm::translate(eng::Mat4(1.0f), kCamPos) * glm::mat4_cast(eng::fromEulerDegrees(kCamEuler)));
+    eng::Mat4 view = glm::inverse(glm::translate(eng::Mat4(1.0f), kCamPos) *
+                                  glm::mat4_cast(eng::fromEulerDegrees(kCamEuler)));
     // The scene looks along +z with +x to the right (a left-handed view): flip z only.
     eng::Mat4 proj = glm::perspective(glm::radians(kFov), kScreenW / kScreenH, 0.1f, 200.0f) *
                      glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f, 1.0f, -1.0f));
     glm::vec4 c = proj * view * glm::vec4(p, 1.0f);
-    if (c.w <= 0.0f) return {-1000.0f, -1000.0f};
+    if (c.w <= 0.0f)
+        return {-1000.0f, -1000.0f};
     return {(c.x / c.w * 0.5f + 0.5f) * kScreenW, (c.y / c.w * 0.5f + 0.5f) * kScreenH};
 }
 

@@ -28,17 +28,20 @@ using eng::Vec3;
 
 const eng::PostProfile& runProfile() {
     // Clear daylight over the river: the hazards must read at a glance.
-    static const eng::PostProfile p{"run", {1.0f, 1.0f, 1.0f}, 0.015f, {0.62f, 0.82f, 0.92f}, 1.05f, 0.1f};
+    static const eng::PostProfile p{"run", {1.0f, 1.0f, 1.0f}, 0.015f, {0.62f, 0.82f, 0.92f}, 1.05f,
+                                    0.1f};
     return p;
 }
 const eng::PostProfile& introProfile() {
     // Warm, a little misty and framed, for the menu and the cinematic.
-    static const eng::PostProfile p{"intro", {1.06f, 0.98f, 0.88f}, 0.03f, {0.85f, 0.78f, 0.66f}, 1.15f, 0.35f};
+    static const eng::PostProfile p{
+        "intro", {1.06f, 0.98f, 0.88f}, 0.03f, {0.85f, 0.78f, 0.66f}, 1.15f, 0.35f};
     return p;
 }
 const eng::PostProfile& underwaterProfile() {
     // Green-blue and murky: the crocodiles come out of the gloom.
-    static const eng::PostProfile p{"underwater", {0.7f, 0.95f, 0.9f}, 0.12f, {0.12f, 0.35f, 0.33f}, 0.85f, 0.45f};
+    static const eng::PostProfile p{
+        "underwater", {0.7f, 0.95f, 0.9f}, 0.12f, {0.12f, 0.35f, 0.33f}, 0.85f, 0.45f};
     return p;
 }
 
@@ -63,15 +66,15 @@ namespace {
 // store finds an item by the first entry equal to its price.
 const std::vector<std::int32_t> kFrogsCost{0, 2500, 5000, 10000};  // Daz is free from the start
 const std::vector<std::int32_t> kFrogAccessoryCost{
-    300, 500, 800,     // Daz
-    600, 900, 1200,    // Davo
-    700, 1100, 1600,   // Rerir
+    300,  500,  800,   // Daz
+    600,  900,  1200,  // Davo
+    700,  1100, 1600,  // Rerir
     1500, 2000, 2800,  // O'Rerir
 };
 // Each frog's first skin is the one it comes with (0, never sold).
 const std::vector<std::int32_t> kFrogTextureCost{
-    0, 400, 750,    // Daz
-    0, 850, 1150,   // Davo
+    0, 400,  750,   // Daz
+    0, 850,  1150,  // Davo
     0, 1000, 1400,  // Rerir
     0, 1800, 2500,  // O'Rerir
 };
@@ -116,7 +119,7 @@ std::shared_ptr<eng::AnimatorController> introCamController() {
 // grow from nothing with a small overshoot; the countdown label shrinks in from large, and
 // "GO" swells as it fades.
 class PopScale : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "PopScale"; }
     void start() override { update(); }
     void update() override {
@@ -143,10 +146,11 @@ public:
 // The engine leaves a timeline's play-on-awake to the scene: the intro starts looping the menu
 // as soon as the scene is up.
 class TimelinePlayOnAwake : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "TimelinePlayOnAwake"; }
     void awake() override {
-        if (timeline != nullptr && timeline->playOnAwake && !timeline->isPlaying()) timeline->play();
+        if (timeline != nullptr && timeline->playOnAwake && !timeline->isPlaying())
+            timeline->play();
     }
     eng::Timeline* timeline = nullptr;
 };
@@ -164,26 +168,33 @@ void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& vm) {
     store.add<eng::Image>().sprite = "panel";
     vm.storePopup = &store.add<eng::CanvasGroup>();
     vm.storePopup->alpha = 0.0f;
-    vm.storeBackBtn = &button(s, &store, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
-    vm.storeBtnExit = &button(s, &store, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.storeBackBtn =
+        &button(s, &store, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
+    vm.storeBtnExit =
+        &button(s, &store, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
     vm.storeButton = &button(s, &store, "Frogs", mid, {-250, 700}, {300, 120}, "tab");
     vm.storeButtonTab = &toggle(s, &store, "StoreTab", {-250, 560});
     vm.flyButtonTab = &toggle(s, &store, "FlyTab", {250, 560});
     vm.storeMessagePrompt = &panel(s, &store, "MessagePrompt", false);
-    vm.flyAmountText = &label(s, &store, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
+    vm.flyAmountText =
+        &label(s, &store, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
 
     GameObject& frogs = panel(s, &ui, "FrogSelect", false);
     vm.backBtn = &button(s, &frogs, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
     vm.unlockButton = &button(s, &frogs, "Unlock", {0.5f, 0.0f}, {0, 260}, {420, 150}, "button");
-    vm.closeFrogBtn = &button(s, &frogs, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
-    vm.accessoriesButton = &button(s, &frogs, "Accessories", {0.5f, 0.0f}, {0, 440}, {420, 150}, "button");
+    vm.closeFrogBtn =
+        &button(s, &frogs, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.accessoriesButton =
+        &button(s, &frogs, "Accessories", {0.5f, 0.0f}, {0, 440}, {420, 150}, "button");
     vm.frogBuyPrompt = &panel(s, &frogs, "BuyPrompt", false);
     vm.frogMessagePrompt = &panel(s, &frogs, "MessagePrompt", false);
-    vm.flyAmtTextForAccsory = &label(s, &frogs, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
+    vm.flyAmtTextForAccsory =
+        &label(s, &frogs, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
 
     GameObject& settings = panel(s, &ui, "Settings", false);
     settings.add<eng::Image>().sprite = "panel";
-    vm.settingBtnExit = &button(s, &settings, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    vm.settingBtnExit =
+        &button(s, &settings, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
     vm.privacyButton = &button(s, &settings, "Privacy", mid, {0, -500}, {420, 130}, "button");
     vm.audioToggle = &toggle(s, &settings, "Audio", {200, 300});
     vm.otherToggle = &toggle(s, &settings, "Other", {200, 150});
@@ -228,7 +239,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     vm.music = {mc.mainTheme, mc.fadeTheme};
     GameObject& sfx = s.create("SoundEffects", hubs);
     for (int i = 0; i < kSoundEffectSources; ++i) {
-        vm.soundEffects.push_back(&s.create("Sfx_" + std::to_string(i), &sfx).add<eng::AudioSource>());
+        vm.soundEffects.push_back(
+            &s.create("Sfx_" + std::to_string(i), &sfx).add<eng::AudioSource>());
     }
     // The popup sound and the countdown's ticks play on the save hub's own source.
     if (saveLoad.gameObject()->getComponent<eng::AudioSource>() == nullptr) {
@@ -236,7 +248,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     }
     GameObject* gems = h.hud->find("Gems");
     vm.GemsUI = gems;
-    if (GameObject* prompt = ui.find("DeathPrompt")) vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
+    if (GameObject* prompt = ui.find("DeathPrompt"))
+        vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
 
     // ---------------------------------------------------------------- the intro set
     GameObject& intro = s.create("Intro", h.world);
@@ -263,7 +276,12 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     auto& timeline = tlObject.add<eng::Timeline>();
     tlObject.add<FunctionCalls>().varManager = &vm;
     tlObject.add<TimelinePlayOnAwake>().timeline = &timeline;
-    IntroRig rig{&introCam, &vurazIntro, &vurazIntroAnim, fgB.gameObject(), &tlObject, mc.mainCam->position(),
+    IntroRig rig{&introCam,
+                 &vurazIntro,
+                 &vurazIntroAnim,
+                 fgB.gameObject(),
+                 &tlObject,
+                 mc.mainCam->position(),
                  mc.mainCam->eulerAngles()};
     buildIntroTimeline(timeline, rig);
 
@@ -283,7 +301,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 520}, {360, 360}, "icon_play");
     auto& storeBtn = button(s, &menu, "Store", {0.5f, 0.0f}, {-330, 220}, {200, 200}, "icon_store");
     auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
-    auto& settingsBtn = button(s, &menu, "Settings", {0.5f, 0.0f}, {330, 220}, {200, 200}, "icon_settings");
+    auto& settingsBtn =
+        button(s, &menu, "Settings", {0.5f, 0.0f}, {330, 220}, {200, 200}, "icon_settings");
     // Their screens come later: shown, but not pressable yet.
     storeBtn.interactable = false;
     frogsBtn.interactable = false;

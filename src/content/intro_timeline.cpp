@@ -11,9 +11,13 @@ using namespace intro_times;
 namespace {
 
 // The Euler angles (degrees) of a camera at `from` looking at `at`.
-Vec3 lookAt(Vec3 from, Vec3 at) { return eng::toEulerDegrees(eng::lookRotation(at - from)); }
+Vec3 lookAt(Vec3 from, Vec3 at) {
+    return eng::toEulerDegrees(eng::lookRotation(at - from));
+}
 
-eng::TransformKey key(double t, Vec3 from, Vec3 at) { return {t, from, lookAt(from, at)}; }
+eng::TransformKey key(double t, Vec3 from, Vec3 at) {
+    return {t, from, lookAt(from, at)};
+}
 
 // Where the frog sits at the start (its pad's centre) and a point just above it to look at.
 constexpr Vec3 kFrog{0.0f, 0.2f, 0.0f};

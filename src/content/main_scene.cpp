@@ -6,8 +6,8 @@
 
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
-#include "content/ui_builders.h"
 #include "content/sound_bank.h"
+#include "content/ui_builders.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
@@ -132,7 +132,8 @@ std::shared_ptr<eng::AnimatorController> frogController() {
     c->addState("Frog_Swim", 1.0f, true);
     c->addState("Frog_Fly", 0.6f, true);
     c->floatParameters = {"BlendX", "BlendY"};
-    for (const char* s : {"Frog_Jump", "Frog_Big_Jump"}) c->transitions.push_back({s, "Frog_Idle", {}, 1.0f});
+    for (const char* s : {"Frog_Jump", "Frog_Big_Jump"})
+        c->transitions.push_back({s, "Frog_Idle", {}, 1.0f});
     c->transitions.push_back({"Frog_Dive_In", "Frog_Swim", {}, 1.0f});
     c->defaultState = "Frog_Idle";
     return c;
@@ -173,13 +174,13 @@ std::shared_ptr<eng::AnimatorController> underwaterCrocController() {
 using ui::rect;
 
 // A label sized for its font, as the HUD's are.
-eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text, eng::Vec2 anchor,
-                 eng::Vec2 pos, float size) {
+eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text,
+                 eng::Vec2 anchor, eng::Vec2 pos, float size) {
     return ui::label(s, parent, name, text, anchor, pos, {600.0f, size * 1.4f}, size);
 }
 
-eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
-                    eng::Vec2 size, const char* sprite) {
+eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, eng::Vec2 anchor,
+                    eng::Vec2 pos, eng::Vec2 size, const char* sprite) {
     return ui::button(s, parent, name, anchor, pos, size, sprite);
 }
 
@@ -235,7 +236,8 @@ void buildMainScene(eng::Scene& s) {
     mc.prMan = &prMan;
 
     GameObject& blocks = s.create("Blocks", &env);
-    for (int j = 0; j < kBlockCount; ++j) prMan.generateItems.push_back(&buildBlock(s, blocks, j, mc, prMan));
+    for (int j = 0; j < kBlockCount; ++j)
+        prMan.generateItems.push_back(&buildBlock(s, blocks, j, mc, prMan));
     prMan.block = blocks.child(kBlockCount - 1);
 
     GameObject& scenery = s.create("Scenery", &env);
@@ -290,7 +292,8 @@ void buildMainScene(eng::Scene& s) {
     mc.mainCam = &cam;
     mc.mainCamPos = kMainCamPos;
     mc.mainCamRot = kMainCamRot;
-    for (int i = 0; i < 4; ++i) mc.mainCmTgt.push_back(&s.create("CamTarget_" + std::to_string(i), &rig));
+    for (int i = 0; i < 4; ++i)
+        mc.mainCmTgt.push_back(&s.create("CamTarget_" + std::to_string(i), &rig));
     // The underwater pose: below the surface, close behind the swimming frog.
     mc.mainCmTgt[3]->setLocalPosition(kUnderwaterCamPos);
     mc.mainCmTgt[3]->setLocalEulerAngles(kUnderwaterCamRot);
@@ -301,7 +304,6 @@ void buildMainScene(eng::Scene& s) {
     spawnCol.isTrigger = true;
     spawnCol.size = {40.0f, 20.0f, 1.0f};
     spawn.add<Spawn_procedure>().prMng = &prMan;
-
 
     GameObject& vurazHolder = s.create("Vuraz", &rig);
     vurazHolder.setLocalPosition(kVurazRestPos);
@@ -447,8 +449,10 @@ void buildMainScene(eng::Scene& s) {
     disable.prMan = &prMan;
     // 0 and 1: the jetpack's flames; 2 to 5: the bubbles of a swim.
     for (int i = 0; i < 6; ++i) {
-        auto& ps = s.create(i < 2 ? "Flame_" + std::to_string(i) : "Bubbles_" + std::to_string(i - 2), &frog)
-                       .add<eng::ParticleSystem>();
+        auto& ps =
+            s.create(i < 2 ? "Flame_" + std::to_string(i) : "Bubbles_" + std::to_string(i - 2),
+                     &frog)
+                .add<eng::ParticleSystem>();
         ps.rateOverTime = 0.0f;
         ps.play();
         mc.psHolder.push_back(&ps);
@@ -494,7 +498,8 @@ void buildMainScene(eng::Scene& s) {
     // The interface is laid out for a phone held upright; on a screen wider than tall it is
     // scaled to the height, so every panel fits.
     auto& scaler = ui.add<eng::CanvasScaler>();
-    scaler.matchWidthOrHeight = engine.services.screenWidth > engine.services.screenHeight ? 1.0f : 0.5f;
+    scaler.matchWidthOrHeight =
+        engine.services.screenWidth > engine.services.screenHeight ? 1.0f : 0.5f;
     rect(ui, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
     GameObject& controls = s.create("Controls", &ui);
@@ -502,8 +507,8 @@ void buildMainScene(eng::Scene& s) {
     mc.controlHolder = &controls;
     for (int lane = 0; lane < 3; ++lane) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
-        auto& b = button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f}, {x, 0}, {320, 260},
-                         "lane");
+        auto& b = button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f},
+                         {x, 0}, {320, 260}, "lane");
         // See-through, so the river shows under the thumbs.
         b.gameObject()->getComponent<eng::Image>()->color = {1.0f, 1.0f, 1.0f, kLaneButtonAlpha};
         auto& calls = b.gameObject()->add<FunctionCalls>();
@@ -538,7 +543,8 @@ void buildMainScene(eng::Scene& s) {
     saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
     label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
 
-    buildDeathPrompt(s, SceneHubs{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world});
+    buildDeathPrompt(
+        s, SceneHubs{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world});
 
     SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world};
     buildIntroAndMenu(s, hubsOut);

@@ -20,11 +20,12 @@ namespace lily::content {
 
 // Scene values shared with tests and the driver.
 namespace scene_values {
-inline constexpr int kBlockCount = 12;            // blocks in the pool: 60 units of river
-inline constexpr float kBlockLength = 5.0f;       // units along z
-inline constexpr float kLaneSpacing = 1.2f;       // units across x between lanes
-inline constexpr int kUnderwaterCrocs = 4;        // size of the underwater crocodile pool
-inline constexpr float kSpawnTriggerZ = -10.0f;   // rig-local z of the block-spawn trigger (12 behind the camera)
+inline constexpr int kBlockCount = 12;       // blocks in the pool: 60 units of river
+inline constexpr float kBlockLength = 5.0f;  // units along z
+inline constexpr float kLaneSpacing = 1.2f;  // units across x between lanes
+inline constexpr int kUnderwaterCrocs = 4;   // size of the underwater crocodile pool
+inline constexpr float kSpawnTriggerZ =
+    -10.0f;  // rig-local z of the block-spawn trigger (12 behind the camera)
 // The river's starting layout: block j's centre at local z 5j + 2.5, so the frog's first pad
 // (entry 0 of block 0) is at z 0.
 inline constexpr float kFirstBlockZ = 2.5f;
@@ -44,8 +45,8 @@ struct SceneHubs {
     FrogGameBegin* frogGameBegin = nullptr;
     FunctionCalls* fnCalls = nullptr;
     GameCenter* gameCenter = nullptr;
-    eng::GameObject* ui = nullptr;   // the interface canvas
-    eng::GameObject* hud = nullptr;  // the in-run display under it
+    eng::GameObject* ui = nullptr;     // the interface canvas
+    eng::GameObject* hud = nullptr;    // the in-run display under it
     eng::GameObject* world = nullptr;  // the river's world: origin at the frog's first pad
 };
 

@@ -26,24 +26,32 @@ int MeshBuilder::part(std::string name, int parent, glm::vec3 pivot) {
     return current_;
 }
 
-void MeshBuilder::push(const glm::mat4& m) { stack_.push_back(stack_.back() * m); }
-
-void MeshBuilder::pop() {
-    if (stack_.size() > 1) stack_.pop_back();
+void MeshBuilder::push(const glm::mat4& m) {
+    stack_.push_back(stack_.back() * m);
 }
 
-glm::vec3 MeshBuilder::apply(glm::vec3 p) const { return glm::vec3(stack_.back() * glm::vec4(p, 1.0f)); }
+void MeshBuilder::pop() {
+    if (stack_.size() > 1)
+        stack_.pop_back();
+}
+
+glm::vec3 MeshBuilder::apply(glm::vec3 p) const {
+    return glm::vec3(stack_.back() * glm::vec4(p, 1.0f));
+}
 
 void MeshBuilder::tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, int slot) {
-    if (current_ < 0) part("root", -1, glm::vec3(0.0f));
+    if (current_ < 0)
+        part("root", -1, glm::vec3(0.0f));
     a = apply(a);
     b = apply(b);
     c = apply(c);
     // A mirrored transform turns counter-clockwise into clockwise; swap to keep fronts outside.
-    if (glm::determinant(glm::mat3(stack_.back())) < 0.0f) std::swap(b, c);
+    if (glm::determinant(glm::mat3(stack_.back())) < 0.0f)
+        std::swap(b, c);
     const glm::vec3 cr = glm::cross(b - a, c - a);
     const float len = glm::length(cr);
-    if (len * 0.5f < kMinTriangleArea) return;
+    if (len * 0.5f < kMinTriangleArea)
+        return;
     const glm::vec3 n = cr / len;
     auto& verts = model_.shape.parts[static_cast<std::size_t>(current_)].vertices;
     auto& slots = model_.slots[static_cast<std::size_t>(current_)];
@@ -72,21 +80,26 @@ void MeshBuilder::box(glm::vec3 center, glm::vec3 half, int slot) {
     taper(center, half, glm::vec2(1.0f), glm::vec3(0.0f), slot);
 }
 
-void MeshBuilder::taper(glm::vec3 center, glm::vec3 h, glm::vec2 topScale, glm::vec3 topShift, int slot) {
+void MeshBuilder::taper(glm::vec3 center, glm::vec3 h, glm::vec2 topScale, glm::vec3 topShift,
+                        int slot) {
     const float y0 = center.y - h.y;
     const float y1 = center.y + h.y + topShift.y;
     const float tx = h.x * topScale.x;
     const float tz = h.z * topScale.y;
     const glm::vec3 t = center + topShift;
-    hexa({glm::vec3(center.x - h.x, y0, center.z - h.z), glm::vec3(center.x + h.x, y0, center.z - h.z),
-          glm::vec3(center.x + h.x, y0, center.z + h.z), glm::vec3(center.x - h.x, y0, center.z + h.z),
-          glm::vec3(t.x - tx, y1, t.z - tz), glm::vec3(t.x + tx, y1, t.z - tz),
-          glm::vec3(t.x + tx, y1, t.z + tz), glm::vec3(t.x - tx, y1, t.z + tz)},
+    hexa({glm::vec3(center.x - h.x, y0, center.z - h.z),
+          glm::vec3(center.x + h.x, y0, center.z - h.z),
+          glm::vec3(center.x + h.x, y0, center.z + h.z),
+          glm::vec3(center.x - h.x, y0, center.z + h.z), glm::vec3(t.x - tx, y1, t.z - tz),
+          glm::vec3(t.x + tx, y1, t.z - tz), glm::vec3(t.x + tx, y1, t.z + tz),
+          glm::vec3(t.x - tx, y1, t.z + tz)},
          slot);
 }
 
-void MeshBuilder::prism(glm::vec3 base, float radius, float height, int sides, int slot, float topRadius) {
-    if (topRadius < 0.0f) topRadius = radius;
+void MeshBuilder::prism(glm::vec3 base, float radius, float height, int sides, int slot,
+                        float topRadius) {
+    if (topRadius < 0.0f)
+        topRadius = radius;
     sides = std::max(sides, 3);
     const glm::vec3 top = base + glm::vec3(0.0f, height, 0.0f);
     for (int i = 0; i < sides; ++i) {
@@ -95,7 +108,8 @@ void MeshBuilder::prism(glm::vec3 base, float radius, float height, int sides, i
         const glm::vec3 d0(std::cos(a0), 0.0f, std::sin(a0));
         const glm::vec3 d1(std::cos(a1), 0.0f, std::sin(a1));
         // Angles grow from +x towards +z, which is clockwise seen from above.
-        quad(base + d0 * radius, top + d0 * topRadius, top + d1 * topRadius, base + d1 * radius, slot);
+        quad(base + d0 * radius, top + d0 * topRadius, top + d1 * topRadius, base + d1 * radius,
+             slot);
         tri(top, top + d1 * topRadius, top + d0 * topRadius, slot);
         tri(base, base + d0 * radius, base + d1 * radius, slot);
     }
@@ -129,9 +143,10 @@ void MeshBuilder::ball(glm::vec3 c, glm::vec3 r, int slot) {
 }
 
 void MeshBuilder::spike(glm::vec3 base, glm::vec2 hb, glm::vec3 apex, int slot) {
-    hexa({base + glm::vec3(-hb.x, 0, -hb.y), base + glm::vec3(hb.x, 0, -hb.y), base + glm::vec3(hb.x, 0, hb.y),
-          base + glm::vec3(-hb.x, 0, hb.y), apex, apex, apex, apex},
-         slot);
+    hexa(
+        {base + glm::vec3(-hb.x, 0, -hb.y), base + glm::vec3(hb.x, 0, -hb.y),
+         base + glm::vec3(hb.x, 0, hb.y), base + glm::vec3(-hb.x, 0, hb.y), apex, apex, apex, apex},
+        slot);
 }
 
 BuiltModel MeshBuilder::finish(std::string name, std::vector<std::string_view> slotNames,
@@ -146,7 +161,8 @@ BuiltModel MeshBuilder::finish(std::string name, std::vector<std::string_view> s
             hi = glm::max(hi, v.position);
         }
     }
-    if (lo.x > hi.x) lo = hi = glm::vec3(0.0f);
+    if (lo.x > hi.x)
+        lo = hi = glm::vec3(0.0f);
     model_.shape.boundsMin = lo;
     model_.shape.boundsMax = hi;
     BuiltModel out = std::move(model_);
@@ -156,12 +172,24 @@ BuiltModel MeshBuilder::finish(std::string name, std::vector<std::string_view> s
     return out;
 }
 
-glm::mat4 translate(glm::vec3 t) { return glm::translate(glm::mat4(1.0f), t); }
-glm::mat4 rotateX(float d) { return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(1, 0, 0)); }
-glm::mat4 rotateY(float d) { return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(0, 1, 0)); }
-glm::mat4 rotateZ(float d) { return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(0, 0, 1)); }
-glm::mat4 scale(glm::vec3 s) { return glm::scale(glm::mat4(1.0f), s); }
-glm::mat4 about(glm::vec3 pivot, const glm::mat4& r) { return translate(pivot) * r * translate(-pivot); }
+glm::mat4 translate(glm::vec3 t) {
+    return glm::translate(glm::mat4(1.0f), t);
+}
+glm::mat4 rotateX(float d) {
+    return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(1, 0, 0));
+}
+glm::mat4 rotateY(float d) {
+    return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(0, 1, 0));
+}
+glm::mat4 rotateZ(float d) {
+    return glm::rotate(glm::mat4(1.0f), glm::radians(d), glm::vec3(0, 0, 1));
+}
+glm::mat4 scale(glm::vec3 s) {
+    return glm::scale(glm::mat4(1.0f), s);
+}
+glm::mat4 about(glm::vec3 pivot, const glm::mat4& r) {
+    return translate(pivot) * r * translate(-pivot);
+}
 
 glm::vec3 rgb(int hex) {
     return glm::vec3(static_cast<float>((hex >> 16) & 0xff), static_cast<float>((hex >> 8) & 0xff),
@@ -180,23 +208,27 @@ float noise01(std::uint32_t x) {
 }
 
 float wrap01(float t) {
-    if (!std::isfinite(t)) return 0.0f;
+    if (!std::isfinite(t))
+        return 0.0f;
     return t - std::floor(t);
 }
 
 float clamp01(float t) {
-    if (!std::isfinite(t)) return 0.0f;
+    if (!std::isfinite(t))
+        return 0.0f;
     return std::clamp(t, 0.0f, 1.0f);
 }
 
 float smooth(float a, float b, float t) {
-    if (b <= a) return t >= b ? 1.0f : 0.0f;
+    if (b <= a)
+        return t >= b ? 1.0f : 0.0f;
     const float x = std::clamp((t - a) / (b - a), 0.0f, 1.0f);
     return x * x * (3.0f - 2.0f * x);
 }
 
 float pulse(float t, float a, float peak, float b) {
-    if (t <= a || t >= b) return 0.0f;
+    if (t <= a || t >= b)
+        return 0.0f;
     return t < peak ? smooth(a, peak, t) : 1.0f - smooth(peak, b, t);
 }
 

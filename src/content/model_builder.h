@@ -21,11 +21,11 @@ struct BuiltModel {
     Model shape;                                   // colours left at zero
     std::vector<std::vector<std::uint8_t>> slots;  // per part, per vertex
     std::vector<std::string_view> slotNames;
-    std::vector<std::vector<glm::vec3>> skins;     // skins[skin][slot]
+    std::vector<std::vector<glm::vec3>> skins;  // skins[skin][slot]
 };
 
 class MeshBuilder {
-public:
+  public:
     // Later geometry goes into this part. Returns its index.
     int part(std::string name, int parent, glm::vec3 pivot);
 
@@ -43,7 +43,8 @@ public:
     // A box whose top face is scaled (x, z) relative to its bottom and shifted by topShift.
     void taper(glm::vec3 center, glm::vec3 half, glm::vec2 topScale, glm::vec3 topShift, int slot);
     // Upright n-sided prism (a blocky cylinder) standing on `base`.
-    void prism(glm::vec3 base, float radius, float height, int sides, int slot, float topRadius = -1.0f);
+    void prism(glm::vec3 base, float radius, float height, int sides, int slot,
+               float topRadius = -1.0f);
     // Upright n-sided cone standing on `base`, apex `height` above.
     void cone(glm::vec3 base, float radius, float height, int sides, int slot);
     // Low-poly ball (an octahedron, stretched by radii).
@@ -54,7 +55,7 @@ public:
     BuiltModel finish(std::string name, std::vector<std::string_view> slotNames,
                       std::vector<std::vector<glm::vec3>> skins);
 
-private:
+  private:
     glm::vec3 apply(glm::vec3 p) const;
     BuiltModel model_;
     std::vector<glm::mat4> stack_{glm::mat4(1.0f)};
@@ -74,9 +75,9 @@ glm::vec3 rgb(int hex);
 float noise01(std::uint32_t seed);
 
 // Time helpers for poses.
-float wrap01(float t);        // looping states
-float clamp01(float t);       // one-shot states hold their end
-float smooth(float a, float b, float t);  // smoothstep of t between a and b
+float wrap01(float t);                               // looping states
+float clamp01(float t);                              // one-shot states hold their end
+float smooth(float a, float b, float t);             // smoothstep of t between a and b
 float pulse(float t, float a, float peak, float b);  // 0 at a, 1 at peak, 0 at b
 
 // Families: builders (one per id they own) and pose functions. `out` arrives filled with

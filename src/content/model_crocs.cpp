@@ -12,32 +12,51 @@ namespace lily::content::detail {
 namespace {
 
 enum CrocSlot : int { kSkin, kBelly, kScute, kEye, kPupil, kMouth, kTeeth, kCrocSlotCount };
-enum CrocPart : int { kBody, kHead, kJaw, kTail1, kTail2, kLegFL, kLegFR, kLegBL, kLegBR, kCrocPartCount };
+enum CrocPart : int {
+    kBody,
+    kHead,
+    kJaw,
+    kTail1,
+    kTail2,
+    kLegFL,
+    kLegFR,
+    kLegBL,
+    kLegBR,
+    kCrocPartCount
+};
 
 struct CrocShape {
     const char* name;
-    float length;      // snout to tail tip, units
-    float halfWidth;   // of the body, as a fraction of length
-    float height;      // of the body, as a fraction of length
-    float headFrac;    // head length as a fraction of length
-    int teeth;         // per side per jaw
-    int scutes;        // per row on the body
+    float length;     // snout to tail tip, units
+    float halfWidth;  // of the body, as a fraction of length
+    float height;     // of the body, as a fraction of length
+    float headFrac;   // head length as a fraction of length
+    int teeth;        // per side per jaw
+    int scutes;       // per row on the body
     int skin, belly, scute, eye, mouth;
 };
 
-constexpr CrocShape kSurface{"CrocSurface", 1.8f, 0.14f, 0.11f, 0.34f, 6, 4, 0x4f8a2e, 0xc8d67a, 0x2b5a1c, 0xffd21a, 0xd8404a};
-constexpr CrocShape kUnderwater{"CrocUnderwater", 2.2f, 0.13f, 0.1f, 0.33f, 6, 5, 0x3f7a5a, 0xb0d0a0, 0x22483a, 0xffe040, 0xd8404a};
+constexpr CrocShape kSurface{"CrocSurface", 1.8f,     0.14f,    0.11f,    0.34f,   6, 4,
+                             0x4f8a2e,      0xc8d67a, 0x2b5a1c, 0xffd21a, 0xd8404a};
+constexpr CrocShape kUnderwater{"CrocUnderwater", 2.2f,     0.13f,    0.1f,     0.33f,   6, 5,
+                                0x3f7a5a,         0xb0d0a0, 0x22483a, 0xffe040, 0xd8404a};
 // Babies: short, with a big head and big eyes for their size, and only a few teeth.
-constexpr CrocShape kBaby{"CrocBaby", 1.1f, 0.16f, 0.13f, 0.38f, 4, 3, 0x7ac040, 0xeaf0a0, 0x3f7a22, 0xffe040, 0xe85a6a};
+constexpr CrocShape kBaby{"CrocBaby", 1.1f,     0.16f,    0.13f,    0.38f,    4,
+                          3,          0x7ac040, 0xeaf0a0, 0x3f7a22, 0xffe040, 0xe85a6a};
 // Vuraz: four units of dark crocodile with red eyes and a mouthful of teeth.
-constexpr CrocShape kVuraz{"Vuraz", 4.0f, 0.13f, 0.105f, 0.32f, 9, 6, 0x3d5a2a, 0x9aa86a, 0x1c2a14, 0xff3a1a, 0xc0202e};
+constexpr CrocShape kVuraz{"Vuraz", 4.0f,     0.13f,    0.105f,   0.32f,    9,
+                           6,       0x3d5a2a, 0x9aa86a, 0x1c2a14, 0xff3a1a, 0xc0202e};
 
 const CrocShape& shapeFor(ModelId id) {
     switch (id) {
-        case ModelId::CrocUnderwater: return kUnderwater;
-        case ModelId::CrocBaby: return kBaby;
-        case ModelId::Vuraz: return kVuraz;
-        default: return kSurface;
+        case ModelId::CrocUnderwater:
+            return kUnderwater;
+        case ModelId::CrocBaby:
+            return kBaby;
+        case ModelId::Vuraz:
+            return kVuraz;
+        default:
+            return kSurface;
     }
 }
 
@@ -98,23 +117,31 @@ void buildHead(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
     const float skullZ1 = f.neckZ + (f.snoutZ - f.neckZ) * 0.35f;
     const float top = 0.92f * f.H;
     // Skull behind the eyes.
-    b.hexa({glm::vec3(-skullW, f.mouthY, f.neckZ - 0.02f * f.L), glm::vec3(skullW, f.mouthY, f.neckZ - 0.02f * f.L),
-            glm::vec3(skullW * 0.9f, f.mouthY, skullZ1), glm::vec3(-skullW * 0.9f, f.mouthY, skullZ1),
-            glm::vec3(-skullW * 0.8f, top, f.neckZ - 0.02f * f.L), glm::vec3(skullW * 0.8f, top, f.neckZ - 0.02f * f.L),
-            glm::vec3(skullW * 0.7f, top * 0.9f, skullZ1), glm::vec3(-skullW * 0.7f, top * 0.9f, skullZ1)},
-           kSkin);
+    b.hexa(
+        {glm::vec3(-skullW, f.mouthY, f.neckZ - 0.02f * f.L),
+         glm::vec3(skullW, f.mouthY, f.neckZ - 0.02f * f.L),
+         glm::vec3(skullW * 0.9f, f.mouthY, skullZ1), glm::vec3(-skullW * 0.9f, f.mouthY, skullZ1),
+         glm::vec3(-skullW * 0.8f, top, f.neckZ - 0.02f * f.L),
+         glm::vec3(skullW * 0.8f, top, f.neckZ - 0.02f * f.L),
+         glm::vec3(skullW * 0.7f, top * 0.9f, skullZ1),
+         glm::vec3(-skullW * 0.7f, top * 0.9f, skullZ1)},
+        kSkin);
     // Long flat upper snout.
     const float snoutTop = f.mouthY + 0.3f * f.H;
-    b.hexa({glm::vec3(-skullW * 0.9f, f.mouthY, skullZ1), glm::vec3(skullW * 0.9f, f.mouthY, skullZ1),
-            glm::vec3(snoutW, f.mouthY, f.snoutZ), glm::vec3(-snoutW, f.mouthY, f.snoutZ),
-            glm::vec3(-skullW * 0.7f, top * 0.9f, skullZ1), glm::vec3(skullW * 0.7f, top * 0.9f, skullZ1),
-            glm::vec3(snoutW * 0.8f, snoutTop, f.snoutZ - 0.01f * f.L), glm::vec3(-snoutW * 0.8f, snoutTop, f.snoutZ - 0.01f * f.L)},
+    b.hexa({glm::vec3(-skullW * 0.9f, f.mouthY, skullZ1),
+            glm::vec3(skullW * 0.9f, f.mouthY, skullZ1), glm::vec3(snoutW, f.mouthY, f.snoutZ),
+            glm::vec3(-snoutW, f.mouthY, f.snoutZ), glm::vec3(-skullW * 0.7f, top * 0.9f, skullZ1),
+            glm::vec3(skullW * 0.7f, top * 0.9f, skullZ1),
+            glm::vec3(snoutW * 0.8f, snoutTop, f.snoutZ - 0.01f * f.L),
+            glm::vec3(-snoutW * 0.8f, snoutTop, f.snoutZ - 0.01f * f.L)},
            kSkin);
     // Palate: the red inside shows when the jaws open.
-    b.hexa({glm::vec3(-skullW * 0.8f, f.mouthY - 0.02f * f.H, f.neckZ), glm::vec3(skullW * 0.8f, f.mouthY - 0.02f * f.H, f.neckZ),
+    b.hexa({glm::vec3(-skullW * 0.8f, f.mouthY - 0.02f * f.H, f.neckZ),
+            glm::vec3(skullW * 0.8f, f.mouthY - 0.02f * f.H, f.neckZ),
             glm::vec3(snoutW * 0.8f, f.mouthY - 0.02f * f.H, f.snoutZ - 0.03f * f.L),
             glm::vec3(-snoutW * 0.8f, f.mouthY - 0.02f * f.H, f.snoutZ - 0.03f * f.L),
-            glm::vec3(-skullW * 0.8f, f.mouthY + 0.01f * f.H, f.neckZ), glm::vec3(skullW * 0.8f, f.mouthY + 0.01f * f.H, f.neckZ),
+            glm::vec3(-skullW * 0.8f, f.mouthY + 0.01f * f.H, f.neckZ),
+            glm::vec3(skullW * 0.8f, f.mouthY + 0.01f * f.H, f.neckZ),
             glm::vec3(snoutW * 0.8f, f.mouthY + 0.01f * f.H, f.snoutZ - 0.03f * f.L),
             glm::vec3(-snoutW * 0.8f, f.mouthY + 0.01f * f.H, f.snoutZ - 0.03f * f.L)},
            kMouth);
@@ -123,9 +150,12 @@ void buildHead(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
         // Eyes on top of the skull: the shape a player learns to fear above the water line.
         const float e = 0.035f * f.L * (s.headFrac / 0.33f) * (s.length < 1.5f ? 1.3f : 1.0f);
         const glm::vec3 eye(side * skullW * 0.55f, top + e * 0.4f, f.neckZ + 0.06f * f.L);
-        b.box(eye - glm::vec3(0.0f, e * 0.3f, 0.0f), glm::vec3(e * 1.15f, e * 0.8f, e * 1.2f), kSkin);
-        b.box(eye + glm::vec3(side * e * 0.2f, e * 0.45f, e * 0.25f), glm::vec3(e * 0.8f, e * 0.55f, e * 0.8f), kEye);
-        b.box(eye + glm::vec3(side * e * 0.25f, e * 0.55f, e * 0.95f), glm::vec3(e * 0.18f, e * 0.45f, e * 0.12f), kPupil);
+        b.box(eye - glm::vec3(0.0f, e * 0.3f, 0.0f), glm::vec3(e * 1.15f, e * 0.8f, e * 1.2f),
+              kSkin);
+        b.box(eye + glm::vec3(side * e * 0.2f, e * 0.45f, e * 0.25f),
+              glm::vec3(e * 0.8f, e * 0.55f, e * 0.8f), kEye);
+        b.box(eye + glm::vec3(side * e * 0.25f, e * 0.55f, e * 0.95f),
+              glm::vec3(e * 0.18f, e * 0.45f, e * 0.12f), kPupil);
         // Nostril bumps at the snout tip.
         b.box(glm::vec3(side * snoutW * 0.4f, snoutTop + 0.01f * f.H, f.snoutZ - 0.04f * f.L),
               glm::vec3(0.025f * f.H + 0.01f, 0.04f * f.H, 0.03f * f.H + 0.01f), kScute);
@@ -142,9 +172,12 @@ void buildJaw(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
     const float bottom = 0.08f * f.H;
     const float z0 = f.neckZ - 0.01f * f.L;
     const float z1 = f.snoutZ - 0.015f * f.L;
-    b.hexa({glm::vec3(-skullW, bottom, z0), glm::vec3(skullW, bottom, z0), glm::vec3(snoutW * 0.9f, bottom + 0.05f * f.H, z1),
-            glm::vec3(-snoutW * 0.9f, bottom + 0.05f * f.H, z1), glm::vec3(-skullW, f.mouthY - 0.025f * f.H, z0),
-            glm::vec3(skullW, f.mouthY - 0.025f * f.H, z0), glm::vec3(snoutW, f.mouthY - 0.025f * f.H, z1),
+    b.hexa({glm::vec3(-skullW, bottom, z0), glm::vec3(skullW, bottom, z0),
+            glm::vec3(snoutW * 0.9f, bottom + 0.05f * f.H, z1),
+            glm::vec3(-snoutW * 0.9f, bottom + 0.05f * f.H, z1),
+            glm::vec3(-skullW, f.mouthY - 0.025f * f.H, z0),
+            glm::vec3(skullW, f.mouthY - 0.025f * f.H, z0),
+            glm::vec3(snoutW, f.mouthY - 0.025f * f.H, z1),
             glm::vec3(-snoutW, f.mouthY - 0.025f * f.H, z1)},
            kBelly);
     // Tongue, red on the floor of the mouth.
@@ -152,8 +185,8 @@ void buildJaw(MeshBuilder& b, const CrocShape& s, const CrocFrame& f) {
           glm::vec3(snoutW * 0.9f, 0.012f * f.H, (z1 - z0) * 0.35f), kMouth);
     const float toothSize = 0.12f * f.H;
     for (float side : {-1.0f, 1.0f}) {
-        teethRow(b, side * snoutW * 0.75f, z1 - 0.03f * f.L, z0 + 0.05f * f.L, f.mouthY - 0.03f * f.H, s.teeth, toothSize,
-                 false);
+        teethRow(b, side * snoutW * 0.75f, z1 - 0.03f * f.L, z0 + 0.05f * f.L,
+                 f.mouthY - 0.03f * f.H, s.teeth, toothSize, false);
     }
 }
 
@@ -162,13 +195,17 @@ void buildLeg(MeshBuilder& b, const CrocFrame& f, float side, float z) {
     const glm::vec3 hip(side * f.W * 0.85f, 0.45f * f.H, z);
     const glm::vec3 footC(side * (f.W * 1.45f), 0.03f * f.H, z + 0.03f * f.L);
     // Splayed leg: out and down from the hip, the way crocodiles sprawl.
-    b.hexa({glm::vec3(footC.x - t, footC.y, footC.z - t), glm::vec3(footC.x + t, footC.y, footC.z - t),
-            glm::vec3(footC.x + t, footC.y, footC.z + t), glm::vec3(footC.x - t, footC.y, footC.z + t),
-            glm::vec3(hip.x - t * 1.3f, hip.y + t, hip.z - t * 1.3f), glm::vec3(hip.x + t * 1.3f, hip.y + t, hip.z - t * 1.3f),
-            glm::vec3(hip.x + t * 1.3f, hip.y + t, hip.z + t * 1.3f), glm::vec3(hip.x - t * 1.3f, hip.y + t, hip.z + t * 1.3f)},
-           kSkin);
-    b.taper(footC + glm::vec3(side * t * 0.5f, 0.0f, t * 1.2f), glm::vec3(t * 1.6f, t * 0.35f, t * 1.8f), glm::vec2(1.2f, 1.0f),
-            glm::vec3(0.0f), kScute);
+    b.hexa(
+        {glm::vec3(footC.x - t, footC.y, footC.z - t), glm::vec3(footC.x + t, footC.y, footC.z - t),
+         glm::vec3(footC.x + t, footC.y, footC.z + t), glm::vec3(footC.x - t, footC.y, footC.z + t),
+         glm::vec3(hip.x - t * 1.3f, hip.y + t, hip.z - t * 1.3f),
+         glm::vec3(hip.x + t * 1.3f, hip.y + t, hip.z - t * 1.3f),
+         glm::vec3(hip.x + t * 1.3f, hip.y + t, hip.z + t * 1.3f),
+         glm::vec3(hip.x - t * 1.3f, hip.y + t, hip.z + t * 1.3f)},
+        kSkin);
+    b.taper(footC + glm::vec3(side * t * 0.5f, 0.0f, t * 1.2f),
+            glm::vec3(t * 1.6f, t * 0.35f, t * 1.8f), glm::vec2(1.2f, 1.0f), glm::vec3(0.0f),
+            kScute);
 }
 
 glm::vec3 legPivot(const CrocFrame& f, int leg) {
@@ -185,20 +222,27 @@ BuiltModel buildCroc(ModelId id) {
     MeshBuilder b;
     // Body: wide and low, tapering to the tail.
     b.part("body", -1, glm::vec3(0.0f, 0.5f * f.H, 0.0f));
-    b.hexa({glm::vec3(-f.W * 0.75f, 0.05f * f.H, f.bodyRearZ), glm::vec3(f.W * 0.75f, 0.05f * f.H, f.bodyRearZ),
-            glm::vec3(f.W * 0.85f, 0.05f * f.H, f.neckZ), glm::vec3(-f.W * 0.85f, 0.05f * f.H, f.neckZ),
-            glm::vec3(-f.W * 0.65f, 0.9f * f.H, f.bodyRearZ), glm::vec3(f.W * 0.65f, 0.9f * f.H, f.bodyRearZ),
-            glm::vec3(f.W * 0.75f, 0.95f * f.H, f.neckZ), glm::vec3(-f.W * 0.75f, 0.95f * f.H, f.neckZ)},
+    b.hexa({glm::vec3(-f.W * 0.75f, 0.05f * f.H, f.bodyRearZ),
+            glm::vec3(f.W * 0.75f, 0.05f * f.H, f.bodyRearZ),
+            glm::vec3(f.W * 0.85f, 0.05f * f.H, f.neckZ),
+            glm::vec3(-f.W * 0.85f, 0.05f * f.H, f.neckZ),
+            glm::vec3(-f.W * 0.65f, 0.9f * f.H, f.bodyRearZ),
+            glm::vec3(f.W * 0.65f, 0.9f * f.H, f.bodyRearZ),
+            glm::vec3(f.W * 0.75f, 0.95f * f.H, f.neckZ),
+            glm::vec3(-f.W * 0.75f, 0.95f * f.H, f.neckZ)},
            kSkin);
     const float midZ = (f.bodyRearZ + f.neckZ) * 0.5f;
-    b.taper(glm::vec3(0.0f, 0.0f, midZ), glm::vec3(f.W * 1.0f, 0.12f * f.H, (f.neckZ - f.bodyRearZ) * 0.45f),
+    b.taper(glm::vec3(0.0f, 0.0f, midZ),
+            glm::vec3(f.W * 1.0f, 0.12f * f.H, (f.neckZ - f.bodyRearZ) * 0.45f),
             glm::vec2(0.85f, 1.0f), glm::vec3(0.0f), kBelly);
     // Middle bulge so the widest point is mid-body.
-    b.taper(glm::vec3(0.0f, 0.3f * f.H, midZ), glm::vec3(f.W, 0.3f * f.H, (f.neckZ - f.bodyRearZ) * 0.3f),
-            glm::vec2(0.85f, 1.0f), glm::vec3(0.0f), kSkin);
+    b.taper(glm::vec3(0.0f, 0.3f * f.H, midZ),
+            glm::vec3(f.W, 0.3f * f.H, (f.neckZ - f.bodyRearZ) * 0.3f), glm::vec2(0.85f, 1.0f),
+            glm::vec3(0.0f), kSkin);
     const float scuteSize = 0.16f * f.H + 0.01f;
     for (float side : {-0.35f, 0.35f}) {
-        scuteRow(b, side * f.W, f.bodyRearZ, f.neckZ - 0.02f * f.L, 0.9f * f.H, 0.95f * f.H, s.scutes, scuteSize);
+        scuteRow(b, side * f.W, f.bodyRearZ, f.neckZ - 0.02f * f.L, 0.9f * f.H, 0.95f * f.H,
+                 s.scutes, scuteSize);
     }
     b.part("head", kBody, f.neck);
     buildHead(b, s, f);
@@ -207,19 +251,25 @@ BuiltModel buildCroc(ModelId id) {
     // Tail in two pieces so it can swing; a single row of scutes on the end piece.
     b.part("tail1", kBody, f.tail1);
     const float tz = f.tail2.z;
-    b.hexa({glm::vec3(-f.W * 0.7f, 0.1f * f.H, f.bodyRearZ + 0.01f * f.L), glm::vec3(f.W * 0.7f, 0.1f * f.H, f.bodyRearZ + 0.01f * f.L),
+    b.hexa({glm::vec3(-f.W * 0.7f, 0.1f * f.H, f.bodyRearZ + 0.01f * f.L),
+            glm::vec3(f.W * 0.7f, 0.1f * f.H, f.bodyRearZ + 0.01f * f.L),
             glm::vec3(f.W * 0.4f, 0.15f * f.H, tz), glm::vec3(-f.W * 0.4f, 0.15f * f.H, tz),
-            glm::vec3(-f.W * 0.6f, 0.85f * f.H, f.bodyRearZ + 0.01f * f.L), glm::vec3(f.W * 0.6f, 0.85f * f.H, f.bodyRearZ + 0.01f * f.L),
+            glm::vec3(-f.W * 0.6f, 0.85f * f.H, f.bodyRearZ + 0.01f * f.L),
+            glm::vec3(f.W * 0.6f, 0.85f * f.H, f.bodyRearZ + 0.01f * f.L),
             glm::vec3(f.W * 0.32f, 0.7f * f.H, tz), glm::vec3(-f.W * 0.32f, 0.7f * f.H, tz)},
            kSkin);
     for (float side : {-0.3f, 0.3f}) {
         scuteRow(b, side * f.W, tz, f.bodyRearZ, 0.7f * f.H, 0.85f * f.H, 3, scuteSize * 0.9f);
     }
     b.part("tail2", kTail1, f.tail2);
-    b.hexa({glm::vec3(-f.W * 0.4f, 0.15f * f.H, tz + 0.005f * f.L), glm::vec3(f.W * 0.4f, 0.15f * f.H, tz + 0.005f * f.L),
-            glm::vec3(f.W * 0.05f, 0.35f * f.H, f.tailTipZ), glm::vec3(-f.W * 0.05f, 0.35f * f.H, f.tailTipZ),
-            glm::vec3(-f.W * 0.32f, 0.7f * f.H, tz + 0.005f * f.L), glm::vec3(f.W * 0.32f, 0.7f * f.H, tz + 0.005f * f.L),
-            glm::vec3(f.W * 0.03f, 0.45f * f.H, f.tailTipZ), glm::vec3(-f.W * 0.03f, 0.45f * f.H, f.tailTipZ)},
+    b.hexa({glm::vec3(-f.W * 0.4f, 0.15f * f.H, tz + 0.005f * f.L),
+            glm::vec3(f.W * 0.4f, 0.15f * f.H, tz + 0.005f * f.L),
+            glm::vec3(f.W * 0.05f, 0.35f * f.H, f.tailTipZ),
+            glm::vec3(-f.W * 0.05f, 0.35f * f.H, f.tailTipZ),
+            glm::vec3(-f.W * 0.32f, 0.7f * f.H, tz + 0.005f * f.L),
+            glm::vec3(f.W * 0.32f, 0.7f * f.H, tz + 0.005f * f.L),
+            glm::vec3(f.W * 0.03f, 0.45f * f.H, f.tailTipZ),
+            glm::vec3(-f.W * 0.03f, 0.45f * f.H, f.tailTipZ)},
            kSkin);
     scuteRow(b, 0.0f, f.tailTipZ + 0.03f * f.L, tz, 0.5f * f.H, 0.7f * f.H, 4, scuteSize * 0.8f);
     const char* const legNames[4] = {"leg_fl", "leg_fr", "leg_bl", "leg_br"};
@@ -229,21 +279,22 @@ BuiltModel buildCroc(ModelId id) {
         buildLeg(b, f, p.x < 0.0f ? -1.0f : 1.0f, p.z);
     }
     return b.finish(s.name, {"skin", "belly", "scute", "eye", "pupil", "mouth", "teeth"},
-                    {{rgb(s.skin), rgb(s.belly), rgb(s.scute), rgb(s.eye), rgb(0x141414), rgb(s.mouth), rgb(0xfaf6e8)}});
+                    {{rgb(s.skin), rgb(s.belly), rgb(s.scute), rgb(s.eye), rgb(0x141414),
+                      rgb(s.mouth), rgb(0xfaf6e8)}});
 }
 
 namespace {
 
 struct CrocPose {
-    float lift = 0.0f;      // body y, units
-    float forward = 0.0f;   // body z, units
-    float pitch = 0.0f;     // body nose up (negative) / down (positive), degrees
-    float headUp = 0.0f;    // upper jaw lift, degrees
-    float jawOpen = 0.0f;   // lower jaw drop, degrees
-    float tailSwing = 0.0f; // degrees, tail1; tail2 follows with a lag
+    float lift = 0.0f;       // body y, units
+    float forward = 0.0f;    // body z, units
+    float pitch = 0.0f;      // body nose up (negative) / down (positive), degrees
+    float headUp = 0.0f;     // upper jaw lift, degrees
+    float jawOpen = 0.0f;    // lower jaw drop, degrees
+    float tailSwing = 0.0f;  // degrees, tail1; tail2 follows with a lag
     float tailLag = 0.0f;
-    float legPaddle = 0.0f; // degrees, front and back legs in opposite phase
-    float stretch = 1.0f;   // body length scale (a lunge)
+    float legPaddle = 0.0f;  // degrees, front and back legs in opposite phase
+    float stretch = 1.0f;    // body length scale (a lunge)
 };
 
 void apply(const CrocFrame& f, const CrocPose& p, std::span<glm::mat4> out) {
@@ -256,14 +307,16 @@ void apply(const CrocFrame& f, const CrocPose& p, std::span<glm::mat4> out) {
     out[kTail2] = about(f.tail2, rotateY(p.tailLag));
     for (int leg = 0; leg < 4; ++leg) {
         const float phase = (leg == 0 || leg == 3) ? 1.0f : -1.0f;
-        out[static_cast<std::size_t>(kLegFL + leg)] = about(legPivot(f, leg), rotateY(phase * p.legPaddle));
+        out[static_cast<std::size_t>(kLegFL + leg)] =
+            about(legPivot(f, leg), rotateY(phase * p.legPaddle));
     }
 }
 
 }  // namespace
 
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
-    if (out.size() < kCrocPartCount) return;
+    if (out.size() < kCrocPartCount)
+        return;
     const CrocFrame f = frameOf(shapeFor(id));
     constexpr float kTau = 6.2831853f;
     CrocPose p;
@@ -299,7 +352,8 @@ void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
         p.jawOpen = 4.0f;
         p.lift = 0.02f * f.H * loop;
     } else if (state == states::kBabyCrocSnap) {
-        // The underwater snap starts a quarter in: jaws open up to 0.45, shut by 0.55, then a shake.
+        // The underwater snap starts a quarter in: jaws open up to 0.45, shut by 0.55, then a
+        // shake.
         const float open = pulse(u, 0.15f, 0.45f, 0.55f);
         p.headUp = 25.0f * open;
         p.jawOpen = 35.0f * open;

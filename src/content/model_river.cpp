@@ -65,15 +65,19 @@ BuiltModel whirlpool() {
         const float rr = R * static_cast<float>(ring) / kRings;
         const float a = 2.0f * kPi * static_cast<float>(sector) / kSectors;
         const float fr = static_cast<float>(ring) / kRings;
-        return glm::vec3(std::cos(a) * rr, 0.02f - depth * (1.0f - fr) * (1.0f - fr), std::sin(a) * rr);
+        return glm::vec3(std::cos(a) * rr, 0.02f - depth * (1.0f - fr) * (1.0f - fr),
+                         std::sin(a) * rr);
     };
     for (int ring = 0; ring < kRings; ++ring) {
         for (int s = 0; s < kSectors; ++s) {
             // Arm index: angle plus a twist that grows with the radius makes the spiral.
-            const float arm = static_cast<float>(s) * kArms / kSectors + static_cast<float>(ring) * 0.17f;
+            const float arm =
+                static_cast<float>(s) * kArms / kSectors + static_cast<float>(ring) * 0.17f;
             const int stripe = static_cast<int>(std::floor(arm * 2.0f)) % 2;
-            const int slot = ring == 0 ? kEye : (stripe == 0 ? (ring == kRings - 1 ? kFoam : kMid) : kDeep);
-            const glm::vec3 a0 = at(ring, s), a1 = at(ring, s + 1), c0 = at(ring + 1, s), c1 = at(ring + 1, s + 1);
+            const int slot =
+                ring == 0 ? kEye : (stripe == 0 ? (ring == kRings - 1 ? kFoam : kMid) : kDeep);
+            const glm::vec3 a0 = at(ring, s), a1 = at(ring, s + 1), c0 = at(ring + 1, s),
+                            c1 = at(ring + 1, s + 1);
             if (ring == 0) {
                 b.tri(a0, c1, c0, slot);
             } else {
@@ -110,16 +114,22 @@ BuiltModel bubbleWall() {
         constexpr int kPerLayer = 9;
         for (int i = 0; i < kPerLayer; ++i) {
             const auto seed = static_cast<std::uint32_t>(layer * 101 + i * 7 + 3);
-            const float x = -halfW + 2.0f * halfW * (static_cast<float>(i) + 0.3f + 0.4f * noise01(seed)) / kPerLayer;
+            const float x = -halfW + 2.0f * halfW *
+                                         (static_cast<float>(i) + 0.3f + 0.4f * noise01(seed)) /
+                                         kPerLayer;
             const float band = static_cast<float>((layer + i) % 3);
-            const float y = 0.3f + (height - 0.5f) * (band + 0.2f + 0.6f * noise01(seed + 1)) / 3.0f;
-            const float z = (noise01(seed + 2) - 0.5f) * 0.2f + (static_cast<float>(layer) - 1.0f) * 0.08f;
+            const float y =
+                0.3f + (height - 0.5f) * (band + 0.2f + 0.6f * noise01(seed + 1)) / 3.0f;
+            const float z =
+                (noise01(seed + 2) - 0.5f) * 0.2f + (static_cast<float>(layer) - 1.0f) * 0.08f;
             const float r = 0.14f + 0.12f * noise01(seed + 3);
             b.ball(glm::vec3(x, y, z), glm::vec3(r), kBubble);
             // A glint on the side the camera sees (it follows the frog from behind, from -z).
             const glm::vec3 g(x - r * 0.3f, y + r * 0.3f, z - r * 0.62f);
-            b.quad(g + glm::vec3(r * 0.12f, -r * 0.12f, 0.0f), g + glm::vec3(-r * 0.12f, -r * 0.12f, 0.0f),
-                   g + glm::vec3(-r * 0.12f, r * 0.12f, 0.0f), g + glm::vec3(r * 0.12f, r * 0.12f, 0.0f), kShine);
+            b.quad(g + glm::vec3(r * 0.12f, -r * 0.12f, 0.0f),
+                   g + glm::vec3(-r * 0.12f, -r * 0.12f, 0.0f),
+                   g + glm::vec3(-r * 0.12f, r * 0.12f, 0.0f),
+                   g + glm::vec3(r * 0.12f, r * 0.12f, 0.0f), kShine);
         }
     }
     return b.finish("BubbleWall", {"bubble", "shine", "base"},
@@ -141,9 +151,10 @@ BuiltModel reeds() {
         const float h = 0.6f + 0.5f * noise01(seed + 2);
         b.push(translate(glm::vec3(x, 0.0f, z)) * rotateZ((noise01(seed + 3) - 0.5f) * 16.0f) *
                rotateY(noise01(seed + 4) * 180.0f));
-        b.taper(glm::vec3(0.0f, h * 0.5f, 0.0f), glm::vec3(0.02f, h * 0.5f, 0.012f), glm::vec2(0.3f, 0.5f), glm::vec3(0.0f),
-                i % 2 == 0 ? kLeaf : kLeafDark);
-        if (i % 3 == 0) b.box(glm::vec3(0.0f, h * 0.85f, 0.0f), glm::vec3(0.025f, 0.07f, 0.025f), kStem);
+        b.taper(glm::vec3(0.0f, h * 0.5f, 0.0f), glm::vec3(0.02f, h * 0.5f, 0.012f),
+                glm::vec2(0.3f, 0.5f), glm::vec3(0.0f), i % 2 == 0 ? kLeaf : kLeafDark);
+        if (i % 3 == 0)
+            b.box(glm::vec3(0.0f, h * 0.85f, 0.0f), glm::vec3(0.025f, 0.07f, 0.025f), kStem);
         b.pop();
     }
     return b.finish("PlantReeds", kPlantSlots, kPlantSkin);
@@ -157,8 +168,8 @@ BuiltModel frond() {
         const auto seed = static_cast<std::uint32_t>(i * 31 + 9);
         const float a = static_cast<float>(i) * 120.0f + noise01(seed) * 30.0f;
         b.push(rotateY(a) * translate(glm::vec3(0.35f, 0.0f, 0.0f)) * rotateZ(-8.0f));
-        b.taper(glm::vec3(0.0f, 0.015f, 0.0f), glm::vec3(0.38f, 0.015f, 0.16f), glm::vec2(0.92f, 0.85f), glm::vec3(0.0f),
-                i == 1 ? kLeafDark : kLeaf);
+        b.taper(glm::vec3(0.0f, 0.015f, 0.0f), glm::vec3(0.38f, 0.015f, 0.16f),
+                glm::vec2(0.92f, 0.85f), glm::vec3(0.0f), i == 1 ? kLeafDark : kLeaf);
         b.box(glm::vec3(0.0f, 0.032f, 0.0f), glm::vec3(0.34f, 0.004f, 0.01f), kStem);
         b.pop();
     }
@@ -173,8 +184,10 @@ BuiltModel grass() {
         const auto seed = static_cast<std::uint32_t>(i * 13 + 77);
         const float a = static_cast<float>(i) * 40.0f;
         const float h = 0.15f + 0.15f * noise01(seed);
-        b.push(rotateY(a) * translate(glm::vec3(0.06f + 0.06f * noise01(seed + 1), 0.0f, 0.0f)) * rotateZ(-20.0f));
-        b.spike(glm::vec3(0.0f), glm::vec2(0.02f, 0.012f), glm::vec3(0.0f, h, 0.0f), i % 2 == 0 ? kLeaf : kLeafDark);
+        b.push(rotateY(a) * translate(glm::vec3(0.06f + 0.06f * noise01(seed + 1), 0.0f, 0.0f)) *
+               rotateZ(-20.0f));
+        b.spike(glm::vec3(0.0f), glm::vec2(0.02f, 0.012f), glm::vec3(0.0f, h, 0.0f),
+                i % 2 == 0 ? kLeaf : kLeafDark);
         b.pop();
     }
     return b.finish("PlantGrass", kPlantSlots, kPlantSkin);
@@ -186,8 +199,10 @@ BuiltModel flower() {
     b.part("flower", -1, glm::vec3(0.0f));
     b.prism(glm::vec3(0.0f), 0.22f, 0.02f, 8, kLeaf);
     for (int i = 0; i < 6; ++i) {
-        b.push(translate(glm::vec3(0.0f, 0.02f, 0.0f)) * rotateY(60.0f * static_cast<float>(i)) * rotateZ(-35.0f));
-        b.spike(glm::vec3(0.05f, 0.0f, 0.0f), glm::vec2(0.03f, 0.03f), glm::vec3(0.06f, 0.14f, 0.0f), kPetal);
+        b.push(translate(glm::vec3(0.0f, 0.02f, 0.0f)) * rotateY(60.0f * static_cast<float>(i)) *
+               rotateZ(-35.0f));
+        b.spike(glm::vec3(0.05f, 0.0f, 0.0f), glm::vec2(0.03f, 0.03f),
+                glm::vec3(0.06f, 0.14f, 0.0f), kPetal);
         b.pop();
     }
     b.prism(glm::vec3(0.0f, 0.02f, 0.0f), 0.035f, 0.05f, 6, kHeart);
@@ -201,7 +216,8 @@ BuiltModel bulb() {
     b.ball(glm::vec3(0.0f, 0.08f, 0.0f), glm::vec3(0.12f, 0.1f, 0.12f), kLeafDark);
     for (int i = 0; i < 4; ++i) {
         b.push(rotateY(90.0f * static_cast<float>(i) + 45.0f) * rotateZ(-50.0f));
-        b.taper(glm::vec3(0.0f, 0.18f, 0.0f), glm::vec3(0.04f, 0.12f, 0.015f), glm::vec2(0.2f, 0.6f), glm::vec3(0.0f), kLeaf);
+        b.taper(glm::vec3(0.0f, 0.18f, 0.0f), glm::vec3(0.04f, 0.12f, 0.015f),
+                glm::vec2(0.2f, 0.6f), glm::vec3(0.0f), kLeaf);
         b.pop();
     }
     b.box(glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(0.012f, 0.12f, 0.012f), kStem);
@@ -213,31 +229,42 @@ BuiltModel bulb() {
 
 BuiltModel buildRiver(ModelId id) {
     switch (id) {
-        case ModelId::LilyPad: return lilyPad();
-        case ModelId::Whirlpool: return whirlpool();
-        case ModelId::BubbleWall: return bubbleWall();
-        case ModelId::PlantReeds: return reeds();
-        case ModelId::PlantFrond: return frond();
-        case ModelId::PlantGrass: return grass();
-        case ModelId::PlantFlower: return flower();
-        default: return bulb();
+        case ModelId::LilyPad:
+            return lilyPad();
+        case ModelId::Whirlpool:
+            return whirlpool();
+        case ModelId::BubbleWall:
+            return bubbleWall();
+        case ModelId::PlantReeds:
+            return reeds();
+        case ModelId::PlantFrond:
+            return frond();
+        case ModelId::PlantGrass:
+            return grass();
+        case ModelId::PlantFlower:
+            return flower();
+        default:
+            return bulb();
     }
 }
 
 void poseRiver(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
-    if (out.empty()) return;
+    if (out.empty())
+        return;
     if (id == ModelId::LilyPad && state == states::kPadBounce) {
         // The pad dips under the frog's landing and springs back with a damped wobble.
         const float u = clamp01(t);
         const float wob = std::exp(-4.0f * u) * std::sin(u * 3.0f * 2.0f * kPi + kPi);
-        out[0] = translate(glm::vec3(0.0f, 0.06f * wob, 0.0f)) * scale(glm::vec3(1.0f + 0.05f * wob, 1.0f, 1.0f + 0.05f * wob));
+        out[0] = translate(glm::vec3(0.0f, 0.06f * wob, 0.0f)) *
+                 scale(glm::vec3(1.0f + 0.05f * wob, 1.0f, 1.0f + 0.05f * wob));
     } else if (id == ModelId::Whirlpool && state == states::kWhirlpoolSpin) {
         out[0] = rotateY(-360.0f * wrap01(t));
     } else if (id == ModelId::BubbleWall && state == states::kBubblesRise && out.size() >= 4) {
         // Each layer drifts up and sways; the drift loops so the curtain never runs out.
         for (std::size_t layer = 1; layer < 4; ++layer) {
             // Whole cycles per loop (1, 2, 1) keep the loop seamless.
-            const float phase = wrap01(t * static_cast<float>(1 + layer % 2) + 0.33f * static_cast<float>(layer));
+            const float phase =
+                wrap01(t * static_cast<float>(1 + layer % 2) + 0.33f * static_cast<float>(layer));
             const float sway = 0.05f * std::sin((phase + static_cast<float>(layer)) * 2.0f * kPi);
             out[layer] = translate(glm::vec3(sway, 0.25f * std::sin(phase * 2.0f * kPi), 0.0f));
         }

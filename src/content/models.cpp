@@ -22,25 +22,42 @@ struct Entry {
 
 constexpr std::array<ModelId, kModelCount> makeAll() {
     std::array<ModelId, kModelCount> ids{};
-    for (int i = 0; i < kModelCount; ++i) ids[static_cast<std::size_t>(i)] = static_cast<ModelId>(i);
+    for (int i = 0; i < kModelCount; ++i)
+        ids[static_cast<std::size_t>(i)] = static_cast<ModelId>(i);
     return ids;
 }
 constexpr std::array<ModelId, kModelCount> kAll = makeAll();
 
-bool isFrog(ModelId id) { return id >= ModelId::FrogDaz && id <= ModelId::FrogORerir; }
-bool isAccessory(ModelId id) { return id >= ModelId::AccGlasses && id <= ModelId::AccCape; }
-bool isCroc(ModelId id) { return id >= ModelId::CrocSurface && id <= ModelId::Vuraz; }
-bool isRiver(ModelId id) { return id >= ModelId::LilyPad && id <= ModelId::PlantBulb; }
-bool isCreature(ModelId id) { return id >= ModelId::Koi && id <= ModelId::Gem; }
+bool isFrog(ModelId id) {
+    return id >= ModelId::FrogDaz && id <= ModelId::FrogORerir;
+}
+bool isAccessory(ModelId id) {
+    return id >= ModelId::AccGlasses && id <= ModelId::AccCape;
+}
+bool isCroc(ModelId id) {
+    return id >= ModelId::CrocSurface && id <= ModelId::Vuraz;
+}
+bool isRiver(ModelId id) {
+    return id >= ModelId::LilyPad && id <= ModelId::PlantBulb;
+}
+bool isCreature(ModelId id) {
+    return id >= ModelId::Koi && id <= ModelId::Gem;
+}
 
 BuiltModel buildAny(ModelId id) {
     const int i = static_cast<int>(id);
-    if (isFrog(id)) return detail::buildFrog(i - static_cast<int>(ModelId::FrogDaz));
-    if (isAccessory(id)) return detail::buildAccessory(i - static_cast<int>(ModelId::AccGlasses));
-    if (id == ModelId::FrogTongue) return detail::buildTongue();
-    if (isCroc(id)) return detail::buildCroc(id);
-    if (isRiver(id)) return detail::buildRiver(id);
-    if (isCreature(id)) return detail::buildCreature(id);
+    if (isFrog(id))
+        return detail::buildFrog(i - static_cast<int>(ModelId::FrogDaz));
+    if (isAccessory(id))
+        return detail::buildAccessory(i - static_cast<int>(ModelId::AccGlasses));
+    if (id == ModelId::FrogTongue)
+        return detail::buildTongue();
+    if (isCroc(id))
+        return detail::buildCroc(id);
+    if (isRiver(id))
+        return detail::buildRiver(id);
+    if (isCreature(id))
+        return detail::buildCreature(id);
     return detail::buildScenery(id);
 }
 
@@ -63,13 +80,16 @@ const Entry& entry(ModelId id) {
     static std::array<std::unique_ptr<Entry>, kModelCount> cache;
     static std::array<std::once_flag, kModelCount> once;
     int i = static_cast<int>(id);
-    if (i < 0 || i >= kModelCount) i = 0;
+    if (i < 0 || i >= kModelCount)
+        i = 0;
     const auto idx = static_cast<std::size_t>(i);
     std::call_once(once[idx], [&] {
         auto e = std::make_unique<Entry>();
         e->built = buildAny(static_cast<ModelId>(i));
-        if (e->built.skins.empty()) e->built.skins.emplace_back();
-        for (std::size_t s = 0; s < e->built.skins.size(); ++s) e->skins.push_back(colour(e->built, s));
+        if (e->built.skins.empty())
+            e->built.skins.emplace_back();
+        for (std::size_t s = 0; s < e->built.skins.size(); ++s)
+            e->skins.push_back(colour(e->built, s));
         cache[idx] = std::move(e);
     });
     return *cache[idx];
@@ -77,59 +97,76 @@ const Entry& entry(ModelId id) {
 
 }  // namespace
 
-std::span<const ModelId> allModels() { return kAll; }
+std::span<const ModelId> allModels() {
+    return kAll;
+}
 
-const Model& model(ModelId id) { return model(id, 0); }
+const Model& model(ModelId id) {
+    return model(id, 0);
+}
 
 const Model& model(ModelId id, int skin) {
     const Entry& e = entry(id);
-    if (skin < 0 || static_cast<std::size_t>(skin) >= e.skins.size()) skin = 0;
+    if (skin < 0 || static_cast<std::size_t>(skin) >= e.skins.size())
+        skin = 0;
     return e.skins[static_cast<std::size_t>(skin)];
 }
 
-int skinCount(ModelId id) { return static_cast<int>(entry(id).skins.size()); }
+int skinCount(ModelId id) {
+    return static_cast<int>(entry(id).skins.size());
+}
 
-int materialSlotCount(ModelId id) { return static_cast<int>(entry(id).built.slotNames.size()); }
+int materialSlotCount(ModelId id) {
+    return static_cast<int>(entry(id).built.slotNames.size());
+}
 
 glm::vec3 skinColor(ModelId id, int skin, int slot) {
     const BuiltModel& b = entry(id).built;
-    if (skin < 0 || static_cast<std::size_t>(skin) >= b.skins.size()) return glm::vec3(1.0f, 0.0f, 1.0f);
+    if (skin < 0 || static_cast<std::size_t>(skin) >= b.skins.size())
+        return glm::vec3(1.0f, 0.0f, 1.0f);
     const auto& palette = b.skins[static_cast<std::size_t>(skin)];
-    if (slot < 0 || static_cast<std::size_t>(slot) >= palette.size()) return glm::vec3(1.0f, 0.0f, 1.0f);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= palette.size())
+        return glm::vec3(1.0f, 0.0f, 1.0f);
     return palette[static_cast<std::size_t>(slot)];
 }
 
 std::string_view materialSlotName(ModelId id, int slot) {
     const BuiltModel& b = entry(id).built;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= b.slotNames.size()) return {};
+    if (slot < 0 || static_cast<std::size_t>(slot) >= b.slotNames.size())
+        return {};
     return b.slotNames[static_cast<std::size_t>(slot)];
 }
 
 ModelId frogModel(int frogNumber) {
-    if (frogNumber < 0 || frogNumber >= kFrogCount) frogNumber = 0;
+    if (frogNumber < 0 || frogNumber >= kFrogCount)
+        frogNumber = 0;
     return static_cast<ModelId>(static_cast<int>(ModelId::FrogDaz) + frogNumber);
 }
 
 ModelId accessoryModel(int slot) {
-    if (slot < 0 || slot >= kAccessoryCount) slot = 0;
+    if (slot < 0 || slot >= kAccessoryCount)
+        slot = 0;
     return static_cast<ModelId>(static_cast<int>(ModelId::AccGlasses) + slot);
 }
 
 AccessoryAttachment accessoryAttachment(int slot) {
-    if (slot < 0 || slot >= kAccessoryCount) slot = 0;
+    if (slot < 0 || slot >= kAccessoryCount)
+        slot = 0;
     return detail::attachmentFor(slot);
 }
 
 int findPart(const Model& m, std::string_view partName) {
     for (std::size_t i = 0; i < m.parts.size(); ++i) {
-        if (m.parts[i].name == partName) return static_cast<int>(i);
+        if (m.parts[i].name == partName)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
     for (glm::mat4& m : out) m = glm::mat4(1.0f);
-    if (static_cast<int>(id) < 0 || static_cast<int>(id) >= kModelCount) return;
+    if (static_cast<int>(id) < 0 || static_cast<int>(id) >= kModelCount)
+        return;
     const std::size_t parts = model(id).parts.size();
     // The families write by part index; give them exactly the part count, padding a short span
     // through a scratch array so they never write past what the caller gave.
@@ -137,12 +174,18 @@ void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out)
     std::array<glm::mat4, kMaxParts> scratch;
     scratch.fill(glm::mat4(1.0f));
     std::span<glm::mat4> work(scratch.data(), parts < kMaxParts ? parts : kMaxParts);
-    if (isFrog(id)) detail::poseFrog(id, state, t, work);
-    else if (isAccessory(id)) detail::poseAccessory(id, state, t, work);
-    else if (isCroc(id)) detail::poseCroc(id, state, t, work);
-    else if (isRiver(id)) detail::poseRiver(id, state, t, work);
-    else if (isCreature(id)) detail::poseCreature(id, state, t, work);
-    else detail::poseScenery(id, state, t, work);
+    if (isFrog(id))
+        detail::poseFrog(id, state, t, work);
+    else if (isAccessory(id))
+        detail::poseAccessory(id, state, t, work);
+    else if (isCroc(id))
+        detail::poseCroc(id, state, t, work);
+    else if (isRiver(id))
+        detail::poseRiver(id, state, t, work);
+    else if (isCreature(id))
+        detail::poseCreature(id, state, t, work);
+    else
+        detail::poseScenery(id, state, t, work);
     for (std::size_t i = 0; i < out.size() && i < work.size(); ++i) out[i] = work[i];
 }
 
@@ -169,8 +212,8 @@ bool writeObj(const Model& m, const std::string& path) {
                          static_cast<double>(v.color.z));
         }
         for (const Vertex& v : p.vertices) {
-            std::fprintf(f, "vn %.5f %.5f %.5f\n", static_cast<double>(v.normal.x), static_cast<double>(v.normal.y),
-                         static_cast<double>(v.normal.z));
+            std::fprintf(f, "vn %.5f %.5f %.5f\n", static_cast<double>(v.normal.x),
+                         static_cast<double>(v.normal.y), static_cast<double>(v.normal.z));
         }
         for (std::size_t i = 0; i + 2 < p.vertices.size(); i += 3) {
             const std::size_t a = base + i;

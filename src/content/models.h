@@ -65,7 +65,8 @@ struct Vertex {
 
 struct ModelPart {
     std::string name;
-    int parent = -1;        // index of the parent part, always below this part's own index; -1 for the root
+    int parent =
+        -1;  // index of the parent part, always below this part's own index; -1 for the root
     glm::vec3 pivot{0.0f};  // model-space point the part bends about (a hinge, a shoulder, a neck)
     std::vector<Vertex> vertices;
 };

@@ -10,12 +10,12 @@
 //   4 death       C minor (Phrygian colour), 100 BPM, distorted bass, brass stabs, taiko
 #include "content/music_synth.h"
 
-#include <algorithm>  // Required for: std::max, std::min, std::sort
-#include <cctype>     // Required for: std::isdigit, std::isspace
-#include <cstdlib>    // Required for: std::strtod
-#include <functional> // Required for: std::less
-#include <map>        // Required for: std::map
-#include <tuple>      // Required for: std::tie
+#include <algorithm>   // Required for: std::max, std::min, std::sort
+#include <cctype>      // Required for: std::isdigit, std::isspace
+#include <cstdlib>     // Required for: std::strtod
+#include <functional>  // Required for: std::less
+#include <map>         // Required for: std::map
+#include <tuple>       // Required for: std::tie
 
 #include "content/sound_synth.h"
 #include "content/synth_dsp.h"
@@ -60,14 +60,16 @@ std::vector<Note> parseNotes(const std::string& text, double startBeat, bool* ok
         *ok = true;
     }
     while (pos < text.size()) {
-        while (pos < text.size() && (std::isspace(static_cast<unsigned char>(text[pos])) || text[pos] == '|')) {
+        while (pos < text.size() &&
+               (std::isspace(static_cast<unsigned char>(text[pos])) || text[pos] == '|')) {
             ++pos;
         }
         if (pos >= text.size()) {
             break;
         }
         std::size_t end = pos;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '|') {
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
+               text[end] != '|') {
             ++end;
         }
         const std::string token = text.substr(pos, end - pos);
@@ -84,7 +86,8 @@ std::vector<Note> parseNotes(const std::string& text, double startBeat, bool* ok
         if (at != std::string::npos) {
             char* stop = nullptr;
             velocity = static_cast<float>(std::strtod(rest.c_str() + at + 1, &stop));
-            if (stop == rest.c_str() + at + 1 || *stop != '\0' || velocity < 0.0f || velocity > 1.0f) {
+            if (stop == rest.c_str() + at + 1 || *stop != '\0' || velocity < 0.0f ||
+                velocity > 1.0f) {
                 fail(token);
                 continue;
             }
@@ -123,7 +126,8 @@ std::vector<Note> parseNotes(const std::string& text, double startBeat, bool* ok
     return out;
 }
 
-std::vector<Note> parseSteps(const std::string& pattern, double stepBeats, int midi, double startBeat) {
+std::vector<Note> parseSteps(const std::string& pattern, double stepBeats, int midi,
+                             double startBeat) {
     std::vector<Note> out;
     double beat = startBeat;
     for (char c : pattern) {
@@ -150,14 +154,17 @@ using music::Note;
 // Each renders one note into `out` (n samples: the held part, `gate` samples, plus the
 // instrument's tail), starting from silence.
 
-using RenderFn = void (*)(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng);
+using RenderFn = void (*)(float* out, std::size_t n, std::size_t gate, double hz, float vel,
+                          Rng& rng);
 
 struct Instrument {
     RenderFn render;
     double tailSeconds;  // how long a note may sound after it is released
 };
 
-double secondsOf(std::size_t samples) { return static_cast<double>(samples) * dsp::kSecondsPerSample; }
+double secondsOf(std::size_t samples) {
+    return static_cast<double>(samples) * dsp::kSecondsPerSample;
+}
 
 // Level below which a decaying voice is silent for our purposes (−80 dB); the voices stop
 // computing there rather than run out their whole tail.
@@ -172,7 +179,8 @@ void marimba(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&)
     const float d2 = dsp::decayPerSample(0.045);  // the bar's bright 4th partial dies at once
     std::size_t i = 0;
     for (; i < n && e2 > kSilentLevel; ++i) {
-        out[i] = dsp::sinCycles(fundamental.step(hz)) * e1 + dsp::sinCycles(overtone.step(hz * 3.93)) * e2;
+        out[i] = dsp::sinCycles(fundamental.step(hz)) * e1 +
+                 dsp::sinCycles(overtone.step(hz * 3.93)) * e2;
         e1 *= d1;
         e2 *= d2;
     }
@@ -184,7 +192,8 @@ void marimba(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&)
 
 // Karplus-Strong plucked string: a burst of noise circulating in a tuned, damped delay line.
 // `brightness` colours the burst, `damping` sets how long it rings.
-void plucked(float* out, std::size_t n, double hz, float vel, Rng& rng, double brightness, float damping) {
+void plucked(float* out, std::size_t n, double hz, float vel, Rng& rng, double brightness,
+             float damping) {
     const double period = dsp::kSampleRate / hz;
     const double delay = period - 0.5;  // the two-point average adds half a sample
     const auto whole = static_cast<std::size_t>(delay);
@@ -219,8 +228,8 @@ void harp(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& rng
 
 // Detuned saws through a low-pass: the pads and strings.
 template <int Voices>
-void sawPad(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng, const dsp::Adsr& env,
-            double cutoff, double detuneCents, double vibratoHz) {
+void sawPad(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng& rng,
+            const dsp::Adsr& env, double cutoff, double detuneCents, double vibratoHz) {
     static_assert(Voices == 2 || Voices == 3, "a pad is a detuned pair or a trio");
     // The pads are most of the music's cost, so this loop steps its three phases by hand.
     double phase[Voices];
@@ -288,7 +297,8 @@ void horn(float* out, std::size_t n, std::size_t gate, double hz, float vel, Rng
             f = hz * dsp::exp2Small(depth / 1200.0 * dsp::sinCycles(vib.value));
         }
         vib.step(5.0);
-        out[i] = lp.process(dsp::sawWave(p.step(f), f * dsp::kSecondsPerSample)).low * amp.next() * vel;
+        out[i] =
+            lp.process(dsp::sawWave(p.step(f), f * dsp::kSecondsPerSample)).low * amp.next() * vel;
     }
 }
 
@@ -303,11 +313,13 @@ void squareLead(float* out, std::size_t n, std::size_t gate, double hz, float ve
     double f = hz;
     for (std::size_t i = 0; i < n; ++i) {
         if ((i & 15u) == 0) {
-            const double depth = secondsOf(i) < 0.18 ? 0.0 : 18.0;  // cents, once the note has spoken
+            const double depth =
+                secondsOf(i) < 0.18 ? 0.0 : 18.0;  // cents, once the note has spoken
             f = hz * dsp::exp2Small(depth / 1200.0 * dsp::sinCycles(vib.value));
         }
         vib.step(6.0);
-        out[i] = lp.process(dsp::pulseWave(p.step(f), f * dsp::kSecondsPerSample, 0.25)).low * amp.next() * vel;
+        out[i] = lp.process(dsp::pulseWave(p.step(f), f * dsp::kSecondsPerSample, 0.25)).low *
+                 amp.next() * vel;
     }
 }
 
@@ -332,7 +344,8 @@ void pulseBass(float* out, std::size_t n, std::size_t gate, double hz, float vel
         if ((i & 15u) == 0) {
             lp.set(350.0 + 1800.0 * dsp::expApprox(-t / 0.07), 1.2);
         }
-        out[i] = lp.process(dsp::pulseWave(p.step(hz), hz * dsp::kSecondsPerSample, 0.5)).low * amp.next() * vel;
+        out[i] = lp.process(dsp::pulseWave(p.step(hz), hz * dsp::kSecondsPerSample, 0.5)).low *
+                 amp.next() * vel;
     }
 }
 
@@ -379,7 +392,8 @@ void wobblePad(float* out, std::size_t n, std::size_t gate, double hz, float vel
             drift = dsp::exp2Small(0.004 * dsp::sinCycles(lfo.value));  // ±5 cents, slowly
         }
         lfo.step(0.7);
-        const float s = dsp::sinCycles(a.step(hz)) + 0.3f * dsp::triangleWave(b.step(2.0 * hz * drift));
+        const float s =
+            dsp::sinCycles(a.step(hz)) + 0.3f * dsp::triangleWave(b.step(2.0 * hz * drift));
         out[i] = s * amp.next() * vel;
     }
 }
@@ -424,8 +438,9 @@ void distBass(float* out, std::size_t n, std::size_t gate, double hz, float vel,
     lp.set(700.0, 0.9);
     dsp::Envelope amp(env, gate);
     for (std::size_t i = 0; i < n; ++i) {
-        const float s = dsp::sawWave(p.step(hz), hz * dsp::kSecondsPerSample) +
-                        0.6f * dsp::pulseWave(sub.step(hz * 0.5), hz * 0.5 * dsp::kSecondsPerSample, 0.5);
+        const float s =
+            dsp::sawWave(p.step(hz), hz * dsp::kSecondsPerSample) +
+            0.6f * dsp::pulseWave(sub.step(hz * 0.5), hz * 0.5 * dsp::kSecondsPerSample, 0.5);
         out[i] = lp.process(dsp::softClip(s * 2.5f)).low * amp.next() * vel;
     }
 }
@@ -445,15 +460,17 @@ void kick(float* out, std::size_t n, std::size_t, double hz, float vel, Rng&) {
     }
 }
 
-void noiseHit(float* out, std::size_t n, float vel, Rng& rng, dsp::NoiseFilter filter, double hz, double q,
-              double tau) {
+void noiseHit(float* out, std::size_t n, float vel, Rng& rng, dsp::NoiseFilter filter, double hz,
+              double q, double tau) {
     dsp::Svf f;
     f.set(hz, q);
     float e = vel;
     const float d = dsp::decayPerSample(tau);
     for (std::size_t i = 0; i < n && e > kSilentLevel; ++i) {
         const dsp::Svf::Out o = f.process(rng.bipolar());
-        const float v = filter == dsp::NoiseFilter::Low ? o.low : filter == dsp::NoiseFilter::Band ? o.band : o.high;
+        const float v = filter == dsp::NoiseFilter::Low    ? o.low
+                        : filter == dsp::NoiseFilter::Band ? o.band
+                                                           : o.high;
         out[i] += v * e;
         e *= d;
     }
@@ -509,7 +526,8 @@ void timpani(float* out, std::size_t n, std::size_t, double hz, float vel, Rng& 
         const double f = hz * (1.0 + sweep);
         sweep *= sweepDecay;
         out[i] = (dsp::sinCycles(p1.step(f)) + 0.5f * dsp::sinCycles(p2.step(f * 1.5)) +
-                  0.25f * dsp::sinCycles(p3.step(f * 1.99))) * e;
+                  0.25f * dsp::sinCycles(p3.step(f * 1.99))) *
+                 e;
         e *= d;
     }
     noiseHit(out, n, vel * 0.3f, rng, dsp::NoiseFilter::Low, 400.0, 0.7, 0.03);
@@ -568,7 +586,8 @@ struct NoteKey {
         if (render != o.render) {
             return std::less<RenderFn>()(render, o.render);
         }
-        return std::tie(midi, gate, length, velocity) < std::tie(o.midi, o.gate, o.length, o.velocity);
+        return std::tie(midi, gate, length, velocity) <
+               std::tie(o.midi, o.gate, o.length, o.velocity);
     }
 };
 
@@ -585,11 +604,13 @@ Buffer renderLoop(const std::vector<Track>& tracks, double bpm, double beats, st
             const auto start = static_cast<std::size_t>(note.beat * samplesPerBeat + 0.5);
             const auto gate = static_cast<std::size_t>(note.beats * samplesPerBeat + 0.5);
             const std::size_t n = std::min(gate + tail, loopLen);  // never longer than the loop
-            const NoteKey key{track.instrument.render, note.midi, std::min(gate, n), n, note.velocity};
+            const NoteKey key{track.instrument.render, note.midi, std::min(gate, n), n,
+                              note.velocity};
             auto found = rendered.find(key);
             if (found == rendered.end()) {
                 Buffer voice(n, 0.0f);
-                track.instrument.render(voice.data(), n, key.gate, dsp::midiToHz(note.midi), note.velocity, rng);
+                track.instrument.render(voice.data(), n, key.gate, dsp::midiToHz(note.midi),
+                                        note.velocity, rng);
                 for (std::size_t i = 0; i < std::min(ramp, n); ++i) {
                     voice[i] *= static_cast<float>(i) / static_cast<float>(ramp);
                 }
@@ -626,8 +647,8 @@ std::string repeat(const std::string& text, int times) {
 // Arpeggiates the chords of `chords` (notes that start together form a chord) in steps of
 // `stepBeats`, walking the chord's notes, sorted low to high, in the order of `order`,
 // transposed by `shift` semitones.
-std::vector<Note> arpeggio(const std::vector<Note>& chords, double stepBeats, const std::vector<int>& order,
-                           int shift, float velocity) {
+std::vector<Note> arpeggio(const std::vector<Note>& chords, double stepBeats,
+                           const std::vector<int>& order, int shift, float velocity) {
     std::vector<Note> out;
     std::size_t i = 0;
     while (i < chords.size()) {
@@ -643,7 +664,8 @@ std::vector<Note> arpeggio(const std::vector<Note>& chords, double stepBeats, co
             const int pick = order[static_cast<std::size_t>(s) % order.size()];
             // Indices past the top of the chord climb into the next octave.
             const int count = static_cast<int>(tones.size());
-            const int midi = tones[static_cast<std::size_t>(pick % count)] + 12 * (pick / count) + shift;
+            const int midi =
+                tones[static_cast<std::size_t>(pick % count)] + 12 * (pick / count) + shift;
             out.push_back(Note{chords[i].beat + s * stepBeats, stepBeats, midi, velocity});
         }
         i = j;
@@ -667,16 +689,18 @@ Buffer menuTheme() {
         " A3+C4+E4:2 F#3+A3+D4:2 | G3+B3+D4:4");
     std::vector<Track> t;
     t.push_back({kMarimba,
-                 music::parseNotes("B4:1 D5:1 G5:1.5 F#5:.5 | E5:1 D5:1 B4:2 | C5:1 E5:1 G5:1 E5:1 |"
-                                   " F#5:1.5 E5:.5 D5:2 | B4:.5 C5:.5 D5:1 G5:1 B5:1 | A5:1 G5:.5 E5:.5 D5:2 |"
-                                   " C5:1 E5:1 D5:1 F#5:1 | G5:3 r:1"),
+                 music::parseNotes(
+                     "B4:1 D5:1 G5:1.5 F#5:.5 | E5:1 D5:1 B4:2 | C5:1 E5:1 G5:1 E5:1 |"
+                     " F#5:1.5 E5:.5 D5:2 | B4:.5 C5:.5 D5:1 G5:1 B5:1 | A5:1 G5:.5 E5:.5 D5:2 |"
+                     " C5:1 E5:1 D5:1 F#5:1 | G5:3 r:1"),
                  0.55f});
     t.push_back({kKalimba, arpeggio(chords, 0.5, {0, 2, 1, 2, 3, 2, 1, 2}, 12, 0.45f), 0.35f});
     t.push_back({kSoftPad, chords, 0.18f});
-    t.push_back({kSineBass,
-                 music::parseNotes("G2:2 D3:2 | E2:2 B2:2 | C3:2 G2:2 | D3:2 A2:2 | G2:2 D3:2 | E2:2 B2:2 |"
-                                   " A2:2 D3:2 | G2:4"),
-                 0.45f});
+    t.push_back(
+        {kSineBass,
+         music::parseNotes("G2:2 D3:2 | E2:2 B2:2 | C3:2 G2:2 | D3:2 A2:2 | G2:2 D3:2 | E2:2 B2:2 |"
+                           " A2:2 D3:2 | G2:4"),
+         0.45f});
     t.push_back({kShaker, music::parseSteps(repeat("x.o.x.o.x.o.x.o.", 8), 0.25, 60), 0.12f});
     t.push_back({kKick, music::parseSteps(repeat("o.......o.......", 8), 0.25, 31), 0.3f});
     return renderLoop(t, kBpm, kBeats, 0x7E0u);
@@ -687,13 +711,17 @@ Buffer menuTheme() {
 Buffer introTheme() {
     constexpr double kBpm = 70.0;
     constexpr double kBeats = 16.0;  // 4 bars, 13.7 s
-    const auto chords = music::parseNotes("D3+F3+A3+D4:4 | D3+F3+Bb3+D4:4 | D3+G3+Bb3+D4:4 | C#3+E3+A3+C#4:4");
+    const auto chords =
+        music::parseNotes("D3+F3+A3+D4:4 | D3+F3+Bb3+D4:4 | D3+G3+Bb3+D4:4 | C#3+E3+A3+C#4:4");
     std::vector<Track> t;
     t.push_back({kStrings, chords, 0.3f});
     t.push_back({kStrings, music::parseNotes("D2:4 | Bb1:4 | G1:4 | A1:4"), 0.35f});
-    t.push_back({kHorn, music::parseNotes("A4:3 G4:.5 F4:.5 | F4:3 G4:1 | Bb4:2 A4:1 G4:1 | A4:2 G4:1 E4:1"),
-                 0.42f});
-    t.push_back({kHarp, arpeggio(chords, 1.0 / 3.0, {0, 1, 2, 3, 4, 3, 2, 1, 2, 3, 5, 3}, 12, 0.5f), 0.3f});
+    t.push_back(
+        {kHorn,
+         music::parseNotes("A4:3 G4:.5 F4:.5 | F4:3 G4:1 | Bb4:2 A4:1 G4:1 | A4:2 G4:1 E4:1"),
+         0.42f});
+    t.push_back(
+        {kHarp, arpeggio(chords, 1.0 / 3.0, {0, 1, 2, 3, 4, 3, 2, 1, 2, 3, 5, 3}, 12, 0.5f), 0.3f});
     t.push_back({kTimpani,
                  concat(music::parseSteps(repeat("x...............", 3), 0.25, 38),
                         music::parseSteps("x.......o.o.oooo", 0.25, 33, 12.0)),
@@ -711,12 +739,14 @@ Buffer runTheme() {
         "A4+C#5+E5:4 | F#4+A4+C#5:4 | F#4+A4+D5:4 | E4+G#4+B4:4 | A4+C#5+E5:4 | F#4+A4+C#5:4 |"
         " F#4+A4+D5:2 E4+G#4+B4:2 | A4+C#5+E5:4");
     std::vector<Track> t;
-    t.push_back({kSquareLead,
-                 music::parseNotes("A4:.5 C#5:.5 E5:.5 A5:.5 G#5:.5 E5:.5 C#5:1 | F#5:.5 E5:.5 C#5:.5 A4:.5 C#5:1 E5:1 |"
-                                   " F#5:.75 E5:.75 D5:.5 A4:1 D5:1 | E5:.5 F#5:.5 G#5:.5 B5:.5 G#5:2 |"
-                                   " A5:.5 E5:.5 C#5:.5 E5:.5 A5:1 B5:1 | C#6:.5 B5:.5 A5:.5 F#5:.5 A5:2 |"
-                                   " F#5:.5 A5:.5 D5:1 E5:.5 G#5:.5 B5:1 | A5:2 E5:1 C#5:1"),
-                 0.32f});
+    t.push_back(
+        {kSquareLead,
+         music::parseNotes(
+             "A4:.5 C#5:.5 E5:.5 A5:.5 G#5:.5 E5:.5 C#5:1 | F#5:.5 E5:.5 C#5:.5 A4:.5 C#5:1 E5:1 |"
+             " F#5:.75 E5:.75 D5:.5 A4:1 D5:1 | E5:.5 F#5:.5 G#5:.5 B5:.5 G#5:2 |"
+             " A5:.5 E5:.5 C#5:.5 E5:.5 A5:1 B5:1 | C#6:.5 B5:.5 A5:.5 F#5:.5 A5:2 |"
+             " F#5:.5 A5:.5 D5:1 E5:.5 G#5:.5 B5:1 | A5:2 E5:1 C#5:1"),
+         0.32f});
     t.push_back({kPulseBass, arpeggio(chords, 0.5, {0, 1}, 0, 1.0f), 0.4f});
     t.push_back({kTriangleArp, arpeggio(triads, 0.5, {0, 1, 2, 1}, 12, 0.8f), 0.18f});
     t.push_back({kKick, music::parseSteps(repeat("x...x...x...x...", 8), 0.25, 33), 0.6f});
@@ -732,11 +762,13 @@ Buffer runTheme() {
 Buffer underwaterTheme() {
     constexpr double kBpm = 76.0;
     constexpr double kBeats = 16.0;  // 4 bars, 12.6 s
-    const auto chords = music::parseNotes("Eb3+Bb3+D4+G4:4 | Eb3+A3+C4+F4:4 | G3+Bb3+D4+F4:4 | F3+A3+C4+F4:4");
+    const auto chords =
+        music::parseNotes("Eb3+Bb3+D4+G4:4 | Eb3+A3+C4+F4:4 | G3+Bb3+D4+F4:4 | F3+A3+C4+F4:4");
     std::vector<Track> t;
     t.push_back({kWobblePad, chords, 0.2f});
     t.push_back({kSineBass, music::parseNotes("Eb2:4 | Eb2:4 | G2:4 | F2:4"), 0.45f});
-    t.push_back({kFmBell, music::parseNotes("G5:2 Bb5:1 A5:1 | C6:3 Bb5:1 | D6:2 Bb5:2 | A5:2 F5:2"), 0.3f});
+    t.push_back({kFmBell,
+                 music::parseNotes("G5:2 Bb5:1 A5:1 | C6:3 Bb5:1 | D6:2 Bb5:2 | A5:2 F5:2"), 0.3f});
     t.push_back({kFmBellShort, arpeggio(chords, 1.0, {0, 2, 1, 3}, 12, 0.5f), 0.14f});
     // Bubbles drift up at fixed places; drawn once from a fixed seed so every start-up has them.
     std::vector<Note> bubbles;
@@ -744,7 +776,8 @@ Buffer underwaterTheme() {
     static constexpr int kLydianHigh[] = {87, 89, 91, 93, 94, 96, 98};  // Eb6 F6 G6 A6 Bb6 C7 D7
     for (int i = 0; i < 24; ++i) {
         const double beat = static_cast<double>(place.uniform()) * kBeats;
-        bubbles.push_back(Note{beat, 0.1, kLydianHigh[place.next() % 7] - 12, 0.4f + 0.4f * place.uniform()});
+        bubbles.push_back(
+            Note{beat, 0.1, kLydianHigh[place.next() % 7] - 12, 0.4f + 0.4f * place.uniform()});
     }
     t.push_back({kBubble, bubbles, 0.12f});
     return renderLoop(t, kBpm, kBeats, 0x7E3u);
@@ -756,15 +789,19 @@ Buffer deathTheme() {
     constexpr double kBeats = 16.0;  // 4 bars, 9.6 s
     const std::string barC = "C2:.5 C2:.5 C3:.5 C2:.5 Db2:.5 C2:.5 Bb1:.5 C2:.5 |";
     std::vector<Track> t;
-    t.push_back({kDistBass,
-                 music::parseNotes(barC + " Db2:.5 Db2:.5 Db3:.5 Db2:.5 C2:.5 Db2:.5 Ab1:.5 Db2:.5 |" + barC +
-                                   " G1:.5 G1:.5 G2:.5 G1:.5 Ab1:.5 G1:.5 B1:.5 D2:.5"),
-                 0.42f});
-    t.push_back({kBrass,
-                 music::parseNotes("C4+Eb4+G4:.5 r:1 C4+Eb4+G4:.5 r:2 | Db4+F4+Ab4:.5 r:1 Db4+F4+Ab4:.5 r:2 |"
-                                   " C4+Eb4+G4:.5 r:1 C4+Eb4+G4:.5 r:2 | B3+D4+G4:.5 r:1 B3+D4+G4:.5 r:.5 B3+D4+F4:1.5"),
-                 0.22f});
-    t.push_back({kDarkChoir, music::parseNotes("C3+G3+Eb4:4 | Db3+Ab3+F4:4 | C3+G3+Eb4:4 | B2+G3+D4:4"), 0.2f});
+    t.push_back(
+        {kDistBass,
+         music::parseNotes(barC + " Db2:.5 Db2:.5 Db3:.5 Db2:.5 C2:.5 Db2:.5 Ab1:.5 Db2:.5 |" +
+                           barC + " G1:.5 G1:.5 G2:.5 G1:.5 Ab1:.5 G1:.5 B1:.5 D2:.5"),
+         0.42f});
+    t.push_back(
+        {kBrass,
+         music::parseNotes(
+             "C4+Eb4+G4:.5 r:1 C4+Eb4+G4:.5 r:2 | Db4+F4+Ab4:.5 r:1 Db4+F4+Ab4:.5 r:2 |"
+             " C4+Eb4+G4:.5 r:1 C4+Eb4+G4:.5 r:2 | B3+D4+G4:.5 r:1 B3+D4+G4:.5 r:.5 B3+D4+F4:1.5"),
+         0.22f});
+    t.push_back({kDarkChoir,
+                 music::parseNotes("C3+G3+Eb4:4 | Db3+Ab3+F4:4 | C3+G3+Eb4:4 | B2+G3+D4:4"), 0.2f});
     t.push_back({kHorn, music::parseNotes("G4:4 | Ab4:4 | G4:2 Eb4:2 | D4:2 B3:2"), 0.2f});
     t.push_back({kTaiko,
                  concat(music::parseSteps(repeat("x.....x.x.......", 3), 0.25, 36),
@@ -780,10 +817,8 @@ struct ThemeDef {
 };
 
 const ThemeDef kThemes[kThemeCount] = {
-    {"theme_menu", menuTheme},
-    {"theme_intro", introTheme},
-    {"theme_run", runTheme},
-    {"theme_underwater", underwaterTheme},
+    {"theme_menu", menuTheme},   {"theme_intro", introTheme},
+    {"theme_run", runTheme},     {"theme_underwater", underwaterTheme},
     {"theme_death", deathTheme},
 };
 

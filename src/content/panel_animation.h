@@ -10,7 +10,7 @@
 namespace lily::content {
 
 class PanelAnimation : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "PanelAnimation"; }
     void update() override;
     eng::Animator* animator = nullptr;

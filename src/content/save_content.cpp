@@ -26,8 +26,8 @@ constexpr const char* kInitialTotal = "0";
 // The four frogs by number, the names the roster and the store use.
 constexpr const char* kFrogNames[SaveAndLoad::kFrogs] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 // The settings switches in the order of the stored preferences: each one turns its feature off.
-constexpr const char* kPrefToggleNames[SaveAndLoad::kUserPrefs] = {"SoundEffectsOff", "MusicOff",
-                                                                   "InterfaceSoundsOff", "HapticsOff"};
+constexpr const char* kPrefToggleNames[SaveAndLoad::kUserPrefs] = {
+    "SoundEffectsOff", "MusicOff", "InterfaceSoundsOff", "HapticsOff"};
 
 GameObject& panel(eng::Scene& s, GameObject* parent, const char* name, bool active) {
     GameObject& o = s.create(name, parent);
@@ -78,7 +78,8 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     sl.mainFliesUI->setText(kInitialTotal);
     sl.highScoreUI->setText(kInitialTotal);
     // The death prompt shows the gem total beside its revive prices.
-    if (GameObject* prompt = s.find("UI/DeathPrompt")) sl.gemsInDeathUI = &text(s, prompt, "GemsTotal", kInitialTotal);
+    if (GameObject* prompt = s.find("UI/DeathPrompt"))
+        sl.gemsInDeathUI = &text(s, prompt, "GemsTotal", kInitialTotal);
 
     GameObject& holder = panel(s, hubs.ui, "SavedProgress", true);
 
@@ -114,7 +115,8 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
         sl.skillImages.push_back(&image);
     }
     sl.texToggles[0]->setIsOnWithoutNotify(true);  // every frog starts in its first skin
-    for (std::size_t i = 0; i < SaveAndLoad::kSkillSprites; ++i) sl.skill_Images[i] = "skill_" + std::to_string(i);
+    for (std::size_t i = 0; i < SaveAndLoad::kSkillSprites; ++i)
+        sl.skill_Images[i] = "skill_" + std::to_string(i);
     GameObject& accIntro = panel(s, &frogs, "AccessoryIntro", true);
     auto& accAnim = accIntro.add<eng::Animator>();
     auto ctrl = std::make_shared<eng::AnimatorController>();
@@ -143,14 +145,16 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     for (std::size_t f = 0; f < SaveAndLoad::kFrogs; ++f) {
         GameObject* root = f == 0 ? mc.player : &s.create(kFrogNames[f], frogHolder);
         GameObject* body = root->find("Body");
-        if (body == nullptr) body = &s.create("Body", root);
+        if (body == nullptr)
+            body = &s.create("Body", root);
         sl.frogMeshes[f] = body;
         for (std::size_t k = 0; k < 3; ++k) {
             GameObject& acc = s.create("Accessory_" + std::to_string(k), root);
             acc.setActive(false);
             sl.physcialAccessories[3 * f + k] = &acc;
         }
-        if (f != 0) root->setActive(false);
+        if (f != 0)
+            root->setActive(false);
     }
 }
 

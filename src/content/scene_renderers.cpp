@@ -25,8 +25,11 @@ std::array<int, kModelCount>& registryIds() {
             d.name = m.name;
             d.parts = eng::ModelDesc::partsFrom(m.parts);
             d.unlit = m.glows;
-            d.pose = [id](std::string_view state, float t, std::span<glm::mat4> parts) { pose(id, state, t, parts); };
-            for (int k = 1; k < skinCount(id); ++k) d.skinColors.push_back(eng::ModelDesc::colorsFrom(model(id, k).parts));
+            d.pose = [id](std::string_view state, float t, std::span<glm::mat4> parts) {
+                pose(id, state, t, parts);
+            };
+            for (int k = 1; k < skinCount(id); ++k)
+                d.skinColors.push_back(eng::ModelDesc::colorsFrom(model(id, k).parts));
             out[static_cast<std::size_t>(id)] = eng::modelRegistry().add(std::move(d));
         }
         return out;
@@ -41,23 +44,34 @@ struct NameRule {
     ModelId model;
 };
 constexpr NameRule kRules[] = {
-    {"BubbleWall", ModelId::BubbleWall},   {"CrocBody", ModelId::CrocSurface},
-    {"Koi", ModelId::Koi},                 {"Firefly", ModelId::Firefly},
-    {"Gem_", ModelId::Gem},                {"PlantReeds", ModelId::PlantReeds},
-    {"PlantFrond", ModelId::PlantFrond},   {"RockLarge", ModelId::RockLarge},
-    {"RockSmall", ModelId::RockSmall},     {"SunkenLog", ModelId::SunkenLog},
-    {"BushLarge", ModelId::BushLarge},     {"BushSmall", ModelId::BushSmall},
-    {"TreePine", ModelId::TreePine},       {"TreeRound", ModelId::TreeRound},
-    {"LilyLarge", ModelId::LilyPad},       {"StartArea", ModelId::StartArea},
-    {"Vuraz_intro", ModelId::Vuraz},       {"VurazModel", ModelId::Vuraz},
+    {"BubbleWall", ModelId::BubbleWall},
+    {"CrocBody", ModelId::CrocSurface},
+    {"Koi", ModelId::Koi},
+    {"Firefly", ModelId::Firefly},
+    {"Gem_", ModelId::Gem},
+    {"PlantReeds", ModelId::PlantReeds},
+    {"PlantFrond", ModelId::PlantFrond},
+    {"RockLarge", ModelId::RockLarge},
+    {"RockSmall", ModelId::RockSmall},
+    {"SunkenLog", ModelId::SunkenLog},
+    {"BushLarge", ModelId::BushLarge},
+    {"BushSmall", ModelId::BushSmall},
+    {"TreePine", ModelId::TreePine},
+    {"TreeRound", ModelId::TreeRound},
+    {"LilyLarge", ModelId::LilyPad},
+    {"StartArea", ModelId::StartArea},
+    {"Vuraz_intro", ModelId::Vuraz},
+    {"VurazModel", ModelId::Vuraz},
     {"CrocUnderwater_", ModelId::CrocUnderwater},
-    {"Weed", ModelId::Weed},               {"LilyDeco", ModelId::LilyPad},
+    {"Weed", ModelId::Weed},
+    {"LilyDeco", ModelId::LilyPad},
 };
 
 constexpr std::array<std::string_view, kFrogCount> kFrogNames{"Daz", "Davo", "Rerir", "O'Rerir"};
 
 void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
-    if (o.getComponent<eng::MeshRenderer>() != nullptr) return;
+    if (o.getComponent<eng::MeshRenderer>() != nullptr)
+        return;
     auto& r = o.add<eng::MeshRenderer>();
     r.model = registeredModel(id);
     r.skin = skin;
@@ -66,16 +80,19 @@ void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
 void attach(eng::Scene& s, eng::GameObject& o) {
     const std::string& n = o.name();
     for (int f = 0; f < kFrogCount; ++f) {
-        if (n == kFrogNames[static_cast<std::size_t>(f)] && o.getComponent<eng::Animator>() != nullptr) {
+        if (n == kFrogNames[static_cast<std::size_t>(f)] &&
+            o.getComponent<eng::Animator>() != nullptr) {
             addRenderer(o, frogModel(f));
         }
     }
     // A frog's accessories: Accessory_k under frog f is slot f * 3 + k.
     if (n.rfind("Accessory_", 0) == 0 && o.parent() != nullptr) {
         for (int f = 0; f < kFrogCount; ++f) {
-            if (o.parent()->name() != kFrogNames[static_cast<std::size_t>(f)]) continue;
+            if (o.parent()->name() != kFrogNames[static_cast<std::size_t>(f)])
+                continue;
             int k = n.back() - '0';
-            if (k < 0 || k >= 3) continue;
+            if (k < 0 || k >= 3)
+                continue;
             // Worn where it attaches to the frog at rest (the frog's parts rest at identity).
             o.setLocalPosition(accessoryAttachment(f * 3 + k).offset);
             addRenderer(o, accessoryModel(f * 3 + k));
@@ -94,8 +111,10 @@ void attach(eng::Scene& s, eng::GameObject& o) {
         o.setLocalScale({1.0f, 1.0f, kBlockLength / units::kBankChunkLength});
         addRenderer(o, n.back() == 'L' ? ModelId::BankLeft : ModelId::BankRight);
     }
-    if (n == "Fly" && o.parent() != nullptr && o.parent()->name() == "Fly") addRenderer(o, ModelId::Fly);
-    if (n == "Croc" && o.parent() != nullptr && o.parent()->name() == "FallCroc") addRenderer(o, ModelId::CrocSurface);
+    if (n == "Fly" && o.parent() != nullptr && o.parent()->name() == "Fly")
+        addRenderer(o, ModelId::Fly);
+    if (n == "Croc" && o.parent() != nullptr && o.parent()->name() == "FallCroc")
+        addRenderer(o, ModelId::CrocSurface);
     for (const NameRule& r : kRules) {
         if (n.rfind(r.prefix, 0) == 0) {
             addRenderer(o, r.model);
@@ -103,7 +122,8 @@ void attach(eng::Scene& s, eng::GameObject& o) {
         }
     }
     // Rocks and sunken logs block an underwater crocodile's way.
-    if ((n.rfind("RockLarge", 0) == 0 || n.rfind("SunkenLog", 0) == 0) && o.getComponent<eng::BoxCollider>() == nullptr) {
+    if ((n.rfind("RockLarge", 0) == 0 || n.rfind("SunkenLog", 0) == 0) &&
+        o.getComponent<eng::BoxCollider>() == nullptr) {
         const Model& m = model(n[0] == 'R' ? ModelId::RockLarge : ModelId::SunkenLog);
         auto& box = o.add<eng::BoxCollider>();
         box.center = (m.boundsMin + m.boundsMax) * 0.5f;
@@ -121,12 +141,15 @@ void walk(eng::Scene& s, eng::GameObject& o) {
 
 }  // namespace
 
-int registeredModel(ModelId id) { return registryIds()[static_cast<std::size_t>(id)]; }
+int registeredModel(ModelId id) {
+    return registryIds()[static_cast<std::size_t>(id)];
+}
 
 void attachRenderers(eng::Scene& scene) {
     std::vector<eng::GameObject*> roots = scene.roots();
     for (eng::GameObject* r : roots) {
-        if (r->name() != "UI") walk(scene, *r);
+        if (r->name() != "UI")
+            walk(scene, *r);
     }
 }
 

@@ -9,7 +9,9 @@ std::vector<eng::AudioClip> toClips(std::vector<SoundData> sounds) {
     std::vector<eng::AudioClip> clips;
     clips.reserve(sounds.size());
     for (SoundData& s : sounds) {
-        float length = s.sampleRate > 0 ? static_cast<float>(s.samples.size()) / static_cast<float>(s.sampleRate) : 0.0f;
+        float length = s.sampleRate > 0
+                           ? static_cast<float>(s.samples.size()) / static_cast<float>(s.sampleRate)
+                           : 0.0f;
         clips.push_back({std::move(s.name), length, s.sampleRate, std::move(s.samples)});
     }
     return clips;

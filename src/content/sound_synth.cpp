@@ -86,7 +86,8 @@ void addVoice(Buffer& buf, const Voice& v, Rng& rng) {
     for (std::size_t i = 0; i < n && start + i < buf.size(); ++i) {
         double f = hz;
         if (v.vibratoHz > 0.0) {
-            f *= dsp::exp2Small(v.vibratoCents / 1200.0 * dsp::sinCycles(vibrato.step(v.vibratoHz)));
+            f *=
+                dsp::exp2Small(v.vibratoCents / 1200.0 * dsp::sinCycles(vibrato.step(v.vibratoHz)));
         }
         const double t = pitch.step(f);
         float src = dsp::sawWave(t, f * dsp::kSecondsPerSample) + v.breath * rng.bipolar();
@@ -96,7 +97,8 @@ void addVoice(Buffer& buf, const Voice& v, Rng& rng) {
             if (rattle.value < before && v.jitter > 0.0) {
                 rattleRate = v.rattleHz * (1.0 + v.jitter * rng.bipolar());
             }
-            src *= static_cast<float>(1.0 - v.rattleDepth) + static_cast<float>(v.rattleDepth) * 2.0f * s * s;
+            src *= static_cast<float>(1.0 - v.rattleDepth) +
+                   static_cast<float>(v.rattleDepth) * 2.0f * s * s;
         }
         const float out = (f1.process(src).band + 0.6f * f2.process(src).band) * k;
         const double time = static_cast<double>(i) * dsp::kSecondsPerSample;
@@ -116,7 +118,8 @@ void addVoice(Buffer& buf, const Voice& v, Rng& rng) {
 Buffer croak(int frog, int variant) {
     const double pitch = variant == 1 ? 1.06 : variant == 2 ? 0.94 : 1.0;
     const double pace = variant == 1 ? 0.92 : variant == 2 ? 1.08 : 1.0;
-    Rng rng(0xC40A0000u + static_cast<std::uint64_t>(frog) * 16u + static_cast<std::uint64_t>(variant));
+    Rng rng(0xC40A0000u + static_cast<std::uint64_t>(frog) * 16u +
+            static_cast<std::uint64_t>(variant));
     Buffer buf;
     switch (frog) {
         case kFrogDaz: {
@@ -548,7 +551,8 @@ Buffer surfacing() {
         const double x = static_cast<double>(i) / kBubbles;
         // Bubbles come closer together (x²) and higher as the frog nears the surface.
         const double at = 0.85 * (1.0 - (1.0 - x) * (1.0 - x)) + 0.02 * rng.uniform();
-        dsp::addBubble(buf, at, 320.0 + 900.0 * x + 120.0 * rng.uniform(), 0.35f + 0.2f * rng.uniform(), rng);
+        dsp::addBubble(buf, at, 320.0 + 900.0 * x + 120.0 * rng.uniform(),
+                       0.35f + 0.2f * rng.uniform(), rng);
     }
     Noise rush;
     rush.seconds = 0.9;
@@ -713,7 +717,8 @@ Buffer dive() {
     dsp::addNoise(buf, splash, rng);
     for (int i = 0; i < 9; ++i) {
         const double x = i / 9.0;
-        dsp::addBubble(buf, 0.2 + 0.55 * x, 950.0 - 500.0 * x, 0.3f * (1.0f - 0.6f * static_cast<float>(x)), rng);
+        dsp::addBubble(buf, 0.2 + 0.55 * x, 950.0 - 500.0 * x,
+                       0.3f * (1.0f - 0.6f * static_cast<float>(x)), rng);
     }
     return finishOneShot(std::move(buf), 0.85f);
 }
@@ -955,9 +960,13 @@ CountdownSounds synthesizeCountdown() {
     return CountdownSounds{synthesizeEffect(kClipCountdownTick), synthesizeEffect(kClipGo)};
 }
 
-SoundData synthesizeGemCollect() { return synthesizeEffect(kClipGemCollect); }
+SoundData synthesizeGemCollect() {
+    return synthesizeEffect(kClipGemCollect);
+}
 
-SoundData synthesizeRiverAmbience() { return makeSound("river_ambience", riverAmbience(), true); }
+SoundData synthesizeRiverAmbience() {
+    return makeSound("river_ambience", riverAmbience(), true);
+}
 
 std::vector<SoundData> synthesizeInterfaceSounds() {
     std::vector<SoundData> ui;
@@ -998,7 +1007,8 @@ bool writeWav(const SoundData& sound, const std::string& path) {
         LOG_ERROR("cannot open \"%s\" for writing", path.c_str());
         return false;
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         LOG_ERROR("writing \"%s\" failed", path.c_str());

@@ -142,7 +142,9 @@ float softClip(float x) {
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
-Buffer silence(double seconds) { return Buffer(samplesFor(seconds), 0.0f); }
+Buffer silence(double seconds) {
+    return Buffer(samplesFor(seconds), 0.0f);
+}
 
 void addWrapped(Buffer& dst, std::size_t start, const float* src, std::size_t n, float gain) {
     const std::size_t len = dst.size();
@@ -241,7 +243,8 @@ void addTone(Buffer& buf, const Tone& tone) {
     const float decay = tone.tau > 0.0 ? decayPerSample(tone.tau) : 1.0f;
     const double attackSamples = std::max(1.0, tone.attack * kSampleRate);
     // Exponential glide: the ratio per sample is constant, so the sweep sounds even.
-    const double glide = n > 1 ? exp2Approx(log2Approx(tone.hz1 / tone.hz0) / static_cast<double>(n)) : 1.0;
+    const double glide =
+        n > 1 ? exp2Approx(log2Approx(tone.hz1 / tone.hz0) / static_cast<double>(n)) : 1.0;
     double hz = tone.hz0;
     float level = tone.amp;
     Phase phase;
@@ -252,7 +255,8 @@ void addTone(Buffer& buf, const Tone& tone) {
             f *= exp2Small(tone.vibratoCents / 1200.0 * sinCycles(vibrato.step(tone.vibratoHz)));
         }
         const double t = phase.step(f);
-        const float rise = std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
+        const float rise =
+            std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
         buf[start + i] += waveAt(tone.wave, t, f * kSecondsPerSample) * level * rise;
         level *= decay;
         hz *= glide;
@@ -264,7 +268,8 @@ void addNoise(Buffer& buf, const Noise& noise, Rng& rng) {
     const std::size_t n = samplesFor(noise.seconds);
     const float decay = noise.tau > 0.0 ? decayPerSample(noise.tau) : 1.0f;
     const double attackSamples = std::max(1.0, noise.attack * kSampleRate);
-    const double glide = n > 1 ? exp2Approx(log2Approx(noise.hz1 / noise.hz0) / static_cast<double>(n)) : 1.0;
+    const double glide =
+        n > 1 ? exp2Approx(log2Approx(noise.hz1 / noise.hz0) / static_cast<double>(n)) : 1.0;
     double hz = noise.hz0;
     float level = noise.amp;
     Svf filter;
@@ -277,7 +282,8 @@ void addNoise(Buffer& buf, const Noise& noise, Rng& rng) {
         const float v = noise.filter == NoiseFilter::Low    ? o.low
                         : noise.filter == NoiseFilter::Band ? o.band
                                                             : o.high;
-        const float rise = std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
+        const float rise =
+            std::min(1.0f, static_cast<float>(static_cast<double>(i) / attackSamples));
         buf[start + i] += v * level * rise;
         level *= decay;
         hz *= glide;

@@ -21,10 +21,12 @@ inline constexpr double kSecondsPerSample = 1.0 / kSampleRate;
 
 // PCG32 (O'Neill): tiny, fast, and its output is fixed by the algorithm, not by the library.
 class Rng {
-public:
+  public:
     // `stream` picks one of 2^63 independent sequences; the default is the reference's own.
     static constexpr std::uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
-    explicit Rng(std::uint64_t seed, std::uint64_t stream = kDefaultStream) { reseed(seed, stream); }
+    explicit Rng(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
+        reseed(seed, stream);
+    }
     void reseed(std::uint64_t seed, std::uint64_t stream = kDefaultStream);
     std::uint32_t next();
     // Uniform in [0, 1): the top 24 bits, so every value is exact in a float.
@@ -34,7 +36,7 @@ public:
     // Uniform in [a, b).
     float range(float a, float b) { return a + (b - a) * uniform(); }
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;
 };
@@ -57,9 +59,10 @@ constexpr double sinSeries(double cycles) {
         x = -kPi - x;
     }
     const double x2 = x * x;
-    return x * (1.0 + x2 * (-1.0 / 6.0 +
-                            x2 * (1.0 / 120.0 +
-                                  x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 + x2 * (-1.0 / 39916800.0))))));
+    return x * (1.0 +
+                x2 * (-1.0 / 6.0 +
+                      x2 * (1.0 / 120.0 + x2 * (-1.0 / 5040.0 + x2 * (1.0 / 362880.0 +
+                                                                      x2 * (-1.0 / 39916800.0))))));
 }
 // One cycle of sine in 4096 steps plus a guard entry; linear interpolation between entries is
 // within 3e-7 of the true sine, and the table is built by the compiler, the same everywhere.
@@ -87,17 +90,25 @@ inline float sinCycles(double cycles) {
     return a + f * (detail::kSineTable.v[i + 1] - a);
 }
 // cos(2π · cycles).
-inline float cosCycles(double cycles) { return sinCycles(cycles + 0.25); }
+inline float cosCycles(double cycles) {
+    return sinCycles(cycles + 0.25);
+}
 // 2^x; relative error below 2e-7 for the ranges we use.
 double exp2Approx(double x);
 // log2(x) for x > 0 (returns -1000 for x <= 0); absolute error below 1e-9.
 double log2Approx(double x);
 // 2^x for small |x| (vibrato and detune, |x| < 0.1): a cubic, error below 1e-6, no call.
-inline double exp2Small(double x) { return 1.0 + x * (0.6931471805599453 + x * (0.2402265069591007 + x * 0.0555041086648216)); }
+inline double exp2Small(double x) {
+    return 1.0 + x * (0.6931471805599453 + x * (0.2402265069591007 + x * 0.0555041086648216));
+}
 // e^x through exp2Approx.
-inline double expApprox(double x) { return exp2Approx(x * 1.4426950408889634); }
+inline double expApprox(double x) {
+    return exp2Approx(x * 1.4426950408889634);
+}
 // Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz); fractional notes bend the pitch.
-inline double midiToHz(double midi) { return 440.0 * exp2Approx((midi - 69.0) / 12.0); }
+inline double midiToHz(double midi) {
+    return 440.0 * exp2Approx((midi - 69.0) / 12.0);
+}
 // Per-sample multiplier of an exponential decay with time constant `tau` seconds.
 inline float decayPerSample(double tau) {
     return static_cast<float>(expApprox(-1.0 / (tau * kSampleRate)));
@@ -136,7 +147,9 @@ inline float polyBlep(double t, double dt) {
     return 0.0f;
 }
 // Oscillators over a phase in cycles and the phase step dt = hz / sample rate.
-inline float sawWave(double t, double dt) { return static_cast<float>(2.0 * t - 1.0) - polyBlep(t, dt); }
+inline float sawWave(double t, double dt) {
+    return static_cast<float>(2.0 * t - 1.0) - polyBlep(t, dt);
+}
 float pulseWave(double t, double dt, double duty);
 inline float triangleWave(double t) {
     return static_cast<float>(t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t);
@@ -159,7 +172,7 @@ struct Adsr {
         return r >= 1.0 ? 0.0f : held(gate) * static_cast<float>(1.0 - r);
     }
 
-private:
+  private:
     float held(double u) const {
         if (u < attack) {
             return static_cast<float>(u / attack);
@@ -175,7 +188,7 @@ private:
 // The same envelope stepped one sample at a time: no divisions or branches on time per sample,
 // for the music's long notes. `next()` returns the level of the current sample and advances.
 class Envelope {
-public:
+  public:
     Envelope(const Adsr& shape, std::size_t gateSamples);
     float next() {
         const float out = level_;
@@ -191,7 +204,7 @@ public:
         return out > 0.0f ? out : 0.0f;
     }
 
-private:
+  private:
     enum class Stage { Attack, Decay, Sustain, Release, Done };
     void release();
     void advanceStage();
@@ -207,7 +220,7 @@ private:
 // Zavalishin's topology-preserving state-variable filter: stable at any cutoff below Nyquist,
 // so sweeps can run right up to the top of the band.
 class Svf {
-public:
+  public:
     struct Out {
         float low;
         float band;
@@ -224,21 +237,21 @@ public:
         return Out{v2, v1, x - k_ * v1 - v2};
     }
 
-private:
+  private:
     float a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f, k_ = 1.4f;
     float ic1_ = 0.0f, ic2_ = 0.0f;
 };
 
 // One-pole low-pass, for gentle smoothing (noise colour, hum).
 class OnePole {
-public:
+  public:
     void set(double hz);
     float lowpass(float x) {
         y_ += a_ * (x - y_);
         return y_;
     }
 
-private:
+  private:
     float a_ = 1.0f;
     float y_ = 0.0f;
 };

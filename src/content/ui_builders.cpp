@@ -2,7 +2,8 @@
 
 namespace lily::content::ui {
 
-eng::RectTransform& rect(eng::GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pos, eng::Vec2 size) {
+eng::RectTransform& rect(eng::GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax,
+                         eng::Vec2 pos, eng::Vec2 size) {
     auto& r = o.add<eng::RectTransform>();
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
@@ -18,8 +19,8 @@ eng::GameObject& panel(eng::Scene& s, eng::GameObject* parent, const char* name,
     return o;
 }
 
-eng::Text& label(eng::Scene& s, eng::GameObject* parent, const char* name, const std::string& text, eng::Vec2 anchor,
-                 eng::Vec2 pos, eng::Vec2 size, float fontSize) {
+eng::Text& label(eng::Scene& s, eng::GameObject* parent, const char* name, const std::string& text,
+                 eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, float fontSize) {
     eng::GameObject& o = s.create(name, parent);
     rect(o, anchor, anchor, pos, size);
     auto& t = o.add<eng::Text>();
@@ -28,8 +29,8 @@ eng::Text& label(eng::Scene& s, eng::GameObject* parent, const char* name, const
     return t;
 }
 
-eng::Button& button(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
-                    eng::Vec2 size, const char* sprite) {
+eng::Button& button(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 anchor,
+                    eng::Vec2 pos, eng::Vec2 size, const char* sprite) {
     eng::GameObject& o = s.create(name, parent);
     rect(o, anchor, anchor, pos, size);
     o.add<eng::Image>().sprite = sprite;
@@ -54,17 +55,23 @@ struct Sign {
     const char* sprite;
     const char* text;
 };
-constexpr Sign kSigns[] = {{"icon_play", "\u25B6"}, {"icon_store", "\u2605"}, {"icon_frogs", "\u273F"},
-                           {"icon_settings", "\u2699"}, {"logo", "Lilyhop"}};
+constexpr Sign kSigns[] = {{"icon_play", "\u25B6"},
+                           {"icon_store", "\u2605"},
+                           {"icon_frogs", "\u273F"},
+                           {"icon_settings", "\u2699"},
+                           {"logo", "Lilyhop"}};
 
 void style(eng::Scene& s, eng::GameObject& o) {
-    if (auto* img = o.getComponent<eng::Image>(); img != nullptr && img->color == eng::Color(1.0f)) {
+    if (auto* img = o.getComponent<eng::Image>();
+        img != nullptr && img->color == eng::Color(1.0f)) {
         const std::string& sp = img->sprite;
         for (const Sign& sign : kSigns) {
-            if (sp != sign.sprite || o.find("Sign") != nullptr) continue;
+            if (sp != sign.sprite || o.find("Sign") != nullptr)
+                continue;
             auto* r = o.getComponent<eng::RectTransform>();
             float h = r != nullptr ? r->sizeDelta.y : 100.0f;
-            label(s, &o, "Sign", sign.text, {0.5f, 0.5f}, {0, 0}, r != nullptr ? r->sizeDelta : eng::Vec2(100.0f), h * 0.45f);
+            label(s, &o, "Sign", sign.text, {0.5f, 0.5f}, {0, 0},
+                  r != nullptr ? r->sizeDelta : eng::Vec2(100.0f), h * 0.45f);
             // The logo is its name alone; a button wears the buttons' green.
             img->color = sp == "logo" ? eng::Color(0.0f) : kButton;
         }
@@ -87,7 +94,8 @@ void style(eng::Scene& s, eng::GameObject& o) {
 
 void styleInterface(eng::Scene& scene) {
     for (eng::GameObject* r : scene.roots()) {
-        if (r->getComponent<eng::Canvas>() != nullptr) style(scene, *r);
+        if (r->getComponent<eng::Canvas>() != nullptr)
+            style(scene, *r);
     }
 }
 

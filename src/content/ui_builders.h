@@ -8,13 +8,14 @@
 
 namespace lily::content::ui {
 
-eng::RectTransform& rect(eng::GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax, eng::Vec2 pos, eng::Vec2 size);
+eng::RectTransform& rect(eng::GameObject& o, eng::Vec2 anchorMin, eng::Vec2 anchorMax,
+                         eng::Vec2 pos, eng::Vec2 size);
 // A stretched, full-size holder.
 eng::GameObject& panel(eng::Scene& s, eng::GameObject* parent, const char* name, bool active);
-eng::Text& label(eng::Scene& s, eng::GameObject* parent, const char* name, const std::string& text, eng::Vec2 anchor,
-                 eng::Vec2 pos, eng::Vec2 size, float fontSize);
-eng::Button& button(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
-                    eng::Vec2 size, const char* sprite);
+eng::Text& label(eng::Scene& s, eng::GameObject* parent, const char* name, const std::string& text,
+                 eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, float fontSize);
+eng::Button& button(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 anchor,
+                    eng::Vec2 pos, eng::Vec2 size, const char* sprite);
 eng::Toggle& toggle(eng::Scene& s, eng::GameObject* parent, const char* name, eng::Vec2 pos);
 
 // Gives every image still at the default white the colour of its role: panels a dark

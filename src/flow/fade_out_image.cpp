@@ -11,12 +11,14 @@ void FadeOutImage::describe(eng::FieldTable& t) {
 
 void FadeOutImage::SetAlphasToDefVal(int val) {
     for (std::size_t i = 0; i < icons.size(); ++i) icons[i]->enabled = static_cast<int>(i) == val;
-    if (group != nullptr) group->alpha = 1.0f;
+    if (group != nullptr)
+        group->alpha = 1.0f;
     fading = true;
 }
 
 void FadeOutImage::update() {
-    if (!fading || group == nullptr) return;
+    if (!fading || group == nullptr)
+        return;
     group->alpha -= fadeSpeed;
     if (group->alpha <= 0.0f) {
         group->alpha = 0.0f;

@@ -10,13 +10,13 @@
 namespace lily {
 
 class FadeOutImage : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "FadeOutImage"; }
     void describe(eng::FieldTable& t) override;
     void update() override;
 
     eng::Text* texts = nullptr;
-    std::vector<eng::Image*> icons;   // the icon set, one shown at a time
+    std::vector<eng::Image*> icons;  // the icon set, one shown at a time
     eng::CanvasGroup* group = nullptr;
     // Alpha lost per frame: the fade counts frames on purpose, so the notice is gone after
     // about 50 frames whatever the time scale.

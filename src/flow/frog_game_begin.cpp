@@ -26,7 +26,8 @@ FrogGameBegin::FrogGameBegin() {
 
 void FrogGameBegin::start() {
     // The run camera waits for the end of the countdown; the intro camera shows the menu.
-    if (maincamHolder != nullptr) maincamHolder->setActive(false);
+    if (maincamHolder != nullptr)
+        maincamHolder->setActive(false);
 }
 
 void FrogGameBegin::ShowStartGameUI() {
@@ -48,7 +49,8 @@ void FrogGameBegin::CountDownIntr(eng::Text* label) {
         return;
     }
     saveLoad->mainCamData->renderPostProcessing = true;
-    if (saveLoad->introCamData != nullptr) saveLoad->introCamData->renderPostProcessing = true;
+    if (saveLoad->introCamData != nullptr)
+        saveLoad->introCamData->renderPostProcessing = true;
     vP->stop();
     vP->enabled = false;
     skipIntro->setActive(false);
@@ -59,7 +61,8 @@ void FrogGameBegin::CountDownIntr(eng::Text* label) {
         LOG_WARN("continue pressed during the countdown: the countdown goes on");
     } else if (!initialStart) {
         label->setText("0");
-        if (label->gameObject()->parent() != nullptr) label->gameObject()->parent()->setActive(true);
+        if (label->gameObject()->parent() != nullptr)
+            label->gameObject()->parent()->setActive(true);
         saveLoad->fnCalls->SoundThemeSwitch(2);
         countdownLabel_ = label;
         startRoutine("CountDownTime");
@@ -83,7 +86,9 @@ void FrogGameBegin::playClip(int index) {
     }
 }
 
-void FrogGameBegin::haptic() { saveLoad->fnCalls->ApplyHaptics(); }
+void FrogGameBegin::haptic() {
+    saveLoad->fnCalls->ApplyHaptics();
+}
 
 // The count lives in the label's own text: every tick reads it back as a number.
 eng::Routine FrogGameBegin::CountDownTime() {
@@ -93,18 +98,21 @@ eng::Routine FrogGameBegin::CountDownTime() {
     haptic();
     playClip(kTickClip);
     label->setText("3");
-    if (labelAnim != nullptr) labelAnim->play("countdownSlideIn", 0, 0.0f);
+    if (labelAnim != nullptr)
+        labelAnim->play("countdownSlideIn", 0, 0.0f);
     controlHolder->setActive(true);
     ShowButtonUI(anim);
     // The skill button is hidden here once the frog skills land.
     co_await eng::waitSeconds(kCountdownStep);
 
     for (;;) {
-        if (labelAnim != nullptr) labelAnim->play("countdownSlideIn", 0, 0.0f);
+        if (labelAnim != nullptr)
+            labelAnim->play("countdownSlideIn", 0, 0.0f);
         const std::optional<std::int32_t> n = readLabelInt(*label);
         if (!n) {
             // Someone else wrote the label: end the count rather than stop it half way.
-            LOG_WARN("countdown label reads \"%s\", not a number: going on to the start", label->text.c_str());
+            LOG_WARN("countdown label reads \"%s\", not a number: going on to the start",
+                     label->text.c_str());
         }
         // Anything at or below 1 ends the count, so a label set to 0 cannot count on forever.
         if (n && *n > 1) {
@@ -120,13 +128,15 @@ eng::Routine FrogGameBegin::CountDownTime() {
                                       ? varManager->screenRes->languageDefault
                                       : ScreenResolutions::kEnglish;
         label->setText(lang == ScreenResolutions::kChinese ? "开始" : "GO");
-        if (labelAnim != nullptr) labelAnim->play("countdownGo", 0, 0.0f);
+        if (labelAnim != nullptr)
+            labelAnim->play("countdownGo", 0, 0.0f);
         co_await eng::waitSeconds(kCountdownStep);
         break;
     }
 
     // One second after "GO": the run begins.
-    if (label->gameObject()->parent() != nullptr) label->gameObject()->parent()->setActive(false);
+    if (label->gameObject()->parent() != nullptr)
+        label->gameObject()->parent()->setActive(false);
     maincamHolder->setActive(true);
     mainCam->setActive(true);
     intro->setActive(false);
@@ -138,11 +148,13 @@ eng::Routine FrogGameBegin::CountDownTime() {
 }
 
 void FrogGameBegin::ShowButtonUI(eng::Animator* a) {
-    if (a != nullptr) a->play("controllerPopup", 0, 0.0f);
+    if (a != nullptr)
+        a->play("controllerPopup", 0, 0.0f);
 }
 
 void FrogGameBegin::ShowButtonUIDone(eng::Animator* a) {
-    if (a != nullptr) a->play("controllerPopup", 0, 1.0f);
+    if (a != nullptr)
+        a->play("controllerPopup", 0, 1.0f);
 }
 
 void FrogGameBegin::ResetButtonInteractive() {
@@ -154,9 +166,11 @@ void FrogGameBegin::ResetButtonInteractiveTrue() {
 }
 
 void FrogGameBegin::RenderPostProcessingTrue(bool mainProfile) {
-    if (saveLoad->introCamData != nullptr) saveLoad->introCamData->renderPostProcessing = true;
+    if (saveLoad->introCamData != nullptr)
+        saveLoad->introCamData->renderPostProcessing = true;
     saveLoad->mainCamData->renderPostProcessing = true;
-    if (mainProfile && varManager != nullptr) prMan->mainControl->volm->profile = varManager->ppProfileMain;
+    if (mainProfile && varManager != nullptr)
+        prMan->mainControl->volm->profile = varManager->ppProfileMain;
     vpDeath->enabled = false;
     vP->enabled = false;
 }
@@ -166,7 +180,9 @@ void FrogGameBegin::SkipIntro() {
     skipIntro->setActive(false);
 }
 
-void FrogGameBegin::PlayVurazIntro() { prMan->mainControl->PlayCrocSound(vurazAudio); }
+void FrogGameBegin::PlayVurazIntro() {
+    prMan->mainControl->PlayCrocSound(vurazAudio);
+}
 
 void FrogGameBegin::describe(eng::FieldTable& t) {
     t.addRef("intro", intro);
@@ -188,16 +204,22 @@ void FrogGameBegin::describe(eng::FieldTable& t) {
     t.add("bubbles", bubbles);
     t.add("initialStart", initialStart);
     // The intro timeline's time: read, or set to jump (nothing in between fires).
-    t.add("introPD.time",
-          [this](std::size_t) { return eng::FieldTable::number(introPD != nullptr ? introPD->time() : 0.0); },
-          [this](std::size_t, std::string_view v) {
-              double d = 0;
-              std::string err = eng::FieldTable::parseDouble(v, d);
-              if (err.empty() && introPD != nullptr) introPD->setTime(d);
-              return err;
-          });
-    t.add("countingDown", [this](std::size_t) { return eng::FieldTable::boolean(isRoutineRunning("CountDownTime")); },
-          {});
+    t.add(
+        "introPD.time",
+        [this](std::size_t) {
+            return eng::FieldTable::number(introPD != nullptr ? introPD->time() : 0.0);
+        },
+        [this](std::size_t, std::string_view v) {
+            double d = 0;
+            std::string err = eng::FieldTable::parseDouble(v, d);
+            if (err.empty() && introPD != nullptr)
+                introPD->setTime(d);
+            return err;
+        });
+    t.add(
+        "countingDown",
+        [this](std::size_t) { return eng::FieldTable::boolean(isRoutineRunning("CountDownTime")); },
+        {});
 }
 
 }  // namespace lily

@@ -17,7 +17,7 @@ class SaveAndLoad;
 class Variable_Manager;
 
 class FrogGameBegin : public eng::Behaviour {
-public:
+  public:
     FrogGameBegin();
     const char* typeName() const override { return "FrogGameBegin"; }
     void describe(eng::FieldTable& t) override;
@@ -67,7 +67,7 @@ public:
     // Timeline signal: the big crocodile's call, on the intro's own audio source.
     void PlayVurazIntro();
 
-private:
+  private:
     eng::Routine CountDownTime();
     void playClip(int index);
     void haptic();

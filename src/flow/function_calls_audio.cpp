@@ -10,8 +10,8 @@
 namespace lily {
 
 namespace {
-constexpr float kFadeStep = 0.02f;   // volume per step
-constexpr float kFadeWait = 0.01f;   // seconds between steps: one step a frame in practice
+constexpr float kFadeStep = 0.02f;  // volume per step
+constexpr float kFadeWait = 0.01f;  // seconds between steps: one step a frame in practice
 constexpr float kThemeVolume = 0.5f;
 constexpr float kIntroThemeVolume = 0.7f;
 constexpr float kEffectsVolume = 0.8f;  // the fly-catch source when the effects are up
@@ -19,7 +19,8 @@ constexpr std::size_t kFlyCatchSource = 7;
 }  // namespace
 
 void FunctionCalls::registerAudioCalls() {
-    registerRoutine("FadeInSound", [this] { return FadeInRoutine(fadeSource_, fadeTarget_, fadeLoops_); });
+    registerRoutine("FadeInSound",
+                    [this] { return FadeInRoutine(fadeSource_, fadeTarget_, fadeLoops_); });
     registerRoutine("FadeOutSound", [this] { return FadeOutRoutine(fadeSource_, fadeTarget_); });
 }
 
@@ -34,9 +35,11 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     eng::AudioSource* main = mc.mainTheme;
     eng::AudioSource* fade = mc.fadeTheme;
     const auto& themes = mc.saveLoad->gameMusicThemes;
-    if (main == nullptr || !main->enabled || themes.size() < 5) return;  // music switched off
+    if (main == nullptr || !main->enabled || themes.size() < 5)
+        return;  // music switched off
     if (num == 1) {
-        if (main->isPlaying() && main->clip == themes[1]) return;
+        if (main->isPlaying() && main->clip == themes[1])
+            return;
         ToggleSoundVol(1);
         FadeOutSound(main, 0.0f);
         fade->clip = themes[1];
@@ -53,7 +56,8 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
         ToggleSoundVol(1);
     }
     const eng::AudioClip* want = themes[static_cast<std::size_t>(num >= 1 && num <= 4 ? num : 0)];
-    if (main->isPlaying() && main->clip == want) return;
+    if (main->isPlaying() && main->clip == want)
+        return;
     main->stop();
     main->clip = want;
     main->loop = true;
@@ -87,9 +91,11 @@ void FunctionCalls::SFXFadeSound(eng::AudioSource* auS) {
 }
 
 eng::Routine FunctionCalls::FadeInRoutine(eng::AudioSource* audS, float vol, bool loop) {
-    if (audS == nullptr) co_return;
+    if (audS == nullptr)
+        co_return;
     audS->volume = 0.0f;
-    if (loop) audS->loop = true;
+    if (loop)
+        audS->loop = true;
     audS->play();
     while (audS->volume < vol) {
         co_await eng::waitSeconds(kFadeWait);
@@ -99,14 +105,16 @@ eng::Routine FunctionCalls::FadeInRoutine(eng::AudioSource* audS, float vol, boo
 }
 
 eng::Routine FunctionCalls::FadeOutRoutine(eng::AudioSource* audS, float vol) {
-    if (audS == nullptr) co_return;
+    if (audS == nullptr)
+        co_return;
     while (audS->volume > vol) {
         co_await eng::waitSeconds(kFadeWait);
         audS->volume -= kFadeStep;
     }
     audS->stop();
     const auto& themes = varManager->mainControl->saveLoad->gameMusicThemes;
-    if (themes.size() > 1) audS->clip = themes[1];
+    if (themes.size() > 1)
+        audS->clip = themes[1];
     audS->loop = false;
 }
 
@@ -114,8 +122,10 @@ void FunctionCalls::ToggleSoundVol(std::int32_t val) {
     MainControl& mc = *varManager->mainControl;
     const auto& sfx = varManager->soundEffects;
     float v = val != 0 ? kEffectsVolume : 0.0f;
-    if (sfx.size() > kFlyCatchSource) sfx[kFlyCatchSource]->volume = v;
-    if (mc.frogCroak != nullptr) mc.frogCroak->volume = val != 0 ? 1.0f : 0.0f;
+    if (sfx.size() > kFlyCatchSource)
+        sfx[kFlyCatchSource]->volume = v;
+    if (mc.frogCroak != nullptr)
+        mc.frogCroak->volume = val != 0 ? 1.0f : 0.0f;
 }
 
 }  // namespace lily

@@ -25,15 +25,18 @@ void FunctionCalls::registerFlowCalls() {
 }
 
 eng::Timeline* FunctionCalls::introTimeline() const {
-    if (auto* t = gameObject()->getComponent<eng::Timeline>()) return t;
-    if (varManager != nullptr && varManager->mainControl != nullptr && varManager->mainControl->fgB != nullptr) {
+    if (auto* t = gameObject()->getComponent<eng::Timeline>())
+        return t;
+    if (varManager != nullptr && varManager->mainControl != nullptr &&
+        varManager->mainControl->fgB != nullptr) {
         return varManager->mainControl->fgB->introPD;
     }
     return nullptr;
 }
 
 void FunctionCalls::LoopIntro(eng::Timeline* timeline) {
-    if (timeline != nullptr) timeline->setTime(0.0);
+    if (timeline != nullptr)
+        timeline->setTime(0.0);
 }
 
 void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
@@ -51,7 +54,8 @@ void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
         // The sun's default pose is set here once the frog's presentation lands.
         fgB->CountDownIntr(fgB->cntDwnTxtMain);
     } else {
-        if (varManager->skipIntroButton != nullptr) varManager->skipIntroButton->setActive(true);
+        if (varManager->skipIntroButton != nullptr)
+            varManager->skipIntroButton->setActive(true);
         timeline->stop();
         timeline->setTime(kIntroCinematic);
         SoundThemeSwitch(1);
@@ -63,7 +67,8 @@ void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
 
 void FunctionCalls::SkipIntro(eng::Timeline* timeline) {
     varManager->mainControl->fgB->vurazAudio->stop();
-    if (timeline != nullptr) timeline->setTime(kIntroSkipTo);
+    if (timeline != nullptr)
+        timeline->setTime(kIntroSkipTo);
 }
 
 void FunctionCalls::SwitchIntroCamToMainProfile() {
@@ -75,19 +80,21 @@ void FunctionCalls::SwitchMainToIntroProfile() {
 }
 
 void FunctionCalls::StartFrogSelected(eng::Animator* a) {
-    if (a != nullptr) a->play("IntroCamFrogSelect", 0, 0.0f);
+    if (a != nullptr)
+        a->play("IntroCamFrogSelect", 0, 0.0f);
 }
 
 void FunctionCalls::StartFrogDeselected(eng::Animator* a) {
-    if (a != nullptr) a->play("IntroCamFrogDeselect", 0, 0.0f);
+    if (a != nullptr)
+        a->play("IntroCamFrogDeselect", 0, 0.0f);
 }
-
-
 
 void FunctionCalls::ApplyHaptics() {
     // A toggle that is on switches its feature off. Storing the toggle's state comes with the
     // settings page.
-    if (varManager != nullptr && varManager->hapticsToggle != nullptr && varManager->hapticsToggle->isOn()) return;
+    if (varManager != nullptr && varManager->hapticsToggle != nullptr &&
+        varManager->hapticsToggle->isOn())
+        return;
     engine().services.hapticPulse();
 }
 

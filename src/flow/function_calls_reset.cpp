@@ -22,9 +22,9 @@ namespace lily {
 
 namespace {
 constexpr float kResetRiverSpeed = 0.5f;
-constexpr float kBlockSpacing = 5.0f;     // units between block centres
-constexpr float kFirstBlockZ = 2.5f;      // block 0's centre: the frog's first pad is at z 0
-constexpr int kFirstRelaidBlock = 3;      // blocks 0 to 2 keep their pads at the surface
+constexpr float kBlockSpacing = 5.0f;  // units between block centres
+constexpr float kFirstBlockZ = 2.5f;   // block 0's centre: the frog's first pad is at z 0
+constexpr int kFirstRelaidBlock = 3;   // blocks 0 to 2 keep their pads at the surface
 const eng::Vec3 kJumpPointsStart{0.0f, 0.0f, 2.5f};
 const eng::Vec3 kRowAMarker{0.0f, 0.0f, -0.5f};  // block-local seat of the pad reached first
 const eng::Vec3 kMainCamRestPos{0.6749701f, 1.6566f, 24.11376f};
@@ -38,10 +38,11 @@ void FunctionCalls::ResetEnviro(eng::GameObject* environment) {
         return;
     }
     Procedural_Manager* manager = environment->getComponentInParent<Procedural_Manager>();  // 1
-    ResetUIMainContols();                                                                  // 2
-    ResetEnvAll(manager, environment);                                                     // 3
+    ResetUIMainContols();                                                                   // 2
+    ResetEnvAll(manager, environment);                                                      // 3
     varManager->mainControl->ResetMovePt();  // 4: ends in the frog reset of a fresh run
-    if (manager != nullptr) manager->moveEnviro = true;  // 5
+    if (manager != nullptr)
+        manager->moveEnviro = true;  // 5
 }
 
 void FunctionCalls::HomeButtonResetAll() {
@@ -58,36 +59,45 @@ void FunctionCalls::HomeButtonResetAll() {
     // timeline woken here would otherwise go on from where the last start left it). The rig
     // itself stays on: its triggers recycle the river when the next run starts, and only the
     // run camera waits for the countdown.
-    if (fgB.maincamHolder != nullptr) fgB.maincamHolder->setActive(false);
-    if (fgB.mainCam != nullptr) fgB.mainCam->setActive(false);
+    if (fgB.maincamHolder != nullptr)
+        fgB.maincamHolder->setActive(false);
+    if (fgB.mainCam != nullptr)
+        fgB.mainCam->setActive(false);
     if (sl.intro != nullptr) {
-        if (fgB.introPD != nullptr) fgB.introPD->stop();
+        if (fgB.introPD != nullptr)
+            fgB.introPD->stop();
         sl.intro->setActive(true);
-        if (fgB.introPD != nullptr && !fgB.introPD->isPlaying()) fgB.introPD->play();
+        if (fgB.introPD != nullptr && !fgB.introPD->isPlaying())
+            fgB.introPD->play();
     }
     ResetCamera();                          // 3
     ResetFrog();                            // 4
     ResetEnviroToMainMenu(sl.environment);  // 5
     mc.controlHolder->setActive(false);     // 6
-    varManager->enableCinematics = false;   // 7: the next start counts down from the closing section
+    varManager->enableCinematics = false;  // 7: the next start counts down from the closing section
     fgB.initialStart = false;
-    if (sl.cinematicCam != nullptr) sl.cinematicCam->setActive(true);  // 8
-    if (sl.distanceUI != nullptr) sl.distanceUI->setActive(false);
+    if (sl.cinematicCam != nullptr)
+        sl.cinematicCam->setActive(true);  // 8
+    if (sl.distanceUI != nullptr)
+        sl.distanceUI->setActive(false);
     mc.ResetVars();  // 9
 }
 
 void FunctionCalls::ResetEnviroToMainMenu(eng::GameObject* environment) {
-    Procedural_Manager* manager = environment != nullptr ? environment->getComponentInParent<Procedural_Manager>()
-                                                         : varManager->mainControl->prMan;
+    Procedural_Manager* manager = environment != nullptr
+                                      ? environment->getComponentInParent<Procedural_Manager>()
+                                      : varManager->mainControl->prMan;
     ResetEnvAll(manager, environment);
     SaveAndLoad& sl = *varManager->mainControl->saveLoad;
-    if (sl.controlType != nullptr) sl.controlType->gameObject()->setActive(true);
+    if (sl.controlType != nullptr)
+        sl.controlType->gameObject()->setActive(true);
 }
 
 void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* environment) {
     MainControl& mc = *varManager->mainControl;
-    if (manager == nullptr) manager = mc.prMan;
-    ResetCamera();  // 1
+    if (manager == nullptr)
+        manager = mc.prMan;
+    ResetCamera();        // 1
     mc.ResetFrogTimer();  // 2
     // The skill timers will count Rerir's free revive down; until they do, a reset ends its
     // cooldown.
@@ -95,17 +105,20 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     // 3. The float zone comes back a moment after the reset, once. The call lives on the
     // command hub, so resets from different controls share it and never double it.
     FunctionCalls& hub = mc.fnCalls != nullptr ? *mc.fnCalls : *this;
-    if (!hub.isInvoking("ResetDetector")) hub.invoke("ResetDetector", kResetDetectorDelay);
+    if (!hub.isInvoking("ResetDetector"))
+        hub.invoke("ResetDetector", kResetDetectorDelay);
     mc.SetWaterItemsShown(true);  // 4
-    if (environment != nullptr) environment->setLocalPosition({0.0f, 0.0f, 0.0f});  // 5
-    manager->blockPos = manager->blockPosFixed;  // 6
+    if (environment != nullptr)
+        environment->setLocalPosition({0.0f, 0.0f, 0.0f});  // 5
+    manager->blockPos = manager->blockPosFixed;             // 6
     manager->jumpPts->setLocalPosition(kJumpPointsStart);
     mc.posVal = 0;
     manager->speed = kResetRiverSpeed;
     for (std::size_t i = 0; i < manager->generateItems.size(); ++i) {  // 7
         Procedural_block& b = *manager->generateItems[i];
         b.gameObject()->setActive(false);
-        if (b.flyGroup != nullptr) b.flyGroup->setActive(false);
+        if (b.flyGroup != nullptr)
+            b.flyGroup->setActive(false);
         if (ID_0* id0 = b.gameObject()->getComponentInChildren<ID_0>(true)) {
             id0->active = false;
             id0->hasCroc = false;
@@ -116,10 +129,12 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
             id1->gameObject()->setLocalPosition(kRowAMarker);
         }
         b.generateLilly = static_cast<int>(i) >= kFirstRelaidBlock;
-        b.gameObject()->setLocalPosition({0.0f, 0.0f, kFirstBlockZ + kBlockSpacing * static_cast<float>(i)});
+        b.gameObject()->setLocalPosition(
+            {0.0f, 0.0f, kFirstBlockZ + kBlockSpacing * static_cast<float>(i)});
     }
     for (eng::WhirlpoolEffect* w : manager->whrlScrpt) {  // 8
-        if (eng::GameObject* p = w->gameObject()->parent()) p->setActive(false);
+        if (eng::GameObject* p = w->gameObject()->parent())
+            p->setActive(false);
     }
     // 9. A reset during the previous reset's re-activation starts it over rather than running
     // two at once.
@@ -127,7 +142,8 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     stopRoutine("SetEnvActive");
     startRoutine("SetEnvActive");
     if (!manager->generateItems.empty()) {  // 10
-        if (ID_1* id1 = manager->generateItems[0]->gameObject()->getComponentInChildren<ID_1>(true)) {
+        if (ID_1* id1 =
+                manager->generateItems[0]->gameObject()->getComponentInChildren<ID_1>(true)) {
             id1->gameObject()->setLocalPosition(kRowAMarker);
         }
     }
@@ -135,11 +151,14 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     // 12. The last swim's stretch joins the frog's lifetime total, once: the stretch is spent,
     // so a second reset without a swim in between adds nothing more.
     const int frog = mc.saveLoad->frogNum;
-    if (frog == kORerir) mc.forwardDistORerir += mc.forwardDist;
-    if (frog == kDavo) mc.forwardDistDavo += mc.forwardDist;
+    if (frog == kORerir)
+        mc.forwardDistORerir += mc.forwardDist;
+    if (frog == kDavo)
+        mc.forwardDistDavo += mc.forwardDist;
     mc.forwardDist = 0.0f;
     for (Procedural_block* b : mc.prMan->generateItems) {  // 13
-        if (b->whirlpoolSpawn != nullptr) b->whirlpoolSpawn->setActive(false);
+        if (b->whirlpoolSpawn != nullptr)
+            b->whirlpoolSpawn->setActive(false);
     }
 }
 
@@ -155,20 +174,23 @@ void FunctionCalls::ResetCamera() {
 // Brings the pool back one block per step; block 0 keeps its layout, the others are laid afresh.
 eng::Routine FunctionCalls::SetEnvActive() {
     Procedural_Manager* manager = envManager;
-    if (manager == nullptr) co_return;
+    if (manager == nullptr)
+        co_return;
     for (std::size_t i = 0; i < manager->generateItems.size(); ++i) {
         co_await eng::waitSeconds(kEnvActiveWait);
         manager->generateItems[i]->gameObject()->setActive(true);
-        if (i != 0) manager->generateItems[i]->SetLilyPositions();
+        if (i != 0)
+            manager->generateItems[i]->SetLilyPositions();
     }
 }
 
 void FunctionCalls::ResetCrocPlayables(eng::GameObject* holder) {
     MainControl& mc = *varManager->mainControl;
     Procedural_Manager& pm = *mc.prMan;
-    if (pm.crocDirectors.empty() && holder != nullptr) holder->getComponentsInChildren(pm.crocDirectors, true);  // 1
-    engine().time.timeScale = 1.0f;  // 2
-    for (eng::Timeline* t : pm.crocDirectors) {  // 3
+    if (pm.crocDirectors.empty() && holder != nullptr)
+        holder->getComponentsInChildren(pm.crocDirectors, true);  // 1
+    engine().time.timeScale = 1.0f;                               // 2
+    for (eng::Timeline* t : pm.crocDirectors) {                   // 3
         if (eng::GameObject* p = t->gameObject()->parent()) {
             p->setLocalPosition({0.0f, 0.0f, 0.0f});
             p->setLocalEulerAngles({0.0f, 0.0f, 0.0f});
@@ -183,8 +205,10 @@ void FunctionCalls::ResetCrocPlayables(eng::GameObject* holder) {
         t->stop();
     }
     for (Procedural_block* b : pm.generateItems) {  // 4
-        if (b->crocBody != nullptr) b->crocBody->setActive(false);
-        if (b->crocHead != nullptr) b->crocHead->setActive(false);
+        if (b->crocBody != nullptr)
+            b->crocBody->setActive(false);
+        if (b->crocHead != nullptr)
+            b->crocHead->setActive(false);
     }
     mc.setCroc = nullptr;  // 5
     mc.pScr->rootPD = nullptr;
@@ -195,7 +219,8 @@ void FunctionCalls::ResetCrocPlayables(eng::GameObject* holder) {
         t->stop();
     }
     if (!mc.setUnderwater) {  // 7
-        if (mc.saveLoad->controlType != nullptr) mc.saveLoad->controlType->gameObject()->setActive(true);
+        if (mc.saveLoad->controlType != nullptr)
+            mc.saveLoad->controlType->gameObject()->setActive(true);
         mc.mainCam->setLocalPosition(mc.mainCamPos);
         mc.mainCam->setLocalEulerAngles(mc.mainCamRot);
     }
@@ -224,25 +249,30 @@ void FunctionCalls::ResetUIMainContols() {
 }
 
 void FunctionCalls::ResetMainCam(eng::GameObject* object) {
-    if (object != nullptr) object->setLocalPosition(kMainCamRestPos);
+    if (object != nullptr)
+        object->setLocalPosition(kMainCamRestPos);
     varManager->mainControl->fgB->ResetButtonInteractive();
 }
 
 void FunctionCalls::ReturnToMainGame(const std::string& sceneName) {
-    if (!engine().loadScene(sceneName)) LOG_ERROR("no scene named \"%s\" to return to", sceneName.c_str());
+    if (!engine().loadScene(sceneName))
+        LOG_ERROR("no scene named \"%s\" to return to", sceneName.c_str());
 }
 
 void FunctionCalls::PlayUI_Out(eng::Animator* uiAnim) {
-    if (uiAnim == nullptr) return;
+    if (uiAnim == nullptr)
+        return;
     const std::string& n = uiAnim->gameObject()->name();
     auto shown = [&] {
         auto* g = uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
         return g != nullptr && g->alpha > 0.0f;
     };
     if (n.find("Selector_") != std::string::npos || n.find("Accessories_") != std::string::npos) {
-        if (shown()) uiAnim->play("UI_bounceOut", 0, 0.0f);
+        if (shown())
+            uiAnim->play("UI_bounceOut", 0, 0.0f);
     } else if (n.find("Death_") != std::string::npos) {
-        if (shown()) uiAnim->play("UI_bounceOut_Gems_Flies", 0, 0.0f);
+        if (shown())
+            uiAnim->play("UI_bounceOut_Gems_Flies", 0, 0.0f);
     } else {
         uiAnim->play("UI_bounceOut", 0, 0.0f);
     }

@@ -22,7 +22,7 @@ struct SaveKeys {
 };
 
 class EncryptorDecryptor {
-public:
+  public:
     // Unit i of the result is the low 16 bits of (unit i of the input XOR key); the same call
     // with the same key undoes it. The empty text stays empty.
     static std::u16string EncryptDecrypt(std::int32_t key, std::u16string_view textToEncrypt);

@@ -9,8 +9,8 @@
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "platform/utf16.h"
-#include "run/label_number.h"
 #include "run/function_calls.h"
+#include "run/label_number.h"
 #include "run/main_control.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
@@ -35,7 +35,9 @@ constexpr std::size_t kAchSwimDavo = 4;
 constexpr std::size_t kAchSwimORerir = 10;
 constexpr std::u16string_view kAcceptedName = u"Accepted";
 
-bool flagAt(const std::vector<bool>& v, std::size_t i) { return i < v.size() && v[i]; }
+bool flagAt(const std::vector<bool>& v, std::size_t i) {
+    return i < v.size() && v[i];
+}
 
 }  // namespace
 
@@ -82,30 +84,55 @@ std::u16string SaveAndLoad::keyEntryName() const {
 
 std::u16string& SaveAndLoad::nameField(std::size_t entry) {
     switch (entry) {
-        case kTotalGemsText: return enc_tot_gems;
-        case kTotalFliesText: return enc_main_flies;
-        case kHighScore: return enc_high_score;
-        case kFrogsObtained: return enc_frogs_obtained;
-        case kFrogEquipped: return enc_frog_equipped;
-        case kFrogAccessories: return enc_accessory_obtained;
-        case kFrogAccsEquipped: return enc_accessory_equipped;
-        case kFrogTextures: return enc_texture_obtained;
-        case kFrogTexEquipped: return enc_tex_equipped;
-        case kAchievementsCompleted: return enc_achievements_completed;
-        case kFlyAmountDaz: return enc_fly_amount_daz;
-        case kFlyAmountRerir: return enc_fly_amount_rerir;
-        case kGemAmountDavo: return enc_col_gems_davo;
-        case kSwimDavo: return enc_swim_davo;
-        case kSwimORerir: return enc_swim_ORerir;
-        case kPopupsPlayed: return enc_popup_played;
-        case kUserPreferences: return enc_user_prefs;
-        case kStoreNoticeIcon: return enc_storeN_icon;
-        case kFrogNoticeIcon: return enc_frogN_icon;
-        case kWelcomePage: return enc_welcomeN_page;
-        case kAccessoryPage: return enc_accessories_page;
-        case kPackOne: case kPackTwo: case kPackThree: case kPackFour:
+        case kTotalGemsText:
+            return enc_tot_gems;
+        case kTotalFliesText:
+            return enc_main_flies;
+        case kHighScore:
+            return enc_high_score;
+        case kFrogsObtained:
+            return enc_frogs_obtained;
+        case kFrogEquipped:
+            return enc_frog_equipped;
+        case kFrogAccessories:
+            return enc_accessory_obtained;
+        case kFrogAccsEquipped:
+            return enc_accessory_equipped;
+        case kFrogTextures:
+            return enc_texture_obtained;
+        case kFrogTexEquipped:
+            return enc_tex_equipped;
+        case kAchievementsCompleted:
+            return enc_achievements_completed;
+        case kFlyAmountDaz:
+            return enc_fly_amount_daz;
+        case kFlyAmountRerir:
+            return enc_fly_amount_rerir;
+        case kGemAmountDavo:
+            return enc_col_gems_davo;
+        case kSwimDavo:
+            return enc_swim_davo;
+        case kSwimORerir:
+            return enc_swim_ORerir;
+        case kPopupsPlayed:
+            return enc_popup_played;
+        case kUserPreferences:
+            return enc_user_prefs;
+        case kStoreNoticeIcon:
+            return enc_storeN_icon;
+        case kFrogNoticeIcon:
+            return enc_frogN_icon;
+        case kWelcomePage:
+            return enc_welcomeN_page;
+        case kAccessoryPage:
+            return enc_accessories_page;
+        case kPackOne:
+        case kPackTwo:
+        case kPackThree:
+        case kPackFour:
             return enc_gem_packs[entry - kPackOne];
-        default: break;
+        default:
+            break;
     }
     // "Accepted" has no name field of its own: its name lives in the privacy flag once stored.
     return enc_has_loaded;
@@ -113,7 +140,8 @@ std::u16string& SaveAndLoad::nameField(std::size_t entry) {
 
 void SaveAndLoad::computeEntryNames() {
     for (std::size_t i = 0; i < kEntryCount; ++i) {
-        if (i == kAccepted) continue;
+        if (i == kAccepted)
+            continue;
         nameField(i) = scrambled(kSaveEntries[i].logicalName);
     }
     namesReady_ = true;
@@ -121,7 +149,8 @@ void SaveAndLoad::computeEntryNames() {
 
 std::u16string SaveAndLoad::read(const std::u16string& name) {
     eng::KeyValueStore* s = store();
-    if (s == nullptr || !namesReady_) return {};
+    if (s == nullptr || !namesReady_)
+        return {};
     return EncryptorDecryptor::EncryptDecrypt(key, s->get(name));
 }
 
@@ -132,25 +161,32 @@ bool SaveAndLoad::present(const std::u16string& name, std::u16string& value) {
 
 bool SaveAndLoad::write(const std::u16string& name, std::u16string_view value) {
     eng::KeyValueStore* s = store();
-    if (s == nullptr || !namesReady_) return false;
+    if (s == nullptr || !namesReady_)
+        return false;
     return s->set(name, EncryptorDecryptor::EncryptDecrypt(key, value));
 }
 
 bool SaveAndLoad::writeLabel(const std::u16string& name, const eng::Text* label) {
-    if (label == nullptr) return false;
+    if (label == nullptr)
+        return false;
     return write(name, encodeLabelText(label->text));
 }
 
 // Reads the per-install key from the key entry; false when it is absent or not a number.
 bool SaveAndLoad::recoverKey() {
     eng::KeyValueStore* s = store();
-    if (s == nullptr) return false;
-    const std::u16string text = EncryptorDecryptor::EncryptDecrypt(standardKey, s->get(keyEntryName()));
-    if (text.empty()) return false;
+    if (s == nullptr)
+        return false;
+    const std::u16string text =
+        EncryptorDecryptor::EncryptDecrypt(standardKey, s->get(keyEntryName()));
+    if (text.empty())
+        return false;
     const std::optional<std::int32_t> k = decodeInt32(text);
     if (!k) {
-        LOG_ERROR("save store: the key entry holds \"%s\", not a number; the saved progress cannot be read",
-                  eng::toUtf8(text).c_str());
+        LOG_ERROR(
+            "save store: the key entry holds \"%s\", not a number; the saved progress cannot be "
+            "read",
+            eng::toUtf8(text).c_str());
         return false;
     }
     key = *k;
@@ -164,7 +200,8 @@ bool SaveAndLoad::recoverKey() {
 // entry's variant).
 void SaveAndLoad::firstRunStep(bool labelsAsShown) {
     eng::KeyValueStore* s = store();
-    if (s == nullptr) return;
+    if (s == nullptr)
+        return;
     key = engine().random.range(kKeyLow, kKeyHigh);
     s->beginBatch();
     s->set(keyEntryName(), EncryptorDecryptor::EncryptDecrypt(standardKey, encodeInteger(key)));
@@ -179,7 +216,8 @@ void SaveAndLoad::firstRunStep(bool labelsAsShown) {
         }
     }
     s->set(kSavedDataName, kSavedDataValue);
-    if (!s->commitBatch()) LOG_ERROR("save store: the first run could not be stored; progress lives in memory only");
+    if (!s->commitBatch())
+        LOG_ERROR("save store: the first run could not be stored; progress lives in memory only");
 }
 
 // ---------------------------------------------------------------- start sequence
@@ -187,17 +225,21 @@ void SaveAndLoad::firstRunStep(bool labelsAsShown) {
 void SaveAndLoad::start() {
     // Daz is always owned.
     frogsObtained[0] = true;
-    if (deleteAllSavedData) ResetAllSavedValues();
+    if (deleteAllSavedData)
+        ResetAllSavedValues();
     eng::KeyValueStore* s = store();
     if (s != nullptr) {
         bool firstRun = s->get(kSavedDataName).empty();
         if (!firstRun && !recoverKey()) {
             // Nothing stored under the lost key can be found again, so starting afresh loses
             // nothing readable, and the game does not write under names it cannot compute.
-            LOG_WARN("save store: no usable per-install key although the store was initialised; starting as a first run");
+            LOG_WARN(
+                "save store: no usable per-install key although the store was initialised; "
+                "starting as a first run");
             firstRun = true;
         }
-        if (firstRun) firstRunStep(true);
+        if (firstRun)
+            firstRunStep(true);
         // The load step runs when the key entry can be read back (always so when the store works).
         if (recoverKey()) {
             // The privacy flag: the name of "Accepted" once the acceptance is stored, else empty.
@@ -215,9 +257,12 @@ void SaveAndLoad::start() {
 
 void SaveAndLoad::LoadSavedValues() {
     // The three labels take the stored texts as they are.
-    if (totalGemsText != nullptr) totalGemsText->setText(decodeLabelText(read(enc_tot_gems)));
-    if (mainFliesUI != nullptr) mainFliesUI->setText(decodeLabelText(read(enc_main_flies)));
-    if (highScoreUI != nullptr) highScoreUI->setText(decodeLabelText(read(enc_high_score)));
+    if (totalGemsText != nullptr)
+        totalGemsText->setText(decodeLabelText(read(enc_tot_gems)));
+    if (mainFliesUI != nullptr)
+        mainFliesUI->setText(decodeLabelText(read(enc_main_flies)));
+    if (highScoreUI != nullptr)
+        highScoreUI->setText(decodeLabelText(read(enc_high_score)));
     LoadFrogsObtained();
     LoadFrogAccessory();
     LoadFrogTexture();
@@ -231,7 +276,8 @@ void SaveAndLoad::LoadSavedValues() {
 }
 
 eng::GameObject* SaveAndLoad::frogRoot(std::int32_t f) const {
-    if (f < 0 || static_cast<std::size_t>(f) >= frogMeshes.size()) return nullptr;
+    if (f < 0 || static_cast<std::size_t>(f) >= frogMeshes.size())
+        return nullptr;
     eng::GameObject* mesh = frogMeshes[static_cast<std::size_t>(f)];
     return mesh != nullptr ? mesh->parent() : nullptr;
 }
@@ -239,10 +285,12 @@ eng::GameObject* SaveAndLoad::frogRoot(std::int32_t f) const {
 // "FrogEquipped" as a frog number; nothing when absent, not a number, or not one of the frogs.
 std::optional<std::int32_t> SaveAndLoad::equippedFrog() {
     std::u16string text;
-    if (!present(enc_frog_equipped, text)) return std::nullopt;
+    if (!present(enc_frog_equipped, text))
+        return std::nullopt;
     const std::optional<std::int32_t> f = decodeInt32(text);
     if (!f || *f < 0 || static_cast<std::size_t>(*f) >= kFrogs) {
-        LOG_WARN("save store: FrogEquipped holds \"%s\", not a frog; frog 0 stays in use", eng::toUtf8(text).c_str());
+        LOG_WARN("save store: FrogEquipped holds \"%s\", not a frog; frog 0 stays in use",
+                 eng::toUtf8(text).c_str());
         return std::nullopt;
     }
     return f;
@@ -250,34 +298,43 @@ std::optional<std::int32_t> SaveAndLoad::equippedFrog() {
 
 void SaveAndLoad::LoadFrogsObtained() {
     std::u16string text;
-    if (present(enc_frogs_obtained, text)) decodeFlagList(text, frogsObtained);
+    if (present(enc_frogs_obtained, text))
+        decodeFlagList(text, frogsObtained);
     // Daz stays owned whatever the stored list says.
     frogsObtained[0] = true;
     pendingSwitchCorrectFrog(frogRoot(0));
     const std::optional<std::int32_t> f = equippedFrog();
-    if (!f) return;
+    if (!f)
+        return;
     pendingSwitchCorrectFrog(frogRoot(*f));
     frogNum = *f;
     pendingSetFrogDescriptions(frogNum);
     pendingSetCorrectAccessories();
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFrogs); ++i) {
-        if (eng::GameObject* root = frogRoot(i)) root->setActive(i == frogNum);
+        if (eng::GameObject* root = frogRoot(i))
+            root->setActive(i == frogNum);
     }
-    if (flagAt(frogsObtained, static_cast<std::size_t>(frogNum))) pendingEnableAccessoriesButton();
+    if (flagAt(frogsObtained, static_cast<std::size_t>(frogNum)))
+        pendingEnableAccessoriesButton();
 }
 
 void SaveAndLoad::LoadFrogAccessory() {
     std::u16string text;
-    if (present(enc_accessory_obtained, text)) decodeFlagList(text, ownAcc);
-    if (!present(enc_accessory_equipped, text)) return;
+    if (present(enc_accessory_obtained, text))
+        decodeFlagList(text, ownAcc);
+    if (!present(enc_accessory_equipped, text))
+        return;
     decodeFlagList(text, equiAcc);
     const std::optional<std::int32_t> f = equippedFrog();
-    if (!f) return;
+    if (!f)
+        return;
     frogNum = *f;
     for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t slot = static_cast<std::size_t>(3 * frogNum) + k;
-        if (!flagAt(equiAcc, slot)) continue;
-        if (k < accessToggles.size() && accessToggles[k] != nullptr) accessToggles[k]->setIsOn(true);
+        if (!flagAt(equiAcc, slot))
+            continue;
+        if (k < accessToggles.size() && accessToggles[k] != nullptr)
+            accessToggles[k]->setIsOn(true);
         if (slot < physcialAccessories.size() && physcialAccessories[slot] != nullptr) {
             physcialAccessories[slot]->setActive(true);
         }
@@ -285,19 +342,22 @@ void SaveAndLoad::LoadFrogAccessory() {
 }
 
 void SaveAndLoad::applySkin(std::int32_t frog, std::size_t textureIndex) {
-    if (frog < 0 || static_cast<std::size_t>(frog) >= frogSkinShown.size() || textureIndex >= frogTexture.size()) {
+    if (frog < 0 || static_cast<std::size_t>(frog) >= frogSkinShown.size() ||
+        textureIndex >= frogTexture.size()) {
         return;
     }
     frogSkinShown[static_cast<std::size_t>(frog)] = frogTexture[textureIndex];
     // The skin is a material swap on the frog's body: its mesh renderer draws skin k of the three.
     if (eng::GameObject* root = frogRoot(frog)) {
-        if (auto* r = root->getComponent<eng::MeshRenderer>()) r->skin = static_cast<int>(textureIndex % 3);
+        if (auto* r = root->getComponent<eng::MeshRenderer>())
+            r->skin = static_cast<int>(textureIndex % 3);
     }
 }
 
 void SaveAndLoad::LoadFrogTexture() {
     std::u16string text;
-    if (present(enc_texture_obtained, text)) decodeFlagList(text, ownTex);
+    if (present(enc_texture_obtained, text))
+        decodeFlagList(text, ownTex);
     // Each frog's first skin is always owned, stored or not.
     for (std::size_t i = 0; i < ownTex.size(); i += 3) ownTex[i] = true;
     if (!present(enc_tex_equipped, text)) {
@@ -306,27 +366,32 @@ void SaveAndLoad::LoadFrogTexture() {
     }
     decodeFlagList(text, eqTex);
     const std::optional<std::int32_t> f = equippedFrog();
-    if (!f) return;
+    if (!f)
+        return;
     const std::size_t first = static_cast<std::size_t>(3 * *f);
     // When several skins of the frog are flagged, the last one applied shows.
     for (std::size_t i = first; i < first + 3; ++i) {
-        if (!flagAt(eqTex, i)) continue;
+        if (!flagAt(eqTex, i))
+            continue;
         applySkin(*f, i);
         const std::size_t k = i - first;
-        if (k < texToggles.size() && texToggles[k] != nullptr) texToggles[k]->setIsOn(true);
+        if (k < texToggles.size() && texToggles[k] != nullptr)
+            texToggles[k]->setIsOn(true);
     }
 }
 
 void SaveAndLoad::LoadAchievements() {
     std::u16string text;
     if (mainControl != nullptr && present(enc_fly_amount_rerir, text)) {
-        if (auto v = decodeFloat(text)) mainControl->flyAmountRerir = *v;
+        if (auto v = decodeFloat(text))
+            mainControl->flyAmountRerir = *v;
     }
     if (present(enc_achievements_completed, text)) {
         decodeFlagList(text, achievementsSaved);
         const std::size_t first = static_cast<std::size_t>(3 * std::max(frogNum, 0));
         for (std::size_t i = first; i < first + 3; ++i) {
-            if (!flagAt(achievementsSaved, i)) continue;
+            if (!flagAt(achievementsSaved, i))
+                continue;
             const std::size_t k = i - first;
             if (k < skillImages.size() && skillImages[k] != nullptr && i < skill_Images.size()) {
                 skillImages[k]->sprite = skill_Images[i];
@@ -347,12 +412,13 @@ void SaveAndLoad::LoadAchievements() {
         };
         // An earned achievement no longer counts: its counter is not read.
         for (const Counter& c : counters) {
-            if (flagAt(achievementsSaved, c.achievement) || !present(*c.name, text)) continue;
+            if (flagAt(achievementsSaved, c.achievement) || !present(*c.name, text))
+                continue;
             if (auto v = decodeFloat(text)) {
                 *c.value = *v;
             } else {
-                LOG_WARN("save store: a counter holds \"%s\", not a number; it keeps %g", eng::toUtf8(text).c_str(),
-                         static_cast<double>(*c.value));
+                LOG_WARN("save store: a counter holds \"%s\", not a number; it keeps %g",
+                         eng::toUtf8(text).c_str(), static_cast<double>(*c.value));
             }
         }
     }
@@ -360,39 +426,49 @@ void SaveAndLoad::LoadAchievements() {
 }
 
 void SaveAndLoad::CheckAccsEquippedForAchvmntSaved() {
-    if (mainControl == nullptr) return;
+    if (mainControl == nullptr)
+        return;
     auto allWorn = [this](std::size_t first) {
         return flagAt(equiAcc, first) && flagAt(equiAcc, first + 1) && flagAt(equiAcc, first + 2);
     };
     // Nothing is cleared here, and Daz has no skill.
-    if (frogNum == 1 && allWorn(3)) mainControl->jetPackActive = true;
-    if (frogNum == 2 && allWorn(6)) mainControl->camoflaugeActive = true;
-    if (frogNum == 3 && allWorn(9)) mainControl->slowmoActive = true;
+    if (frogNum == 1 && allWorn(3))
+        mainControl->jetPackActive = true;
+    if (frogNum == 2 && allWorn(6))
+        mainControl->camoflaugeActive = true;
+    if (frogNum == 3 && allWorn(9))
+        mainControl->slowmoActive = true;
 }
 
 void SaveAndLoad::LoadPopupsPlayed() {
     std::u16string text;
-    if (present(enc_popup_played, text)) decodeFlagList(text, popupMessagesPlayed);
+    if (present(enc_popup_played, text))
+        decodeFlagList(text, popupMessagesPlayed);
 }
 
 void SaveAndLoad::LoadUserPreferences() {
     std::u16string text;
-    if (!present(enc_user_prefs, text)) return;
+    if (!present(enc_user_prefs, text))
+        return;
     decodeFlagList(text, savedUserPrefs);
     // A toggle that changes runs its handler, which applies the setting.
     for (std::size_t k = 0; k < userPrefsToggle.size() && k < savedUserPrefs.size(); ++k) {
-        if (userPrefsToggle[k] != nullptr) userPrefsToggle[k]->setIsOn(savedUserPrefs[k]);
+        if (userPrefsToggle[k] != nullptr)
+            userPrefsToggle[k]->setIsOn(savedUserPrefs[k]);
     }
 }
 
 void SaveAndLoad::addToLabel(eng::Text* label, std::int64_t amount) {
-    if (label == nullptr) return;
+    if (label == nullptr)
+        return;
     const std::optional<std::int32_t> now = readLabelInt(*label);
-    if (!now) LOG_WARN("label %s shows \"%s\", not a number; counted as 0", label->gameObject()->path().c_str(),
-                       label->text.c_str());
+    if (!now)
+        LOG_WARN("label %s shows \"%s\", not a number; counted as 0",
+                 label->gameObject()->path().c_str(), label->text.c_str());
     // Currency totals are 32-bit: the sum stops at the largest one rather than wrapping.
-    const std::int64_t sum = std::clamp<std::int64_t>(now.value_or(0) + amount, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max());
+    const std::int64_t sum =
+        std::clamp<std::int64_t>(now.value_or(0) + amount, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max());
     writeLabelInt(*label, sum);
 }
 
@@ -418,24 +494,30 @@ void SaveAndLoad::LoadNoticeIcons() {
                      eng::toUtf8(text).c_str());
         }
     }
-    if (storeNoticeIcon != nullptr && present(enc_storeN_icon, text)) storeNoticeIcon->setActive(decodeFlag(text));
-    if (frogNoticeIcon != nullptr && present(enc_frogN_icon, text)) frogNoticeIcon->setActive(decodeFlag(text));
+    if (storeNoticeIcon != nullptr && present(enc_storeN_icon, text))
+        storeNoticeIcon->setActive(decodeFlag(text));
+    if (frogNoticeIcon != nullptr && present(enc_frogN_icon, text))
+        frogNoticeIcon->setActive(decodeFlag(text));
 }
 
 void SaveAndLoad::LoadAccessoriesPage() {
     std::u16string text;
-    if (!present(enc_accessories_page, text)) return;
+    if (!present(enc_accessories_page, text))
+        return;
     accessoryStatus = decodeFlag(text);
-    if (accessoryStatus && accessoryAnim != nullptr) accessoryAnim->gameObject()->setActive(false);
+    if (accessoryStatus && accessoryAnim != nullptr)
+        accessoryAnim->gameObject()->setActive(false);
 }
 
 void SaveAndLoad::HasAcceptedPrivacy() {
-    if (!enc_has_loaded.empty()) return;
+    if (!enc_has_loaded.empty())
+        return;
     enc_has_loaded = scrambled(kAcceptedName);
     // Name and value are the same scrambled text.
     eng::KeyValueStore* s = store();
     if (s != nullptr && namesReady_ && !s->set(enc_has_loaded, enc_has_loaded)) {
-        LOG_WARN("save store: the privacy acceptance could not be stored; it holds for this session");
+        LOG_WARN(
+            "save store: the privacy acceptance could not be stored; it holds for this session");
     }
     pendingPrivacyAcceptedEvents();
 }
@@ -446,19 +528,22 @@ void SaveAndLoad::ResetAllSavedValues() {
         // A reset before the names are known (the reset flag at start) still has to find the
         // entries; otherwise they would linger and a new key equal to the old one would bring
         // them back.
-        if (!namesReady_) recoverKey();
+        if (!namesReady_)
+            recoverKey();
         s->beginBatch();
         s->remove(kSavedDataName);
         if (namesReady_) {
             const std::u16string accepted = scrambled(kAcceptedName);
             for (std::size_t i = 0; i < kEntryCount; ++i) {
                 // The best score survives a reset; the next first run writes it afresh.
-                if (i == kHighScore) continue;
+                if (i == kHighScore)
+                    continue;
                 s->remove(i == kAccepted ? accepted : nameField(i));
             }
         }
         s->remove(keyEntryName());
-        if (!s->commitBatch()) LOG_ERROR("save store: the reset could not be stored");
+        if (!s->commitBatch())
+            LOG_ERROR("save store: the reset could not be stored");
     }
     // Each frog back in its default skin, the first skin toggle on, the first icon group off.
     // This is done before the reload is requested: outside a frame the reload happens at once
@@ -466,42 +551,56 @@ void SaveAndLoad::ResetAllSavedValues() {
     // the order makes no difference there).
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFrogs); ++i) {
         applySkin(i, static_cast<std::size_t>(3 * i));
-        if (!texToggles.empty() && texToggles[0] != nullptr) texToggles[0]->setIsOn(true);
+        if (!texToggles.empty() && texToggles[0] != nullptr)
+            texToggles[0]->setIsOn(true);
     }
     for (eng::Toggle* t : slot_G1Objects) {
-        if (t != nullptr) t->setIsOn(false);
+        if (t != nullptr)
+            t->setIsOn(false);
     }
     engine().loadScene(0);
 }
 
-void SaveAndLoad::DeleteAndResetGame() { ResetAllSavedValues(); }
+void SaveAndLoad::DeleteAndResetGame() {
+    ResetAllSavedValues();
+}
 
 void SaveAndLoad::ResetStart() {
-    if (deleteAllSavedData) ResetAllSavedValues();
+    if (deleteAllSavedData)
+        ResetAllSavedValues();
     eng::KeyValueStore* s = store();
-    if (s == nullptr) return;
-    if (s->get(kSavedDataName).empty()) firstRunStep(false);
+    if (s == nullptr)
+        return;
+    if (s->get(kSavedDataName).empty())
+        firstRunStep(false);
     // Every name is recomputed with the key read back, not only the three labels': the loads
     // that follow read the other entries too, and with a new key their old names find nothing.
-    if (recoverKey()) LoadSavedValues();
+    if (recoverKey())
+        LoadSavedValues();
 }
 
 void SaveAndLoad::SetRerirSkillEnded() {
-    if (mainControl == nullptr) return;
+    if (mainControl == nullptr)
+        return;
     rerirBodyMaterial = mainControl->normalRerir;
     mainControl->isCamoflauged = false;
 }
 
 // ---------------------------------------------------------------- saving
 
-void SaveAndLoad::onApplicationPause(bool /*paused*/) { SaveHighScore(); }
+void SaveAndLoad::onApplicationPause(bool /*paused*/) {
+    SaveHighScore();
+}
 
-void SaveAndLoad::onApplicationQuit() { SaveHighScore(); }
+void SaveAndLoad::onApplicationQuit() {
+    SaveHighScore();
+}
 
 void SaveAndLoad::SaveHighScore() {
     ++fullSaves;
     eng::KeyValueStore* s = store();
-    if (s == nullptr || !namesReady_) return;
+    if (s == nullptr || !namesReady_)
+        return;
     // One transaction: a kill in the middle leaves the previous full save whole.
     s->beginBatch();
     writeLabel(enc_high_score, highScoreUI);
@@ -518,7 +617,9 @@ void SaveAndLoad::SaveHighScore() {
     if (s->commitBatch()) {
         ++fullSavesCommitted;
     } else {
-        LOG_WARN("save store: the full save was not stored; progress stays in memory and is written at the next one");
+        LOG_WARN(
+            "save store: the full save was not stored; progress stays in memory and is written at "
+            "the next one");
     }
 }
 
@@ -529,13 +630,18 @@ void SaveAndLoad::SaveUnlockedFrog() {
     }
 }
 
-void SaveAndLoad::SaveEquippedAccessory() { write(enc_accessory_equipped, encodeFlagList(equiAcc)); }
+void SaveAndLoad::SaveEquippedAccessory() {
+    write(enc_accessory_equipped, encodeFlagList(equiAcc));
+}
 
-void SaveAndLoad::SaveEquippedTexture() { write(enc_tex_equipped, encodeFlagList(eqTex)); }
+void SaveAndLoad::SaveEquippedTexture() {
+    write(enc_tex_equipped, encodeFlagList(eqTex));
+}
 
 void SaveAndLoad::SaveAchievementsCompleted() {
     write(enc_achievements_completed, encodeFlagList(achievementsSaved));
-    if (mainControl == nullptr) return;
+    if (mainControl == nullptr)
+        return;
     write(enc_fly_amount_daz, encodeFloat(mainControl->flyAmountDaz));
     write(enc_fly_amount_rerir, encodeFloat(mainControl->flyAmountRerir));
     write(enc_col_gems_davo, encodeFloat(mainControl->collectedGemsDavo));
@@ -543,38 +649,58 @@ void SaveAndLoad::SaveAchievementsCompleted() {
     write(enc_swim_ORerir, encodeFloat(mainControl->forwardDistORerir));
 }
 
-void SaveAndLoad::SavePopupMessagesPlayed() { write(enc_popup_played, encodeFlagList(popupMessagesPlayed)); }
-
-void SaveAndLoad::SaveNoticeIcons() {
-    if (welcomeN_page != nullptr) write(enc_welcomeN_page, encodeFloat(welcomeN_page->alpha));
-    if (storeNoticeIcon != nullptr) write(enc_storeN_icon, encodeFlag(storeNoticeIcon->activeSelf()));
-    if (frogNoticeIcon != nullptr) write(enc_frogN_icon, encodeFlag(frogNoticeIcon->activeSelf()));
+void SaveAndLoad::SavePopupMessagesPlayed() {
+    write(enc_popup_played, encodeFlagList(popupMessagesPlayed));
 }
 
-void SaveAndLoad::SaveSettingsPreferences() { write(enc_user_prefs, encodeFlagList(savedUserPrefs)); }
+void SaveAndLoad::SaveNoticeIcons() {
+    if (welcomeN_page != nullptr)
+        write(enc_welcomeN_page, encodeFloat(welcomeN_page->alpha));
+    if (storeNoticeIcon != nullptr)
+        write(enc_storeN_icon, encodeFlag(storeNoticeIcon->activeSelf()));
+    if (frogNoticeIcon != nullptr)
+        write(enc_frogN_icon, encodeFlag(frogNoticeIcon->activeSelf()));
+}
 
-void SaveAndLoad::SaveAccessoriesMessage() { write(enc_accessories_page, encodeFlag(accessoryStatus)); }
+void SaveAndLoad::SaveSettingsPreferences() {
+    write(enc_user_prefs, encodeFlagList(savedUserPrefs));
+}
+
+void SaveAndLoad::SaveAccessoriesMessage() {
+    write(enc_accessories_page, encodeFlag(accessoryStatus));
+}
 
 void SaveAndLoad::SaveFrogsObtained(std::string_view frogName) {
     // Exact names; any other (Daz among them) rewrites the list unchanged.
-    if (frogName == "Davo") frogsObtained[1] = true;
-    if (frogName == "Rerir") frogsObtained[2] = true;
-    if (frogName == "O'Rerir") frogsObtained[3] = true;
+    if (frogName == "Davo")
+        frogsObtained[1] = true;
+    if (frogName == "Rerir")
+        frogsObtained[2] = true;
+    if (frogName == "O'Rerir")
+        frogsObtained[3] = true;
     if (!write(enc_frogs_obtained, encodeFlagList(frogsObtained)) && store() != nullptr) {
-        LOG_WARN("save store: the frogs owned could not be stored now; they are written again with the next purchase");
+        LOG_WARN(
+            "save store: the frogs owned could not be stored now; they are written again with the "
+            "next purchase");
     }
 }
 
-void SaveAndLoad::SaveFrogAccessory() { write(enc_accessory_obtained, encodeFlagList(ownAcc)); }
+void SaveAndLoad::SaveFrogAccessory() {
+    write(enc_accessory_obtained, encodeFlagList(ownAcc));
+}
 
-void SaveAndLoad::SaveFrogTexture() { write(enc_texture_obtained, encodeFlagList(ownTex)); }
+void SaveAndLoad::SaveFrogTexture() {
+    write(enc_texture_obtained, encodeFlagList(ownTex));
+}
 
 void SaveAndLoad::SetHighScoreValue(std::int64_t value) {
-    if (highScoreUI == nullptr) return;
+    if (highScoreUI == nullptr)
+        return;
     const std::optional<std::int64_t> best = readLabelNumber<std::int64_t>(*highScoreUI);
     // A label that shows no number holds no best score yet: the run's score takes its place
     // rather than being lost for good.
-    if (!best || *best < value) writeLabelInt(*highScoreUI, value);
+    if (!best || *best < value)
+        writeLabelInt(*highScoreUI, value);
 }
 
 // ---------------------------------------------------------------- the label watch
@@ -590,21 +716,28 @@ void SaveAndLoad::update() {
             bool ascii = true;
             const auto mask = static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFFu);
             for (char c : gems) {
-                if (static_cast<unsigned char>(c) > 0x7F) ascii = false;
-                watchValue_.push_back(static_cast<char16_t>(static_cast<char16_t>(static_cast<unsigned char>(c)) ^ mask));
+                if (static_cast<unsigned char>(c) > 0x7F)
+                    ascii = false;
+                watchValue_.push_back(static_cast<char16_t>(
+                    static_cast<char16_t>(static_cast<unsigned char>(c)) ^ mask));
             }
-            if (!ascii) watchValue_ = EncryptorDecryptor::EncryptDecrypt(key, encodeLabelText(gems));
+            if (!ascii)
+                watchValue_ = EncryptorDecryptor::EncryptDecrypt(key, encodeLabelText(gems));
             s->set(enc_tot_gems, watchValue_);
         }
-        if (gemsInFrogsUI != nullptr) gemsInFrogsUI->setText(gems);
-        if (gemsInDeathUI != nullptr) gemsInDeathUI->setText(gems);
+        if (gemsInFrogsUI != nullptr)
+            gemsInFrogsUI->setText(gems);
+        if (gemsInDeathUI != nullptr)
+            gemsInDeathUI->setText(gems);
         gemsTextUpdated = gems;
     }
     // The fly total is only copied here; it reaches the store with the full save.
     if (mainFliesUI != nullptr && (!fliesTextUpdated || *fliesTextUpdated != mainFliesUI->text)) {
         const std::string& flies = mainFliesUI->text;
-        if (fliesUI_2 != nullptr) fliesUI_2->setText(flies);
-        if (fliesUI_1 != nullptr) fliesUI_1->setText(flies);
+        if (fliesUI_2 != nullptr)
+            fliesUI_2->setText(flies);
+        if (fliesUI_1 != nullptr)
+            fliesUI_1->setText(flies);
         fliesTextUpdated = flies;
     }
 }
@@ -660,11 +793,19 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     t.addRef("introCamData", introCamData);
     t.addRef("mainCamData", mainCamData);
     t.addRefs("sceneLillies", sceneLillies);
-    t.addArray("videoClps", [this](std::size_t i) { return eng::FieldValue{videoClps[i] != nullptr ? videoClps[i]->name : "null", false, 0}; },
-               {}, [this] { return videoClps.size(); });
-    t.addArray("gameMusicThemes",
-               [this](std::size_t i) { return eng::FieldValue{gameMusicThemes[i] != nullptr ? gameMusicThemes[i]->name : "null", false, 0}; },
-               {}, [this] { return gameMusicThemes.size(); });
+    t.addArray(
+        "videoClps",
+        [this](std::size_t i) {
+            return eng::FieldValue{videoClps[i] != nullptr ? videoClps[i]->name : "null", false, 0};
+        },
+        {}, [this] { return videoClps.size(); });
+    t.addArray(
+        "gameMusicThemes",
+        [this](std::size_t i) {
+            return eng::FieldValue{
+                gameMusicThemes[i] != nullptr ? gameMusicThemes[i]->name : "null", false, 0};
+        },
+        {}, [this] { return gameMusicThemes.size(); });
     t.addRef("accessoriesPrompt", accessoriesPrompt);
     t.addRefs("slot_G2Objects", slot_G2Objects);
     t.add("slot_G1Images", slot_G1Images);
@@ -706,10 +847,18 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     addName("enc_welcomeN_page", enc_welcomeN_page);
     addName("enc_accessories_page", enc_accessories_page);
     addName("enc_has_loaded", enc_has_loaded);
-    t.addArray("enc_gem_packs", [this](std::size_t i) { return eng::FieldValue{eng::toUtf8(enc_gem_packs[i]), false, 0}; },
-               {}, [] { return kGemPacks; });
+    t.addArray(
+        "enc_gem_packs",
+        [this](std::size_t i) {
+            return eng::FieldValue{eng::toUtf8(enc_gem_packs[i]), false, 0};
+        },
+        {}, [] { return kGemPacks; });
     auto addWatched = [&t](const char* n, const std::optional<std::string>& v) {
-        t.add(n, [&v](std::size_t) { return eng::FieldValue{v ? *v : std::string("null"), false, 0}; }, {});
+        t.add(n,
+              [&v](std::size_t) {
+                  return eng::FieldValue{v ? *v : std::string("null"), false, 0};
+              },
+              {});
     };
     addWatched("gemsTextUpdated", gemsTextUpdated);
     addWatched("fliesTextUpdated", fliesTextUpdated);

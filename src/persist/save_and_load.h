@@ -34,12 +34,13 @@ class Procedural_Manager;
 class GemsTimeScript;
 
 class SaveAndLoad : public eng::Behaviour {
-public:
+  public:
     // Array sizes of the save format.
-    static constexpr std::size_t kFrogs = 4;          // Daz, Davo, Rerir, O'Rerir
-    static constexpr std::size_t kSlots = 12;         // frog x 3 + k, for accessories, skins, achievements
-    static constexpr std::size_t kPopups = 5;         // the tutorial popups
-    static constexpr std::size_t kUserPrefs = 4;      // effects, music, interface sounds, haptics (all "off")
+    static constexpr std::size_t kFrogs = 4;   // Daz, Davo, Rerir, O'Rerir
+    static constexpr std::size_t kSlots = 12;  // frog x 3 + k, for accessories, skins, achievements
+    static constexpr std::size_t kPopups = 5;  // the tutorial popups
+    static constexpr std::size_t kUserPrefs =
+        4;  // effects, music, interface sounds, haptics (all "off")
     static constexpr std::size_t kSkillSprites = 13;  // 0..11 the earned icon of each achievement
     static constexpr std::size_t kGemPacks = 4;
 
@@ -189,13 +190,15 @@ public:
 
     // ---- operations of parts of the game not built yet, which the load calls. They do nothing
     // until the classes they belong to carry them; the data they would use is loaded already.
-    void pendingSwitchCorrectFrog(eng::GameObject* /*frogRoot*/) {}  // MainControl.SwitchCorrectFrog
-    void pendingSetFrogDescriptions(std::int32_t /*frog*/) {}       // FunctionCalls.SetFrogDescriptions
-    void pendingSetCorrectAccessories() {}                          // FunctionCalls.SetCorrectAccessories
-    void pendingEnableAccessoriesButton() {}                        // Variable_Manager.accessoriesButton
-    void pendingSetAchievementMultiplier() {}                       // FunctionCalls.SetAchievementMultiplier
-    void pendingRunGemTimeScriptStart() {}                          // GemsTimeScript.RunGemTimeScriptStart
-    void pendingPrivacyAcceptedEvents() {}  // Variable_Manager.audioToggle, settingBtnExit, storeBtnExit
+    void pendingSwitchCorrectFrog(eng::GameObject* /*frogRoot*/) {
+    }                                                          // MainControl.SwitchCorrectFrog
+    void pendingSetFrogDescriptions(std::int32_t /*frog*/) {}  // FunctionCalls.SetFrogDescriptions
+    void pendingSetCorrectAccessories() {}     // FunctionCalls.SetCorrectAccessories
+    void pendingEnableAccessoriesButton() {}   // Variable_Manager.accessoriesButton
+    void pendingSetAchievementMultiplier() {}  // FunctionCalls.SetAchievementMultiplier
+    void pendingRunGemTimeScriptStart() {}     // GemsTimeScript.RunGemTimeScriptStart
+    void pendingPrivacyAcceptedEvents() {
+    }  // Variable_Manager.audioToggle, settingBtnExit, storeBtnExit
 
     // Counts for tests and the driver: full saves begun, and those the store committed.
     std::int32_t fullSaves = 0;
@@ -204,7 +207,7 @@ public:
     // The root object of frog f (the parent of its body mesh), or nullptr.
     eng::GameObject* frogRoot(std::int32_t f) const;
 
-private:
+  private:
     eng::KeyValueStore* store() const;
     // Scrambled with the per-install key.
     std::u16string scrambled(std::u16string_view logical) const;

@@ -20,7 +20,8 @@ bool toAscii(std::u16string_view text, std::string& out) {
     out.clear();
     out.reserve(text.size());
     for (char16_t u : text) {
-        if (u > 0x7F) return false;
+        if (u > 0x7F)
+            return false;
         out.push_back(static_cast<char>(u));
     }
     return true;
@@ -33,30 +34,37 @@ std::u16string fromAscii(std::string_view text) {
 template <typename Int>
 std::optional<Int> decodeInteger(std::u16string_view text) {
     std::string ascii;
-    if (!toAscii(text, ascii) || ascii.empty()) return std::nullopt;
+    if (!toAscii(text, ascii) || ascii.empty())
+        return std::nullopt;
     std::string_view digits = ascii;
     // from_chars takes "-" but not "+"; a leading "+" is still a plain decimal integer.
     if (digits.front() == '+') {
         digits.remove_prefix(1);
-        if (digits.empty() || digits.front() == '-') return std::nullopt;
+        if (digits.empty() || digits.front() == '-')
+            return std::nullopt;
     }
     Int value{};
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    if (ec != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;
     return value;
 }
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
     return true;
 }
@@ -66,7 +74,8 @@ bool readDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
     value = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char c = text[pos + i];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         value = value * 10 + (c - '0');
     }
     return true;
@@ -89,14 +98,21 @@ std::optional<std::int64_t> decodeInt64(std::u16string_view text) {
     return decodeInteger<std::int64_t>(text);
 }
 
-std::u16string encodeLabelText(std::string_view shown) { return eng::toUtf16(shown); }
+std::u16string encodeLabelText(std::string_view shown) {
+    return eng::toUtf16(shown);
+}
 
-std::string decodeLabelText(std::u16string_view stored) { return eng::toUtf8(stored); }
+std::string decodeLabelText(std::u16string_view stored) {
+    return eng::toUtf8(stored);
+}
 
 std::u16string encodeFloat(float value) {
-    if (std::isnan(value)) return u"NaN";
-    if (std::isinf(value)) return value > 0 ? u"Infinity" : u"-Infinity";
-    if (value == 0.0f) return u"0";  // also -0, which reads back as the same counter
+    if (std::isnan(value))
+        return u"NaN";
+    if (std::isinf(value))
+        return value > 0 ? u"Infinity" : u"-Infinity";
+    if (value == 0.0f)
+        return u"0";  // also -0, which reads back as the same counter
     // to_chars ignores the C locale, so the separator is always "."; 7 significant digits is
     // the general form of a 32-bit float.
     std::array<char, 32> buf{};
@@ -110,43 +126,59 @@ std::u16string encodeFloat(float value) {
 
 std::optional<float> decodeFloat(std::u16string_view text) {
     std::string ascii;
-    if (!toAscii(text, ascii)) return std::nullopt;
+    if (!toAscii(text, ascii))
+        return std::nullopt;
     // Surrounding blanks are tolerated, as by the usual number parsers.
     const auto first = ascii.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
+    if (first == std::string::npos)
+        return std::nullopt;
     ascii = ascii.substr(first, ascii.find_last_not_of(" \t") - first + 1);
-    if (ascii == "NaN") return std::numeric_limits<float>::quiet_NaN();
-    if (ascii == "Infinity") return std::numeric_limits<float>::infinity();
-    if (ascii == "-Infinity") return -std::numeric_limits<float>::infinity();
+    if (ascii == "NaN")
+        return std::numeric_limits<float>::quiet_NaN();
+    if (ascii == "Infinity")
+        return std::numeric_limits<float>::infinity();
+    if (ascii == "-Infinity")
+        return -std::numeric_limits<float>::infinity();
     std::size_t separators = 0;
     for (char& c : ascii) {
-        if (c == ',') c = '.';
-        if (c == '.') ++separators;
+        if (c == ',')
+            c = '.';
+        if (c == '.')
+            ++separators;
     }
     // No grouping is ever written, so a second separator means the text is not a float.
-    if (separators > 1) return std::nullopt;
+    if (separators > 1)
+        return std::nullopt;
     std::string_view number = ascii;
     if (number.front() == '+') {
         number.remove_prefix(1);
-        if (number.empty() || number.front() == '-') return std::nullopt;
+        if (number.empty() || number.front() == '-')
+            return std::nullopt;
     }
-    if (number.front() == '+' || number == "-") return std::nullopt;
+    if (number.front() == '+' || number == "-")
+        return std::nullopt;
     // Only decimal and exponent forms: a stray "inf" or "nan" spelled otherwise is not ours.
     for (char c : number) {
-        const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-                        c == 'E';
-        if (!ok) return std::nullopt;
+        const bool ok =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!ok)
+            return std::nullopt;
     }
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
                                            std::chars_format::general);
-    if (ec != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+    if (ec != std::errc{} || end != number.data() + number.size())
+        return std::nullopt;
     return value;
 }
 
-std::u16string encodeFlag(bool value) { return std::u16string(value ? kTrue : kFalse); }
+std::u16string encodeFlag(bool value) {
+    return std::u16string(value ? kTrue : kFalse);
+}
 
-bool decodeFlag(std::u16string_view text) { return text == kTrue; }
+bool decodeFlag(std::u16string_view text) {
+    return text == kTrue;
+}
 
 std::u16string encodeFlagList(std::span<const bool> flags) {
     std::u16string out;
@@ -177,7 +209,8 @@ std::size_t forEachFlagPiece(std::u16string_view text, std::size_t limit, Assign
     std::size_t start = 0;
     while (index < limit && start < text.size()) {
         std::size_t comma = text.find(u',', start);
-        if (comma == std::u16string_view::npos) comma = text.size();
+        if (comma == std::u16string_view::npos)
+            comma = text.size();
         assign(index, text.substr(start, comma - start) == kTrue);
         ++index;
         start = comma + 1;
@@ -197,11 +230,14 @@ std::size_t decodeFlagList(std::u16string_view text, std::vector<bool>& flags) {
                             [&](std::size_t i, bool value) { flags[i] = value; });
 }
 
-std::u16string encodeDate(std::string_view headerText) { return eng::toUtf16(headerText); }
+std::u16string encodeDate(std::string_view headerText) {
+    return eng::toUtf16(headerText);
+}
 
 std::optional<std::chrono::sys_seconds> decodeDate(std::u16string_view stored) {
     std::string ascii;
-    if (!toAscii(stored, ascii)) return std::nullopt;
+    if (!toAscii(stored, ascii))
+        return std::nullopt;
     return parseHttpDate(ascii);
 }
 
@@ -210,18 +246,21 @@ std::optional<std::chrono::sys_seconds> parseHttpDate(std::string_view text) {
     // "Sun, 06 Nov 1994 08:49:37 GMT"
     //  0123456789012345678901234567 8
     constexpr std::size_t kLength = 29;
-    if (text.size() != kLength) return std::nullopt;
+    if (text.size() != kLength)
+        return std::nullopt;
     if (text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
         text[19] != ':' || text[22] != ':' || text[25] != ' ' || text.substr(26) != "GMT") {
         return std::nullopt;
     }
     int dayName = -1;
     for (std::size_t i = 0; i < kDayNames.size(); ++i) {
-        if (equalsNoCase(text.substr(0, 3), kDayNames[i])) dayName = static_cast<int>(i);
+        if (equalsNoCase(text.substr(0, 3), kDayNames[i]))
+            dayName = static_cast<int>(i);
     }
     int monthIndex = -1;
     for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-        if (equalsNoCase(text.substr(8, 3), kMonthNames[i])) monthIndex = static_cast<int>(i);
+        if (equalsNoCase(text.substr(8, 3), kMonthNames[i]))
+            monthIndex = static_cast<int>(i);
     }
     int dd = 0, yyyy = 0, hh = 0, mm = 0, ss = 0;
     if (dayName < 0 || monthIndex < 0 || !readDigits(text, 5, 2, dd) ||
@@ -229,12 +268,15 @@ std::optional<std::chrono::sys_seconds> parseHttpDate(std::string_view text) {
         !readDigits(text, 20, 2, mm) || !readDigits(text, 23, 2, ss)) {
         return std::nullopt;
     }
-    if (hh > 23 || mm > 59 || ss > 59) return std::nullopt;
+    if (hh > 23 || mm > 59 || ss > 59)
+        return std::nullopt;
     const year_month_day date{year{yyyy}, month{static_cast<unsigned>(monthIndex + 1)},
                               day{static_cast<unsigned>(dd)}};
-    if (!date.ok()) return std::nullopt;
+    if (!date.ok())
+        return std::nullopt;
     const sys_days days{date};
-    if (weekday{days}.c_encoding() != static_cast<unsigned>(dayName)) return std::nullopt;
+    if (weekday{days}.c_encoding() != static_cast<unsigned>(dayName))
+        return std::nullopt;
     return sys_seconds{days} + hours{hh} + minutes{mm} + seconds{ss};
 }
 

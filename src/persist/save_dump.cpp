@@ -20,20 +20,25 @@ std::string decoded(const SaveEntry& e, std::u16string_view text, std::u16string
     const std::string plain = eng::toUtf8(text);
     switch (e.encoding) {
         case EntryEncoding::Integer:
-            if (auto v = decodeInt64(text)) return std::to_string(*v);
+            if (auto v = decodeInt64(text))
+                return std::to_string(*v);
             return plain + "   (not an integer)";
         case EntryEncoding::Float:
-            if (auto v = decodeFloat(text)) return eng::toUtf8(encodeFloat(*v));
+            if (auto v = decodeFloat(text))
+                return eng::toUtf8(encodeFloat(*v));
             return plain + "   (not a float)";
         case EntryEncoding::Flag:
-            if (text == u"True" || text == u"False") return plain;
+            if (text == u"True" || text == u"False")
+                return plain;
             return plain + "   (reads as False)";
         case EntryEncoding::Date:
-            if (decodeDate(text)) return plain;
+            if (decodeDate(text))
+                return plain;
             return plain + "   (not a date)";
         case EntryEncoding::OwnName:
             // The value is the entry's own scrambled name: shown unscrambled, it is the name.
-            if (text == ownName) return plain;
+            if (text == ownName)
+                return plain;
             return plain + "   (not the entry's own name)";
         case EntryEncoding::LabelText:
         case EntryEncoding::FlagList:
@@ -67,9 +72,11 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
     known.insert(keyName);
     std::optional<std::int32_t> key;
     if (store.has(keyName)) {
-        const std::u16string text = EncryptorDecryptor::EncryptDecrypt(standardKey, store.get(keyName));
+        const std::u16string text =
+            EncryptorDecryptor::EncryptDecrypt(standardKey, store.get(keyName));
         key = decodeInt32(text);
-        const std::string v = eng::toUtf8(text) + (key ? "" : "   (not a number: no other entry can be read)");
+        const std::string v =
+            eng::toUtf8(text) + (key ? "" : "   (not a number: no other entry can be read)");
         line(kSavedKeyName, &v);
     } else {
         line(kSavedKeyName, nullptr);
@@ -93,7 +100,8 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
 
     std::size_t others = 0;
     store.forEach([&](std::u16string_view name, std::u16string_view) {
-        if (known.count(std::u16string(name)) == 0) ++others;
+        if (known.count(std::u16string(name)) == 0)
+            ++others;
     });
     if (others > 0) {
         out << "# " << others << (others == 1 ? " other entry" : " other entries")

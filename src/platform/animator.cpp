@@ -13,20 +13,23 @@ AnimatorState& AnimatorController::addState(std::string n, float length, bool lo
     s.length = length > 0.0f ? length : 1.0f;
     s.loop = loop;
     states.push_back(std::move(s));
-    if (defaultState.empty()) defaultState = states.back().name;
+    if (defaultState.empty())
+        defaultState = states.back().name;
     return states.back();
 }
 
 const AnimatorState* AnimatorController::find(std::string_view n) const {
     for (const AnimatorState& s : states) {
-        if (s.name == n) return &s;
+        if (s.name == n)
+            return &s;
     }
     return nullptr;
 }
 
 const AnimatorState* AnimatorController::find(std::uint32_t hash) const {
     for (const AnimatorState& s : states) {
-        if (s.hash == hash) return &s;
+        if (s.hash == hash)
+            return &s;
     }
     return nullptr;
 }
@@ -45,7 +48,8 @@ void Animator::describe(FieldTable& t) {
     t.add("enabled", enabled);
     t.add("speed", speed);
     t.add("state", [this](std::size_t) { return FieldValue{currentStateName(0), false, 0}; }, {});
-    t.add("normalizedTime", [this](std::size_t) { return FieldTable::number(normalizedTime(0)); }, {});
+    t.add("normalizedTime", [this](std::size_t) { return FieldTable::number(normalizedTime(0)); },
+          {});
 }
 
 void Animator::enter(Layer& l, const AnimatorState* s, float normalizedTime) {
@@ -73,7 +77,8 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::play(std::uint32_t hash, int layer, float normalizedTime) {
-    if (controller_ == nullptr || layer < 0 || layer >= kMaxLayers) return;
+    if (controller_ == nullptr || layer < 0 || layer >= kMaxLayers)
+        return;
     const AnimatorState* s = controller_->find(hash);
     if (s == nullptr) {
         LOG_WARN("animator %s has no state with hash %u", controller_->name.c_str(), hash);
@@ -85,32 +90,39 @@ void Animator::play(std::uint32_t hash, int layer, float normalizedTime) {
 
 const std::string& Animator::currentStateName(int layer) const {
     static const std::string kNone;
-    if (layer < 0 || layer >= kMaxLayers || layers_[layer].state == nullptr) return kNone;
+    if (layer < 0 || layer >= kMaxLayers || layers_[layer].state == nullptr)
+        return kNone;
     return layers_[layer].state->name;
 }
 
 std::uint32_t Animator::currentStateHash(int layer) const {
-    if (layer < 0 || layer >= kMaxLayers || layers_[layer].state == nullptr) return 0;
+    if (layer < 0 || layer >= kMaxLayers || layers_[layer].state == nullptr)
+        return 0;
     return layers_[layer].state->hash;
 }
 
 float Animator::normalizedTime(int layer) const {
-    if (layer < 0 || layer >= kMaxLayers) return 0.0f;
+    if (layer < 0 || layer >= kMaxLayers)
+        return 0.0f;
     return layers_[layer].time;
 }
 
 int Animator::boolIndex(std::string_view n) const {
-    if (controller_ == nullptr) return -1;
+    if (controller_ == nullptr)
+        return -1;
     for (std::size_t i = 0; i < controller_->boolParameters.size(); ++i) {
-        if (controller_->boolParameters[i] == n) return static_cast<int>(i);
+        if (controller_->boolParameters[i] == n)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 int Animator::floatIndex(std::string_view n) const {
-    if (controller_ == nullptr) return -1;
+    if (controller_ == nullptr)
+        return -1;
     for (std::size_t i = 0; i < controller_->floatParameters.size(); ++i) {
-        if (controller_->floatParameters[i] == n) return static_cast<int>(i);
+        if (controller_->floatParameters[i] == n)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -144,7 +156,8 @@ float Animator::getFloat(std::string_view n) const {
 }
 
 void Animator::fireEvents(const AnimatorState& s, float from, float to, bool includeFrom) {
-    if (s.events.empty() || to <= from) return;
+    if (s.events.empty() || to <= from)
+        return;
     // Looping states fire an event once per cycle it passes. The first step after a state is
     // entered includes its start time, so an event at 0 fires when the state begins.
     for (const AnimationEvent& e : s.events) {
@@ -160,28 +173,36 @@ void Animator::fireEvents(const AnimatorState& s, float from, float to, bool inc
             bool afterFrom = includeFrom ? e.normalizedTime >= from : e.normalizedTime > from;
             fires = afterFrom && e.normalizedTime <= to;
         }
-        if (fires) gameObject()->sendMessage(e.function);
+        if (fires)
+            gameObject()->sendMessage(e.function);
     }
 }
 
 void Animator::advance(float dt, float) {
-    if (!enabled || stopped_ || controller_ == nullptr || !gameObject()->activeInHierarchy()) return;
+    if (!enabled || stopped_ || controller_ == nullptr || !gameObject()->activeInHierarchy())
+        return;
     for (Layer& l : layers_) {
-        if (l.state == nullptr) continue;
+        if (l.state == nullptr)
+            continue;
         const AnimatorState* s = l.state;
         float from = l.time;
         l.time += dt * speed / s->length;
         bool fresh = l.fresh;
-        if (l.time > from) l.fresh = false;  // an event may enter a state again; that sets it anew
+        if (l.time > from)
+            l.fresh = false;  // an event may enter a state again; that sets it anew
         fireEvents(*s, from, l.time, fresh);
     }
     // Transitions on the base layer.
     Layer& base = layers_[0];
-    if (base.state == nullptr) return;
+    if (base.state == nullptr)
+        return;
     for (const AnimatorTransition& t : controller_->transitions) {
-        if (!t.from.empty() && t.from != base.state->name) continue;
-        if (t.from.empty() && t.to == base.state->name) continue;
-        if (t.exitTime >= 0.0f && base.time < t.exitTime) continue;
+        if (!t.from.empty() && t.from != base.state->name)
+            continue;
+        if (t.from.empty() && t.to == base.state->name)
+            continue;
+        if (t.exitTime >= 0.0f && base.time < t.exitTime)
+            continue;
         bool ok = true;
         for (const AnimatorCondition& c : t.conditions) {
             if (c.isFloat) {
@@ -190,10 +211,13 @@ void Animator::advance(float dt, float) {
             } else {
                 ok = getBool(c.parameter) == c.value;
             }
-            if (!ok) break;
+            if (!ok)
+                break;
         }
-        if (!ok) continue;
-        if (const AnimatorState* to = controller_->find(t.to)) enter(base, to, 0.0f);
+        if (!ok)
+            continue;
+        if (const AnimatorState* to = controller_->find(t.to))
+            enter(base, to, 0.0f);
         break;
     }
 }

@@ -64,7 +64,7 @@ struct AnimatorController {
 };
 
 class Animator : public Component {
-public:
+  public:
     static constexpr int kMaxLayers = 2;
 
     const char* typeName() const override { return "Animator"; }
@@ -83,7 +83,9 @@ public:
     void stopPlayback() { stopped_ = true; }
 
     const std::string& currentStateName(int layer = 0) const;
-    bool isName(std::string_view name, int layer = 0) const { return currentStateName(layer) == name; }
+    bool isName(std::string_view name, int layer = 0) const {
+        return currentStateName(layer) == name;
+    }
     std::uint32_t currentStateHash(int layer = 0) const;
     float normalizedTime(int layer = 0) const;  // runs past 1 when the state does not loop
 
@@ -94,10 +96,10 @@ public:
 
     void advance(float dt, float unscaledDt);
 
-private:
+  private:
     struct Layer {
         const AnimatorState* state = nullptr;
-        float time = 0.0f;  // normalized
+        float time = 0.0f;   // normalized
         bool fresh = false;  // entered since the last step: an event at the start time fires
     };
     void enter(Layer& l, const AnimatorState* s, float normalizedTime);

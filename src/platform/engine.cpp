@@ -20,10 +20,12 @@ void Input::queueTouch(int fingerId, Vec2 position, TouchPhase phase) {
 void Input::queueDeviceTouch(std::int64_t deviceFinger, Vec2 position, TouchPhase phase) {
     int id = -1;
     for (std::size_t i = 0; i < kMaxTouches; ++i) {
-        if (inUse_[i] && deviceIds_[i] == deviceFinger) id = static_cast<int>(i);
+        if (inUse_[i] && deviceIds_[i] == deviceFinger)
+            id = static_cast<int>(i);
     }
     if (id < 0) {
-        if (phase != TouchPhase::Began) return;  // a finger we never saw come down
+        if (phase != TouchPhase::Began)
+            return;  // a finger we never saw come down
         for (std::size_t i = 0; i < kMaxTouches && id < 0; ++i) {
             if (!inUse_[i]) {
                 inUse_[i] = true;
@@ -36,7 +38,8 @@ void Input::queueDeviceTouch(std::int64_t deviceFinger, Vec2 position, TouchPhas
             return;
         }
     }
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) inUse_[static_cast<std::size_t>(id)] = false;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        inUse_[static_cast<std::size_t>(id)] = false;
     queueTouch(id, position, phase);
 }
 
@@ -45,7 +48,8 @@ void Input::deliver() {
     std::size_t keep = 0;
     for (std::size_t i = 0; i < count_; ++i) {
         Touch t = touches_[i];
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+            continue;
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.0f);
         touches_[keep++] = t;
@@ -55,29 +59,36 @@ void Input::deliver() {
         const Queued& e = queue_[q];
         Touch* t = nullptr;
         for (std::size_t i = 0; i < count_; ++i) {
-            if (touches_[i].fingerId == e.fingerId) t = &touches_[i];
+            if (touches_[i].fingerId == e.fingerId)
+                t = &touches_[i];
         }
         if (e.phase == TouchPhase::Began) {
             if (t == nullptr) {
-                if (count_ >= kMaxTouches) continue;
+                if (count_ >= kMaxTouches)
+                    continue;
                 t = &touches_[count_++];
             }
             *t = {e.fingerId, e.position, Vec2(0.0f), TouchPhase::Began};
             continue;
         }
-        if (t == nullptr) continue;  // a move or lift of a finger that never went down
+        if (t == nullptr)
+            continue;  // a move or lift of a finger that never went down
         t->deltaPosition += e.position - t->position;
         t->position = e.position;
-        if (e.phase == TouchPhase::Moved && t->phase == TouchPhase::Began) continue;
+        if (e.phase == TouchPhase::Moved && t->phase == TouchPhase::Began)
+            continue;
         t->phase = e.phase;
     }
     queued_ = 0;
-    if (!multiTouchEnabled && count_ > 1) count_ = 1;
+    if (!multiTouchEnabled && count_ > 1)
+        count_ = 1;
 }
 
 // ---------------------------------------------------------------- engine
 
-Engine::Engine(std::uint64_t seed) : random(seed) { uiEvents_.reserve(64); }
+Engine::Engine(std::uint64_t seed) : random(seed) {
+    uiEvents_.reserve(64);
+}
 
 Engine::~Engine() = default;
 
@@ -87,7 +98,8 @@ void Engine::registerScene(std::string name, SceneBuilder builder) {
 
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
-        if (sceneBuilders_[i].first == name) return loadScene(static_cast<int>(i));
+        if (sceneBuilders_[i].first == name)
+            return loadScene(static_cast<int>(i));
     }
     LOG_ERROR("no scene named \"%.*s\"", int(name.size()), name.data());
     return false;
@@ -99,7 +111,8 @@ bool Engine::loadScene(int buildIndex) {
         return false;
     }
     pendingLoad_ = buildIndex;
-    if (!inCallbacks_) applyPendingLoad();
+    if (!inCallbacks_)
+        applyPendingLoad();
     return true;
 }
 
@@ -130,14 +143,19 @@ void Engine::buildScene(int index) {
 }
 
 void Engine::applyPendingLoad() {
-    if (pendingLoad_ < 0) return;
+    if (pendingLoad_ < 0)
+        return;
     int index = pendingLoad_;
     pendingLoad_ = -1;
     buildScene(index);
 }
 
-void Engine::queueClick(Button& b) { uiEvents_.push_back({&b, nullptr, false}); }
-void Engine::queueToggle(Toggle& t, bool value) { uiEvents_.push_back({nullptr, &t, value}); }
+void Engine::queueClick(Button& b) {
+    uiEvents_.push_back({&b, nullptr, false});
+}
+void Engine::queueToggle(Toggle& t, bool value) {
+    uiEvents_.push_back({nullptr, &t, value});
+}
 
 void Engine::deliverInterfaceEvents() {
     // Events queued by handlers wait for the next frame.
@@ -148,13 +166,15 @@ void Engine::deliverInterfaceEvents() {
             if (e.button->acceptsPointer()) {
                 e.button->click();
             } else {
-                LOG_INFO("click on %s ignored: not interactable or hidden", e.button->gameObject()->path().c_str());
+                LOG_INFO("click on %s ignored: not interactable or hidden",
+                         e.button->gameObject()->path().c_str());
             }
         } else if (e.toggle != nullptr) {
             if (e.toggle->acceptsPointer()) {
                 e.toggle->setIsOn(e.value);
             } else {
-                LOG_INFO("toggle %s ignored: not interactable or hidden", e.toggle->gameObject()->path().c_str());
+                LOG_INFO("toggle %s ignored: not interactable or hidden",
+                         e.toggle->gameObject()->path().c_str());
             }
         }
     }
@@ -181,12 +201,13 @@ void Engine::frame(float measuredDelta) {
     deliverInterfaceEvents();
 
     Scene& s = *scene_;
-    s.startPending();                              // 3
-    s.physicsStep(time.deltaTime);                 // 4
-    s.updateBehaviours();                          // 5
-    s.runScheduled(time.time, time.frameCount);    // 6
-    s.advanceMedia(time.deltaTime, unscaled);      // 7
-    if (render) render(s);                         // 8
+    s.startPending();                            // 3
+    s.physicsStep(time.deltaTime);               // 4
+    s.updateBehaviours();                        // 5
+    s.runScheduled(time.time, time.frameCount);  // 6
+    s.advanceMedia(time.deltaTime, unscaled);    // 7
+    if (render)
+        render(s);  // 8
     inCallbacks_ = false;
 
     if (asyncLoad_ != nullptr) {
@@ -207,23 +228,27 @@ void Engine::frame(float measuredDelta) {
 }
 
 void Engine::applicationPause(bool paused) {
-    if (scene_ == nullptr) return;
+    if (scene_ == nullptr)
+        return;
     bool outer = inCallbacks_;
     inCallbacks_ = true;
     const std::vector<Behaviour*>& all = scene_->behaviours();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->isActiveAndEnabled()) all[i]->onApplicationPause(paused);
+        if (all[i]->isActiveAndEnabled())
+            all[i]->onApplicationPause(paused);
     }
     inCallbacks_ = outer;
 }
 
 void Engine::applicationQuit() {
-    if (scene_ == nullptr) return;
+    if (scene_ == nullptr)
+        return;
     bool outer = inCallbacks_;
     inCallbacks_ = true;
     const std::vector<Behaviour*>& all = scene_->behaviours();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->isActiveAndEnabled()) all[i]->onApplicationQuit();
+        if (all[i]->isActiveAndEnabled())
+            all[i]->onApplicationQuit();
     }
     inCallbacks_ = outer;
 }

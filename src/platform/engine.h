@@ -22,14 +22,14 @@ class Slider;
 class KeyValueStore;
 
 struct Time {
-    float deltaTime = 0;          // scaled
+    float deltaTime = 0;  // scaled
     float unscaledDeltaTime = 0;
-    double time = 0;              // scaled seconds since start
+    double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
     float timeScale = 1;
     std::uint64_t frameCount = 0;
-    int targetFrameRate = 60;     // the fixed step headless is 1 / targetFrameRate
-    bool fixedStep = true;        // headless: every frame is exactly 1 / targetFrameRate
+    int targetFrameRate = 60;  // the fixed step headless is 1 / targetFrameRate
+    bool fixedStep = true;     // headless: every frame is exactly 1 / targetFrameRate
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -44,7 +44,7 @@ struct Touch {
 // This frame's touches. A finger that went down and has not lifted stays as Stationary in the
 // frames in which it did not move; an Ended touch is reported once and then dropped.
 class Input {
-public:
+  public:
     static constexpr std::size_t kMaxTouches = 10;
     bool multiTouchEnabled = false;
     int touchCount() const { return static_cast<int>(count_); }
@@ -58,7 +58,7 @@ public:
     void queueDeviceTouch(std::int64_t deviceFinger, Vec2 position, TouchPhase phase);
     void deliver();  // frame step 2
 
-private:
+  private:
     struct Queued {
         int fingerId;
         Vec2 position;
@@ -93,7 +93,7 @@ struct SceneLoad {
 };
 
 class Engine {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     explicit Engine(std::uint64_t seed = 1);
@@ -134,7 +134,7 @@ public:
     // Windowed backends hook their drawing in here (frame step 8).
     std::function<void(Scene&)> render;
 
-private:
+  private:
     void applyPendingLoad();
     void buildScene(int index);
     void deliverInterfaceEvents();

@@ -19,7 +19,9 @@ FieldValue FieldTable::number(double v) {
     return {buf, true, v};
 }
 
-FieldValue FieldTable::boolean(bool v) { return {v ? "true" : "false", true, v ? 1.0 : 0.0}; }
+FieldValue FieldTable::boolean(bool v) {
+    return {v ? "true" : "false", true, v ? 1.0 : 0.0};
+}
 
 std::string FieldTable::parseBool(std::string_view s, bool& out) {
     if (s == "true" || s == "1") {
@@ -37,17 +39,20 @@ std::string FieldTable::parseDouble(std::string_view s, double& out) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc() || r.ptr != e) return "expected a number, got \"" + std::string(s) + "\"";
+    if (r.ec != std::errc() || r.ptr != e)
+        return "expected a number, got \"" + std::string(s) + "\"";
     return {};
 }
 
 FieldValue FieldTable::refValue(const GameObject* o) {
-    if (o == nullptr) return {"null", false, 0};
+    if (o == nullptr)
+        return {"null", false, 0};
     return {o->path(), false, 0};
 }
 
 FieldValue FieldTable::refValue(const Component* c) {
-    if (c == nullptr) return {"null", false, 0};
+    if (c == nullptr)
+        return {"null", false, 0};
     return refValue(c->gameObject());
 }
 
@@ -66,7 +71,8 @@ static void addNumber(FieldTable& t, std::string name, T& v) {
         [&v](std::size_t, std::string_view s) {
             double d = 0;
             std::string err = FieldTable::parseDouble(s, d);
-            if (err.empty()) v = static_cast<T>(d);
+            if (err.empty())
+                v = static_cast<T>(d);
             return err;
         });
 }
@@ -76,17 +82,25 @@ void FieldTable::add(std::string name, bool& v) {
         std::move(name), [&v](std::size_t) { return boolean(v); },
         [&v](std::size_t, std::string_view s) { return parseBool(s, v); });
 }
-void FieldTable::add(std::string name, std::int32_t& v) { addNumber(*this, std::move(name), v); }
-void FieldTable::add(std::string name, std::int64_t& v) { addNumber(*this, std::move(name), v); }
-void FieldTable::add(std::string name, float& v) { addNumber(*this, std::move(name), v); }
-void FieldTable::add(std::string name, double& v) { addNumber(*this, std::move(name), v); }
+void FieldTable::add(std::string name, std::int32_t& v) {
+    addNumber(*this, std::move(name), v);
+}
+void FieldTable::add(std::string name, std::int64_t& v) {
+    addNumber(*this, std::move(name), v);
+}
+void FieldTable::add(std::string name, float& v) {
+    addNumber(*this, std::move(name), v);
+}
+void FieldTable::add(std::string name, double& v) {
+    addNumber(*this, std::move(name), v);
+}
 
 void FieldTable::add(std::string name, Vec3& v) {
-    add(
-        name,
+    add(name,
         [&v](std::size_t) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v.x), double(v.y), double(v.z));
+            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v.x), double(v.y),
+                          double(v.z));
             return FieldValue{buf, false, 0};
         },
         {});
@@ -101,7 +115,10 @@ void FieldTable::add(std::string name, Vec2& v) {
 
 void FieldTable::add(std::string name, std::string& v) {
     add(
-        std::move(name), [&v](std::size_t) { return FieldValue{v, false, 0}; },
+        std::move(name),
+        [&v](std::size_t) {
+            return FieldValue{v, false, 0};
+        },
         [&v](std::size_t, std::string_view s) {
             v.assign(s);
             return std::string();
@@ -114,7 +131,8 @@ void FieldTable::add(std::string name, std::vector<bool>& v) {
         [&v](std::size_t i, std::string_view s) {
             bool b = false;
             std::string err = parseBool(s, b);
-            if (err.empty()) v[i] = b;
+            if (err.empty())
+                v[i] = b;
             return err;
         },
         [&v] { return v.size(); });
@@ -123,22 +141,31 @@ void FieldTable::add(std::string name, std::vector<bool>& v) {
 template <class T>
 static void addNumberArray(FieldTable& t, std::string name, std::vector<T>& v) {
     t.addArray(
-        std::move(name), [&v](std::size_t i) { return FieldTable::number(static_cast<double>(v[i])); },
+        std::move(name),
+        [&v](std::size_t i) { return FieldTable::number(static_cast<double>(v[i])); },
         [&v](std::size_t i, std::string_view s) {
             double d = 0;
             std::string err = FieldTable::parseDouble(s, d);
-            if (err.empty()) v[i] = static_cast<T>(d);
+            if (err.empty())
+                v[i] = static_cast<T>(d);
             return err;
         },
         [&v] { return v.size(); });
 }
 
-void FieldTable::add(std::string name, std::vector<std::int32_t>& v) { addNumberArray(*this, std::move(name), v); }
-void FieldTable::add(std::string name, std::vector<float>& v) { addNumberArray(*this, std::move(name), v); }
+void FieldTable::add(std::string name, std::vector<std::int32_t>& v) {
+    addNumberArray(*this, std::move(name), v);
+}
+void FieldTable::add(std::string name, std::vector<float>& v) {
+    addNumberArray(*this, std::move(name), v);
+}
 
 void FieldTable::add(std::string name, std::vector<std::string>& v) {
     addArray(
-        std::move(name), [&v](std::size_t i) { return FieldValue{v[i], false, 0}; },
+        std::move(name),
+        [&v](std::size_t i) {
+            return FieldValue{v[i], false, 0};
+        },
         [&v](std::size_t i, std::string_view s) {
             v[i].assign(s);
             return std::string();
@@ -151,12 +178,15 @@ void FieldTable::addRef(std::string name, GameObject*& v) {
 }
 
 void FieldTable::addRefs(std::string name, std::vector<GameObject*>& v) {
-    addArray(std::move(name), [&v](std::size_t i) { return refValue(v[i]); }, {}, [&v] { return v.size(); });
+    addArray(
+        std::move(name), [&v](std::size_t i) { return refValue(v[i]); }, {},
+        [&v] { return v.size(); });
 }
 
 const FieldTable::Entry* FieldTable::find(std::string_view name) const {
     for (const Entry& e : entries_) {
-        if (e.name == name) return &e;
+        if (e.name == name)
+            return &e;
     }
     return nullptr;
 }

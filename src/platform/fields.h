@@ -1,6 +1,7 @@
 // Field exposure: every behaviour lists its fields by their design names, so the automation
-// driver can read and write them by path ("MainControl.scoreVal", "MainControl.crocsUnderwaterSet[0]").
-// Tables are built on demand by the driver, never inside a frame.
+// driver can read and write them by path ("MainControl.scoreVal",
+// "MainControl.crocsUnderwaterSet[0]"). Tables are built on demand by the driver, never inside a
+// frame.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct FieldValue {
 };
 
 class FieldTable {
-public:
+  public:
     using Getter = std::function<FieldValue(std::size_t index)>;
     // Returns an empty string on success, else what was wrong with the value.
     using Setter = std::function<std::string(std::size_t index, std::string_view value)>;
@@ -33,8 +34,8 @@ public:
     struct Entry {
         std::string name;
         Getter get;
-        Setter set;   // empty: read-only
-        Size size;    // empty: a scalar
+        Setter set;  // empty: read-only
+        Size size;   // empty: a scalar
     };
 
     void add(std::string name, bool& v);
@@ -53,12 +54,15 @@ public:
     void addRef(std::string name, GameObject*& v);
     template <class T>
     void addRef(std::string name, T*& v) {
-        add(std::move(name), [&v](std::size_t) { return refValue(static_cast<const Component*>(v)); }, {});
+        add(std::move(name),
+            [&v](std::size_t) { return refValue(static_cast<const Component*>(v)); }, {});
     }
     template <class T>
     void addRefs(std::string name, std::vector<T*>& v) {
-        addArray(std::move(name), [&v](std::size_t i) { return refValue(static_cast<const Component*>(v[i])); },
-                 {}, [&v] { return v.size(); });
+        addArray(
+            std::move(name),
+            [&v](std::size_t i) { return refValue(static_cast<const Component*>(v[i])); }, {},
+            [&v] { return v.size(); });
     }
     void addRefs(std::string name, std::vector<GameObject*>& v);
 
@@ -75,7 +79,7 @@ public:
     static std::string parseBool(std::string_view s, bool& out);
     static std::string parseDouble(std::string_view s, double& out);
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

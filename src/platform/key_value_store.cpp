@@ -6,11 +6,11 @@
 #include <sys/stat.h>  // Required for: mkdir(), lstat(), chmod()
 #include <unistd.h>    // Required for: close(), fsync(), getuid()
 
-#include <cerrno>      // Required for: errno, EEXIST
-#include <cmath>       // Required for: std::isfinite()
-#include <cstdlib>     // Required for: std::getenv()
-#include <cstring>     // Required for: std::strerror()
-#include <ctime>       // Required for: std::time()
+#include <cerrno>        // Required for: errno, EEXIST
+#include <cmath>         // Required for: std::isfinite()
+#include <cstdlib>       // Required for: std::getenv()
+#include <cstring>       // Required for: std::strerror()
+#include <ctime>         // Required for: std::time()
 #include <system_error>  // Required for: std::error_code
 
 #include "platform/log.h"
@@ -29,12 +29,14 @@ constexpr int kBusyTimeoutMs = 100;
 constexpr const char* kSql[] = {
     /* Get      */ "SELECT value FROM entries WHERE name = ?1",
     /* Has      */ "SELECT 1 FROM entries WHERE name = ?1",
-    /* Set      */ "INSERT INTO entries(name, value) VALUES(?1, ?2) "
-                   "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+    /* Set      */
+    "INSERT INTO entries(name, value) VALUES(?1, ?2) "
+    "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
     /* Remove   */ "DELETE FROM entries WHERE name = ?1",
     /* GetFloat */ "SELECT value FROM prefs WHERE name = ?1",
-    /* SetFloat */ "INSERT INTO prefs(name, value) VALUES(?1, ?2) "
-                   "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
+    /* SetFloat */
+    "INSERT INTO prefs(name, value) VALUES(?1, ?2) "
+    "ON CONFLICT(name) DO UPDATE SET value = excluded.value",
     /* Begin    */ "BEGIN IMMEDIATE",
     /* Commit   */ "COMMIT",
     /* Rollback */ "ROLLBACK",
@@ -55,7 +57,7 @@ bool isDamage(int rc) {
 // Resets and clears the bindings of a statement when the call that used it returns, so no
 // statement stays active (and holds a read transaction) between calls.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
     ~StatementUse() {
         if (s_ != nullptr) {
@@ -66,7 +68,7 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* s_;
 };
 
@@ -91,8 +93,8 @@ std::u16string fromBlob(const void* data, int bytes) {
 
 bool bindBlob(sqlite3_stmt* s, int index, const std::string& blob) {
     // data() of a std::string is never null, so an empty text binds an empty blob, not NULL.
-    return sqlite3_bind_blob(s, index, blob.data(), static_cast<int>(blob.size()),
-                             SQLITE_STATIC) == SQLITE_OK;
+    return sqlite3_bind_blob(s, index, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC) ==
+           SQLITE_OK;
 }
 
 // Creates every missing folder of `dir` with mode 0700: the save holds the player's progress and
@@ -118,7 +120,8 @@ bool ensureDir(const std::filesystem::path& dir) {
 // Makes a created or renamed file's directory entry durable too.
 void syncDir(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -130,8 +133,8 @@ std::string fileUri(const std::filesystem::path& path, const char* params) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : path.string()) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
         if (plain) {
             uri.push_back(static_cast<char>(c));
         } else {
@@ -193,7 +196,8 @@ long long pragmaInt(sqlite3* db, const char* sql) {
 std::filesystem::path defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules say a relative value is to be ignored.
-    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "lilyhop";
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "lilyhop";
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / "lilyhop";
@@ -209,7 +213,8 @@ std::filesystem::path defaultDataDir() {
 }
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& dir) : dir_(dir) {
-    if (!dir_.empty()) file_ = dir_ / kFileName;
+    if (!dir_.empty())
+        file_ = dir_ / kFileName;
     OpenResult result = openDisk();
     bool damagedKept = false;
     if (result == OpenResult::Damaged) {
@@ -248,7 +253,8 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
         LOG_ERROR("save store: no data folder is known (neither XDG_DATA_HOME nor HOME is set)");
         return OpenResult::Failed;
     }
-    if (!ensureDir(dir_)) return OpenResult::Failed;
+    if (!ensureDir(dir_))
+        return OpenResult::Failed;
 
     // SQLite creates its files with 0644 less the umask; create the file first with 0600, and
     // the -wal and -shm files then take the same mode from it.
@@ -349,14 +355,17 @@ bool KeyValueStore::setAside() {
     std::error_code ec;
     for (int n = 0; n < 100; ++n) {
         std::string name = file_.string() + ".damaged-" + std::to_string(stamp);
-        if (n > 0) name += "." + std::to_string(n);
+        if (n > 0)
+            name += "." + std::to_string(n);
         target = name;
-        if (!std::filesystem::exists(target, ec)) break;
+        if (!std::filesystem::exists(target, ec))
+            break;
     }
     if (::rename(file_.c_str(), target.c_str()) != 0) {
-        LOG_ERROR("save store: cannot move the damaged %s aside: %s; it is left untouched and "
-                  "this session is not saved",
-                  file_.c_str(), std::strerror(errno));
+        LOG_ERROR(
+            "save store: cannot move the damaged %s aside: %s; it is left untouched and "
+            "this session is not saved",
+            file_.c_str(), std::strerror(errno));
         return false;
     }
     // The log and index belong to the damaged file; moved with it, they cannot be replayed
@@ -370,14 +379,13 @@ bool KeyValueStore::setAside() {
     }
     syncDir(dir_);
     setAside_ = target;
-    LOG_ERROR("save store: the damaged save was kept as %s; progress starts empty",
-              target.c_str());
+    LOG_ERROR("save store: the damaged save was kept as %s; progress starts empty", target.c_str());
     return true;
 }
 
 void KeyValueStore::openMemory(bool copyFromDisk) {
-    int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         logError("opening a store in memory", rc);
         closeDb();
@@ -393,8 +401,8 @@ void KeyValueStore::openMemory(bool copyFromDisk) {
         for (const char* params : {"?mode=ro", "?mode=ro&immutable=1"}) {
             sqlite3* src = nullptr;
             const std::string uri = fileUri(file_, params);
-            rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+            rc =
+                sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
             std::string why;
             if (rc == SQLITE_OK && quickCheck(src, why) == Check::Ok) {
                 sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
@@ -405,7 +413,8 @@ void KeyValueStore::openMemory(bool copyFromDisk) {
                 }
             }
             sqlite3_close_v2(src);
-            if (copied) break;
+            if (copied)
+                break;
         }
     }
     if (prepareSchema() != OpenResult::Ok && copied) {
@@ -437,7 +446,8 @@ void KeyValueStore::closeDb() {
         sqlite3_finalize(s);
         s = nullptr;
     }
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -455,42 +465,51 @@ void KeyValueStore::failedWrite(const char* what, int rc) {
 }
 
 std::u16string KeyValueStore::get(std::u16string_view name) {
-    if (db_ == nullptr) return {};
+    if (db_ == nullptr)
+        return {};
     sqlite3_stmt* s = stmts_[Get];
     StatementUse use(s);
     toBlob(name, nameBlob_);
-    if (!bindBlob(s, 1, nameBlob_)) return {};
+    if (!bindBlob(s, 1, nameBlob_))
+        return {};
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
         const int bytes = sqlite3_column_bytes(s, 0);
         const void* data = sqlite3_column_blob(s, 0);
         if (bytes % 2 != 0) {
-            LOG_WARN("save store: an entry of %d bytes is not a text of 16-bit units; read as "
-                     "absent",
-                     bytes);
+            LOG_WARN(
+                "save store: an entry of %d bytes is not a text of 16-bit units; read as "
+                "absent",
+                bytes);
             return {};
         }
         return bytes > 0 ? fromBlob(data, bytes) : std::u16string();
     }
-    if (rc != SQLITE_DONE) logError("reading an entry", rc);
+    if (rc != SQLITE_DONE)
+        logError("reading an entry", rc);
     return {};
 }
 
 bool KeyValueStore::has(std::u16string_view name) {
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr)
+        return false;
     sqlite3_stmt* s = stmts_[Has];
     StatementUse use(s);
     toBlob(name, nameBlob_);
-    if (!bindBlob(s, 1, nameBlob_)) return false;
+    if (!bindBlob(s, 1, nameBlob_))
+        return false;
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) logError("looking up an entry", rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        logError("looking up an entry", rc);
     return rc == SQLITE_ROW;
 }
 
 bool KeyValueStore::write(Statement which, std::u16string_view name,
                           const std::u16string_view* value) {
-    if (db_ == nullptr) return false;
-    if (batchDepth_ > 0 && batchFailed_) return false;
+    if (db_ == nullptr)
+        return false;
+    if (batchDepth_ > 0 && batchFailed_)
+        return false;
     sqlite3_stmt* s = stmts_[which];
     StatementUse use(s);
     toBlob(name, nameBlob_);
@@ -511,10 +530,13 @@ bool KeyValueStore::set(std::u16string_view name, std::u16string_view value) {
     return write(Set, name, &value);
 }
 
-bool KeyValueStore::remove(std::u16string_view name) { return write(Remove, name, nullptr); }
+bool KeyValueStore::remove(std::u16string_view name) {
+    return write(Remove, name, nullptr);
+}
 
 float KeyValueStore::getFloat(std::string_view name, float fallback) {
-    if (db_ == nullptr) return fallback;
+    if (db_ == nullptr)
+        return fallback;
     sqlite3_stmt* s = stmts_[GetFloat];
     StatementUse use(s);
     if (sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC) !=
@@ -529,13 +551,16 @@ float KeyValueStore::getFloat(std::string_view name, float fallback) {
         }
         return fallback;
     }
-    if (rc != SQLITE_DONE) logError("reading a preference", rc);
+    if (rc != SQLITE_DONE)
+        logError("reading a preference", rc);
     return fallback;
 }
 
 bool KeyValueStore::setFloat(std::string_view name, float value) {
-    if (db_ == nullptr) return false;
-    if (batchDepth_ > 0 && batchFailed_) return false;
+    if (db_ == nullptr)
+        return false;
+    if (batchDepth_ > 0 && batchFailed_)
+        return false;
     if (!std::isfinite(value)) {
         // SQLite keeps NaN as NULL; a preference that cannot be read back is refused here.
         LOG_WARN("save store: preference \"%.*s\" is not a finite number; not stored",
@@ -545,8 +570,10 @@ bool KeyValueStore::setFloat(std::string_view name, float value) {
     sqlite3_stmt* s = stmts_[SetFloat];
     StatementUse use(s);
     int rc = sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_double(s, 2, static_cast<double>(value));
-    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_double(s, 2, static_cast<double>(value));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) {
         failedWrite("storing a preference", rc);
         return false;
@@ -555,7 +582,8 @@ bool KeyValueStore::setFloat(std::string_view name, float value) {
 }
 
 bool KeyValueStore::beginBatch() {
-    if (batchDepth_++ > 0) return !batchFailed_;
+    if (batchDepth_++ > 0)
+        return !batchFailed_;
     batchFailed_ = false;
     if (db_ == nullptr) {
         batchFailed_ = true;
@@ -577,42 +605,50 @@ bool KeyValueStore::commitBatch() {
         LOG_WARN("save store: commit without a batch");
         return false;
     }
-    if (--batchDepth_ > 0) return !batchFailed_;
-    if (db_ == nullptr) return false;
+    if (--batchDepth_ > 0)
+        return !batchFailed_;
+    if (db_ == nullptr)
+        return false;
     const bool failed = batchFailed_;
     batchFailed_ = false;
     if (!failed) {
         sqlite3_stmt* s = stmts_[Commit];
         StatementUse use(s);
         const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) return mode_ == Mode::Disk;
+        if (rc == SQLITE_DONE)
+            return mode_ == Mode::Disk;
         logError("committing a save", rc);
     }
     if (sqlite3_get_autocommit(db_) == 0) {
         sqlite3_stmt* s = stmts_[Rollback];
         StatementUse use(s);
         const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) logError("rolling back a save", rc);
+        if (rc != SQLITE_DONE)
+            logError("rolling back a save", rc);
     }
     return false;
 }
 
 void KeyValueStore::rollbackBatch() {
-    if (batchDepth_ == 0) return;
+    if (batchDepth_ == 0)
+        return;
     batchFailed_ = true;
-    if (--batchDepth_ > 0) return;
+    if (--batchDepth_ > 0)
+        return;
     batchFailed_ = false;
     if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_stmt* s = stmts_[Rollback];
         StatementUse use(s);
         const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) logError("rolling back a save", rc);
+        if (rc != SQLITE_DONE)
+            logError("rolling back a save", rc);
     }
 }
 
 bool KeyValueStore::forEach(
     const std::function<void(std::u16string_view name, std::u16string_view value)>& fn) {
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr)
+        return false;
     sqlite3_stmt* s = stmts_[List];
     StatementUse use(s);
     int rc;

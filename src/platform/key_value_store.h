@@ -30,7 +30,7 @@ namespace eng {
 std::filesystem::path defaultDataDir();
 
 class KeyValueStore {
-public:
+  public:
     enum class Mode {
         Disk,    // backed by <dir>/save.db
         Memory,  // the file could not be opened: entries live for this session only
@@ -72,7 +72,8 @@ public:
 
     // Every entry in name order, for tools (a save dump). Answers false on a read error (the
     // callback may have seen some entries by then).
-    bool forEach(const std::function<void(std::u16string_view name, std::u16string_view value)>& fn);
+    bool forEach(
+        const std::function<void(std::u16string_view name, std::u16string_view value)>& fn);
     std::vector<std::pair<std::u16string, std::u16string>> entries();
 
     Mode mode() const { return mode_; }
@@ -81,9 +82,20 @@ public:
     // Where a damaged file was moved at open; empty when none was.
     const std::filesystem::path& setAsidePath() const { return setAside_; }
 
-private:
-    enum Statement { Get, Has, Set, Remove, GetFloat, SetFloat, Begin, Commit, Rollback, List,
-                     kStatementCount };
+  private:
+    enum Statement {
+        Get,
+        Has,
+        Set,
+        Remove,
+        GetFloat,
+        SetFloat,
+        Begin,
+        Commit,
+        Rollback,
+        List,
+        kStatementCount
+    };
     enum class OpenResult { Ok, Damaged, Failed };
 
     OpenResult openDisk();

@@ -12,10 +12,14 @@ void* gSinkUser = nullptr;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -23,14 +27,19 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void vlogf(LogLevel level, const char* fmt, va_list args) {
-    if (level == LogLevel::Warning) ++gCounts.warnings;
-    if (level == LogLevel::Error) ++gCounts.errors;
-    if (level < gLevel && gSink == nullptr) return;
+    if (level == LogLevel::Warning)
+        ++gCounts.warnings;
+    if (level == LogLevel::Error)
+        ++gCounts.errors;
+    if (level < gLevel && gSink == nullptr)
+        return;
     char line[1024];
     int n = std::snprintf(line, sizeof line, "lilyhop %s: ", levelName(level));
-    if (n < 0) n = 0;
+    if (n < 0)
+        n = 0;
     std::vsnprintf(line + n, sizeof line - static_cast<std::size_t>(n), fmt, args);
-    if (gSink != nullptr) gSink(level, line, gSinkUser);
+    if (gSink != nullptr)
+        gSink(level, line, gSinkUser);
     if (level >= gLevel) {
         std::fputs(line, stderr);
         std::fputc('\n', stderr);
@@ -44,9 +53,15 @@ void logf(LogLevel level, const char* fmt, ...) {
     va_end(args);
 }
 
-LogCounts logCounts() { return gCounts; }
-void resetLogCounts() { gCounts = {}; }
-void setLogLevel(LogLevel level) { gLevel = level; }
+LogCounts logCounts() {
+    return gCounts;
+}
+void resetLogCounts() {
+    gCounts = {};
+}
+void setLogLevel(LogLevel level) {
+    gLevel = level;
+}
 void setLogSink(LogSink sink, void* user) {
     gSink = sink;
     gSinkUser = user;

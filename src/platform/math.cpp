@@ -10,7 +10,8 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     if (glm::dot(r, r) < 1e-12f) {
         // Looking straight up or down: any right vector perpendicular to f will do.
         r = glm::cross(Vec3(1, 0, 0), f);
-        if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0, 0, 1), f);
+        if (glm::dot(r, r) < 1e-12f)
+            r = glm::cross(Vec3(0, 0, 1), f);
     }
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
@@ -25,8 +26,10 @@ Quat fromEulerDegrees(Vec3 euler) {
 
 static float wrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
-    if (w < 0.0f) w += 360.0f;
-    if (w >= 360.0f - 1e-4f) w = 0.0f;
+    if (w < 0.0f)
+        w += 360.0f;
+    if (w >= 360.0f - 1e-4f)
+        w = 0.0f;
     return w;
 }
 

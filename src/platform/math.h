@@ -1,9 +1,9 @@
 // Vector vocabulary of the engine: GLM types and the few helpers the game's movement code uses.
 #pragma once
 
-#include <glm/glm.hpp>                   // Required for: vec2, vec3, mat4
-#include <glm/gtc/quaternion.hpp>        // Required for: quat, slerp
-#include <glm/gtx/euler_angles.hpp>      // Required for: eulerAngleYXZ, extractEulerAngleYXZ
+#include <glm/glm.hpp>               // Required for: vec2, vec3, mat4
+#include <glm/gtc/quaternion.hpp>    // Required for: quat, slerp
+#include <glm/gtx/euler_angles.hpp>  // Required for: eulerAngleYXZ, extractEulerAngleYXZ
 
 namespace eng {
 
@@ -23,13 +23,15 @@ inline bool approxEqual(Vec3 a, Vec3 b) {
 inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
     Vec3 d = target - current;
     float sq = glm::dot(d, d);
-    if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta)) return target;
+    if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta))
+        return target;
     float dist = std::sqrt(sq);
     return current + d / dist * maxDelta;
 }
 
 inline float moveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 

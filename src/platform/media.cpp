@@ -9,15 +9,21 @@ void AudioSource::describe(FieldTable& t) {
     t.add("loop", loop);
     t.add("enabled", enabled);
     t.add("isPlaying", [this](std::size_t) { return FieldTable::boolean(playing_); }, {});
-    t.add("clip", [this](std::size_t) { return FieldValue{clip != nullptr ? clip->name : "null", false, 0}; }, {});
+    t.add("clip",
+          [this](std::size_t) {
+              return FieldValue{clip != nullptr ? clip->name : "null", false, 0};
+          },
+          {});
 }
 
 void AudioSource::onActivated() {
-    if (playOnAwake) play();
+    if (playOnAwake)
+        play();
 }
 
 void AudioSource::play() {
-    if (clip == nullptr || !enabled) return;
+    if (clip == nullptr || !enabled)
+        return;
     playing_ = true;
     time_ = 0.0f;
     ++plays_;
@@ -30,7 +36,8 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
-    if (c == nullptr || !enabled) return;
+    if (c == nullptr || !enabled)
+        return;
     ++plays_;
     lastOneShot_ = c;
     // Take a free voice, or the oldest one.
@@ -40,7 +47,8 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
             slot = &v;
             break;
         }
-        if (v.time > slot->time) slot = &v;
+        if (v.time > slot->time)
+            slot = &v;
     }
     *slot = {c, volumeScale, 0.0f};
 }
@@ -53,11 +61,14 @@ void AudioSource::advance(float dt, float) {
     }
     // Sounds run on scaled time, as their sources do when the game slows down.
     for (Voice& v : voices_) {
-        if (v.clip == nullptr) continue;
+        if (v.clip == nullptr)
+            continue;
         v.time += dt;
-        if (v.time >= v.clip->length) v = {};
+        if (v.time >= v.clip->length)
+            v = {};
     }
-    if (!playing_ || clip == nullptr) return;
+    if (!playing_ || clip == nullptr)
+        return;
     time_ += dt * pitch;
     if (time_ >= clip->length) {
         if (loop && clip->length > 0.0f) {
@@ -76,18 +87,24 @@ void ParticleSystem::describe(FieldTable& t) {
 }
 
 void ParticleSystem::onActivated() {
-    if (playOnAwake) play();
+    if (playOnAwake)
+        play();
 }
 
-void ParticleSystem::play() { playing_ = true; }
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::play() {
+    playing_ = true;
+}
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 void ParticleSystem::clear() {
     alive_ = 0;
     accumulator_ = 0.0f;
 }
 
 void ParticleSystem::spawn() {
-    if (alive_ >= kMaxParticles) return;
+    if (alive_ >= kMaxParticles)
+        return;
     // A tiny LCG of its own keeps particles off the game's seeded generator, so effects never
     // change gameplay randomness.
     auto rnd = [this] {
@@ -113,7 +130,8 @@ void ParticleSystem::advance(float dt) {
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!playing_ || !gameObject()->activeInHierarchy()) return;
+    if (!playing_ || !gameObject()->activeInHierarchy())
+        return;
     accumulator_ += rateOverTime * dt;
     while (accumulator_ >= 1.0f) {
         accumulator_ -= 1.0f;
@@ -127,7 +145,8 @@ void VideoPlayer::describe(FieldTable& t) {
 }
 
 void VideoPlayer::play() {
-    if (!enabled) return;
+    if (!enabled)
+        return;
     playing_ = true;
 }
 
@@ -137,7 +156,8 @@ void VideoPlayer::stop() {
 }
 
 void VideoPlayer::advance(float dt) {
-    if (!playing_ || clip == nullptr) return;
+    if (!playing_ || clip == nullptr)
+        return;
     time_ += dt;
     if (time_ >= clip->length) {
         if (isLooping) {
@@ -149,14 +169,24 @@ void VideoPlayer::advance(float dt) {
 }
 
 void PostProcessVolume::describe(FieldTable& t) {
-    t.add("profile", [this](std::size_t) { return FieldValue{profile != nullptr ? profile->name : "null", false, 0}; }, {});
+    t.add("profile",
+          [this](std::size_t) {
+              return FieldValue{profile != nullptr ? profile->name : "null", false, 0};
+          },
+          {});
     t.add("enabled", enabled);
 }
 
-void Camera::describe(FieldTable& t) { t.add("fieldOfView", fieldOfView); }
+void Camera::describe(FieldTable& t) {
+    t.add("fieldOfView", fieldOfView);
+}
 
-void CameraData::describe(FieldTable& t) { t.add("renderPostProcessing", renderPostProcessing); }
+void CameraData::describe(FieldTable& t) {
+    t.add("renderPostProcessing", renderPostProcessing);
+}
 
-void WhirlpoolEffect::describe(FieldTable& t) { t.add("radius", radius); }
+void WhirlpoolEffect::describe(FieldTable& t) {
+    t.add("radius", radius);
+}
 
 }  // namespace eng

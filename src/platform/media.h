@@ -21,7 +21,7 @@ struct AudioClip {
 };
 
 class AudioSource : public Component {
-public:
+  public:
     const char* typeName() const override { return "AudioSource"; }
     void describe(FieldTable& t) override;
 
@@ -52,7 +52,7 @@ public:
 
     void advance(float dt, float unscaledDt);
 
-private:
+  private:
     bool playing_ = false;
     float time_ = 0.0f;
     std::uint64_t plays_ = 0;
@@ -62,7 +62,7 @@ private:
 
 // Particles with a fixed pool; emission rate in particles per second.
 class ParticleSystem : public Component {
-public:
+  public:
     static constexpr std::size_t kMaxParticles = 64;
     const char* typeName() const override { return "ParticleSystem"; }
     void describe(FieldTable& t) override;
@@ -77,7 +77,7 @@ public:
 
     void onActivated() override;
     void play();
-    void stop();   // stops emitting; live particles finish
+    void stop();  // stops emitting; live particles finish
     void clear();
     void emit(int count);
     bool isPlaying() const { return playing_; }
@@ -91,7 +91,7 @@ public:
     const std::array<Particle, kMaxParticles>& particles() const { return pool_; }
     void advance(float dt);
 
-private:
+  private:
     void spawn();
     bool playing_ = false;
     float accumulator_ = 0.0f;
@@ -107,7 +107,7 @@ struct VideoClip {
 };
 
 class VideoPlayer : public Component {
-public:
+  public:
     const char* typeName() const override { return "VideoPlayer"; }
     void describe(FieldTable& t) override;
     const VideoClip* clip = nullptr;
@@ -119,7 +119,7 @@ public:
     double time() const { return time_; }
     void advance(float dt);
 
-private:
+  private:
     bool playing_ = false;
     double time_ = 0;
 };
@@ -135,7 +135,7 @@ struct PostProfile {
 };
 
 class PostProcessVolume : public Component {
-public:
+  public:
     const char* typeName() const override { return "PostProcessVolume"; }
     void describe(FieldTable& t) override;
     const PostProfile* profile = nullptr;
@@ -144,7 +144,7 @@ public:
 };
 
 class Camera : public Component {
-public:
+  public:
     const char* typeName() const override { return "Camera"; }
     void describe(FieldTable& t) override;
     float fieldOfView = 60.0f;  // degrees, vertical
@@ -156,14 +156,14 @@ public:
 
 // Per-camera data: whether post-processing is applied to that camera.
 class CameraData : public Component {
-public:
+  public:
     const char* typeName() const override { return "CameraData"; }
     void describe(FieldTable& t) override;
     bool renderPostProcessing = true;
 };
 
 class Light : public Component {
-public:
+  public:
     const char* typeName() const override { return "Light"; }
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
@@ -171,7 +171,7 @@ public:
 
 // The water-rendering package's whirlpool effect; only its radius is used by the game.
 class WhirlpoolEffect : public Component {
-public:
+  public:
     const char* typeName() const override { return "WhirlpoolEffect"; }
     void describe(FieldTable& t) override;
     float radius = 2.0f;

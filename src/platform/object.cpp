@@ -2,21 +2,25 @@
 
 #include <algorithm>
 
-
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace eng {
 
-Scene& Component::scene() const { return gameObject_->scene(); }
-Engine& Component::engine() const { return gameObject_->scene().engine(); }
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+Engine& Component::engine() const {
+    return gameObject_->scene().engine();
+}
 
 // ---------------------------------------------------------------- Behaviour
 
 void Behaviour::registerCall(std::string_view name, std::function<void()> fn) {
     if (findCall(name) >= 0) {
-        LOG_ERROR("%s registers the operation \"%.*s\" twice", typeName(), int(name.size()), name.data());
+        LOG_ERROR("%s registers the operation \"%.*s\" twice", typeName(), int(name.size()),
+                  name.data());
         return;
     }
     calls_.push_back({name, std::move(fn)});
@@ -24,7 +28,8 @@ void Behaviour::registerCall(std::string_view name, std::function<void()> fn) {
 
 void Behaviour::registerRoutine(std::string_view name, std::function<Routine()> factory) {
     if (findRoutine(name) >= 0) {
-        LOG_ERROR("%s registers the routine \"%.*s\" twice", typeName(), int(name.size()), name.data());
+        LOG_ERROR("%s registers the routine \"%.*s\" twice", typeName(), int(name.size()),
+                  name.data());
         return;
     }
     routines_.push_back({name, std::move(factory)});
@@ -32,14 +37,16 @@ void Behaviour::registerRoutine(std::string_view name, std::function<Routine()> 
 
 int Behaviour::findCall(std::string_view name) const {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
-        if (calls_[i].name == name) return static_cast<int>(i);
+        if (calls_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 int Behaviour::findRoutine(std::string_view name) const {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].name == name) return static_cast<int>(i);
+        if (routines_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -49,31 +56,37 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 void Behaviour::setEnabled(bool e) {
-    if (e == enabled_) return;
+    if (e == enabled_)
+        return;
     enabled_ = e;
     if (!e) {
         notifyDisable();
         return;
     }
-    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || !scene().built()) return;
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || !scene().built())
+        return;
     wake();
     notifyEnable();
 }
 
 void Behaviour::wake() {
-    if (awoken_) return;
+    if (awoken_)
+        return;
     awoken_ = true;
     awake();
 }
 
 void Behaviour::notifyEnable() {
-    if (enableNotified_ || !enabled_ || gameObject() == nullptr || !gameObject()->activeInHierarchy()) return;
+    if (enableNotified_ || !enabled_ || gameObject() == nullptr ||
+        !gameObject()->activeInHierarchy())
+        return;
     enableNotified_ = true;
     onEnable();
 }
 
 void Behaviour::notifyDisable() {
-    if (!enableNotified_) return;
+    if (!enableNotified_)
+        return;
     enableNotified_ = false;
     onDisable();
 }
@@ -81,7 +94,8 @@ void Behaviour::notifyDisable() {
 void Behaviour::invoke(std::string_view name, float delay) {
     int i = findCall(name);
     if (i < 0) {
-        LOG_ERROR("%s has no operation \"%.*s\" to call by name", typeName(), int(name.size()), name.data());
+        LOG_ERROR("%s has no operation \"%.*s\" to call by name", typeName(), int(name.size()),
+                  name.data());
         return;
     }
     scene().scheduleCall(this, i, engine().time.time + static_cast<double>(delay));
@@ -89,10 +103,13 @@ void Behaviour::invoke(std::string_view name, float delay) {
 
 void Behaviour::cancelInvoke(std::string_view name) {
     int i = findCall(name);
-    if (i >= 0) scene().cancelCalls(this, i);
+    if (i >= 0)
+        scene().cancelCalls(this, i);
 }
 
-void Behaviour::cancelInvoke() { scene().cancelCalls(this, -1); }
+void Behaviour::cancelInvoke() {
+    scene().cancelCalls(this, -1);
+}
 
 bool Behaviour::isInvoking(std::string_view name) const {
     int i = findCall(name);
@@ -107,8 +124,8 @@ void Behaviour::startRoutine(std::string_view name) {
     }
     if (!gameObject()->activeInHierarchy()) {
         // A routine cannot start on an inactive object; the engine refuses and says so.
-        LOG_WARN("routine \"%.*s\" of %s not started: %s is inactive", int(name.size()), name.data(),
-                 typeName(), gameObject()->path().c_str());
+        LOG_WARN("routine \"%.*s\" of %s not started: %s is inactive", int(name.size()),
+                 name.data(), typeName(), gameObject()->path().c_str());
         return;
     }
     scene().startRoutine(this, i, engine().time.frameCount);
@@ -116,10 +133,13 @@ void Behaviour::startRoutine(std::string_view name) {
 
 void Behaviour::stopRoutine(std::string_view name) {
     int i = findRoutine(name);
-    if (i >= 0) scene().stopRoutines(this, i);
+    if (i >= 0)
+        scene().stopRoutines(this, i);
 }
 
-void Behaviour::stopAllRoutines() { scene().stopRoutines(this, -1); }
+void Behaviour::stopAllRoutines() {
+    scene().stopRoutines(this, -1);
+}
 
 bool Behaviour::isRoutineRunning(std::string_view name) const {
     int i = findRoutine(name);
@@ -141,24 +161,28 @@ bool Behaviour::call(std::string_view name) {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 std::string GameObject::path() const {
-    if (parent_ == nullptr) return name_;
+    if (parent_ == nullptr)
+        return name_;
     return parent_->path() + "/" + name_;
 }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_)
+            return false;
     }
     return true;
 }
 
 void GameObject::propagateActivation(bool becameActive) {
     // Children that are themselves inactive do not change state.
-    if (!activeSelf_) return;
+    if (!activeSelf_)
+        return;
     for (Component* c : components_) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (b == nullptr) {
-            if (becameActive) c->onActivated();
+            if (becameActive)
+                c->onActivated();
             continue;
         }
         if (becameActive) {
@@ -174,7 +198,8 @@ void GameObject::propagateActivation(bool becameActive) {
 }
 
 void GameObject::setActive(bool active) {
-    if (active == activeSelf_) return;
+    if (active == activeSelf_)
+        return;
     bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     if (!scene_->built() || !parentActive) {
         activeSelf_ = active;
@@ -191,13 +216,15 @@ void GameObject::setActive(bool active) {
 
 bool GameObject::isChildOf(const GameObject* ancestor) const {
     for (const GameObject* o = parent_; o != nullptr; o = o->parent_) {
-        if (o == ancestor) return true;
+        if (o == ancestor)
+            return true;
     }
     return false;
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     if (newParent == this || (newParent != nullptr && newParent->isChildOf(this))) {
         LOG_ERROR("cannot parent %s under itself or its own child", path().c_str());
         return;
@@ -210,14 +237,16 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     parent_ = newParent;
     (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
     ++transformEpoch_;
-    if (!keepWorld) return;
+    if (!keepWorld)
+        return;
     // Position through the matrices (exact); rotation through the rotation chain; scale as the
     // ratio of the world axes' lengths. Exact whenever the new parent adds no skew to the child:
     // a parent with uniform scale, or a child turned only about the parent's scale axes.
     setPosition(Vec3(world[3]));
     setRotation(worldRot);
     Vec3 ps = parent_ != nullptr ? parent_->lossyScale() : Vec3(1.0f);
-    setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
 }
 
@@ -233,9 +262,11 @@ GameObject* GameObject::find(std::string_view p) const {
                 break;
             }
         }
-        if (next == nullptr) return nullptr;
+        if (next == nullptr)
+            return nullptr;
         cur = next;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         p.remove_prefix(slash + 1);
     }
     return const_cast<GameObject*>(cur);
@@ -247,14 +278,16 @@ Mat4 GameObject::localMatrix() const {
 }
 
 Mat4 GameObject::localToWorld() const {
-    if (worldCacheEpoch_ == transformEpoch_) return worldCache_;
+    if (worldCacheEpoch_ == transformEpoch_)
+        return worldCache_;
     worldCache_ = parent_ == nullptr ? localMatrix() : parent_->localToWorld() * localMatrix();
     worldCacheEpoch_ = transformEpoch_;
     return worldCache_;
 }
 
 Vec3 GameObject::position() const {
-    if (parent_ == nullptr) return localPosition_;
+    if (parent_ == nullptr)
+        return localPosition_;
     return Vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
@@ -267,7 +300,8 @@ void GameObject::setPosition(Vec3 world) {
 }
 
 Quat GameObject::rotation() const {
-    if (parent_ == nullptr) return localRotation_;
+    if (parent_ == nullptr)
+        return localRotation_;
     return parent_->rotation() * localRotation_;
 }
 
@@ -280,7 +314,8 @@ void GameObject::setRotation(Quat world) {
 }
 
 Vec3 GameObject::lossyScale() const {
-    if (parent_ == nullptr) return localScale_;
+    if (parent_ == nullptr)
+        return localScale_;
     // The lengths of the world matrix's axes, with the sign of the local scale.
     Mat4 m = localToWorld();
     return Vec3(glm::length(Vec3(m[0])) * (localScale_.x < 0 ? -1.0f : 1.0f),

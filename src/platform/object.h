@@ -23,7 +23,7 @@ class GameObject;
 class Collider;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -41,17 +41,17 @@ public:
     // that play on awake start here).
     virtual void onActivated() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
 };
 
 // A behaviour: game logic with the engine's callbacks, delayed calls and timed routines by name.
 class Behaviour : public Component {
-public:
+  public:
     virtual void awake() {}
     virtual void start() {}
     virtual void update() {}
@@ -86,16 +86,20 @@ public:
 
     int findCall(std::string_view name) const;
     int findRoutine(std::string_view name) const;
-    const std::function<void()>& callAt(int i) const { return calls_[static_cast<std::size_t>(i)].fn; }
+    const std::function<void()>& callAt(int i) const {
+        return calls_[static_cast<std::size_t>(i)].fn;
+    }
     std::string_view callName(int i) const { return calls_[static_cast<std::size_t>(i)].name; }
-    std::string_view routineName(int i) const { return routines_[static_cast<std::size_t>(i)].name; }
+    std::string_view routineName(int i) const {
+        return routines_[static_cast<std::size_t>(i)].name;
+    }
 
-protected:
+  protected:
     // Registration happens in constructors: the names are the design's string literals.
     void registerCall(std::string_view name, std::function<void()> fn);
     void registerRoutine(std::string_view name, std::function<Routine()> factory);
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     struct NamedCall {
@@ -121,7 +125,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -193,32 +197,39 @@ public:
     template <class T>
     T* getComponent() const {
         for (Component* c : components_) {
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     T* getComponentInParent() const {
         for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-            if (T* t = o->getComponent<T>()) return t;
+            if (T* t = o->getComponent<T>())
+                return t;
         }
         return nullptr;
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = getComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (T* t = getComponent<T>())
+            return t;
         for (GameObject* c : children_) {
-            if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->getComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !activeInHierarchy())
+            return;
         for (Component* c : components_) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
         }
         for (GameObject* c : children_) c->getComponentsInChildren(out, includeInactive);
     }
@@ -229,7 +240,7 @@ public:
 
     std::uint32_t id() const { return id_; }
 
-private:
+  private:
     friend class Scene;
     void attach(Component* c);
     void propagateActivation(bool becameActive);

@@ -17,16 +17,19 @@ float Collider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
     float tmax = maxDistance;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(dir[i]) < 1e-12f) {
-            if (origin[i] < b.min[i] || origin[i] > b.max[i]) return -1.0f;
+            if (origin[i] < b.min[i] || origin[i] > b.max[i])
+                return -1.0f;
             continue;
         }
         float inv = 1.0f / dir[i];
         float t1 = (b.min[i] - origin[i]) * inv;
         float t2 = (b.max[i] - origin[i]) * inv;
-        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > t2)
+            std::swap(t1, t2);
         tmin = std::max(tmin, t1);
         tmax = std::min(tmax, t2);
-        if (tmin > tmax) return -1.0f;
+        if (tmin > tmax)
+            return -1.0f;
     }
     return tmin;
 }
@@ -36,7 +39,8 @@ Aabb BoxCollider::worldBounds() const {
     Vec3 h = size * 0.5f;
     Aabb out{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+        Vec3 corner =
+            center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
         Vec3 w = Vec3(m * glm::vec4(corner, 1.0f));
         out.min = glm::min(out.min, w);
         out.max = glm::max(out.max, w);
@@ -72,9 +76,11 @@ float SphereCollider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
     Vec3 oc = origin - c;
     float b = glm::dot(oc, dir);
     float cc = glm::dot(oc, oc) - r * r;
-    if (cc <= 0.0f) return 0.0f;  // starts inside
+    if (cc <= 0.0f)
+        return 0.0f;  // starts inside
     float disc = b * b - cc;
-    if (disc < 0.0f) return -1.0f;
+    if (disc < 0.0f)
+        return -1.0f;
     float t = -b - std::sqrt(disc);
     return (t >= 0.0f && t <= maxDistance) ? t : -1.0f;
 }
@@ -93,7 +99,8 @@ void Rigidbody::describe(FieldTable& t) {
 
 bool overlaps(const Collider& a, const Aabb& ab, const Collider& b, const Aabb& bb) {
     for (int i = 0; i < 3; ++i) {
-        if (ab.max[i] < ab.min[i] || ab.min[i] > bb.max[i] || bb.min[i] > ab.max[i]) return false;
+        if (ab.max[i] < ab.min[i] || ab.min[i] > bb.max[i] || bb.min[i] > ab.max[i])
+            return false;
     }
     const auto* sa = dynamic_cast<const SphereCollider*>(&a);
     const auto* sb = dynamic_cast<const SphereCollider*>(&b);
@@ -129,7 +136,8 @@ void PhysicsWorld::add(Collider* c) {
     c->physicsIndex = static_cast<std::uint32_t>(colliders_.size());
     order_.push_back(c->physicsIndex);
     colliders_.push_back(c);
-    if (colliders_.size() > bounds_.capacity()) reserve(colliders_.size() * 2);
+    if (colliders_.size() > bounds_.capacity())
+        reserve(colliders_.size() * 2);
 }
 
 void PhysicsWorld::deliver(Collider& a, Collider& b, bool enter) {
@@ -139,7 +147,8 @@ void PhysicsWorld::deliver(Collider& a, Collider& b, bool enter) {
         GameObject* obj = s[0]->gameObject();
         for (Component* c : obj->components()) {
             auto* beh = dynamic_cast<Behaviour*>(c);
-            if (beh == nullptr || !beh->enabled()) continue;
+            if (beh == nullptr || !beh->enabled())
+                continue;
             if (enter) {
                 beh->onTriggerEnter(*s[1]);
             } else {
@@ -151,8 +160,10 @@ void PhysicsWorld::deliver(Collider& a, Collider& b, bool enter) {
 
 void PhysicsWorld::step(float dt) {
     for (Rigidbody* rb : bodies_) {
-        if (rb->isKinematic || !rb->gameObject()->activeInHierarchy()) continue;
-        if (rb->velocity != Vec3(0.0f)) rb->gameObject()->translate(rb->velocity * dt);
+        if (rb->isKinematic || !rb->gameObject()->activeInHierarchy())
+            continue;
+        if (rb->velocity != Vec3(0.0f))
+            rb->gameObject()->translate(rb->velocity * dt);
     }
 
     // Sort and sweep along z: the river is long and thin, so few boxes share a z interval.
@@ -160,7 +171,8 @@ void PhysicsWorld::step(float dt) {
     sweep_.clear();
     // Walk the colliders in last step's sorted order, so the list below is nearly sorted.
     for (std::uint32_t i : order_) {
-        if (!colliders_[i]->participates()) continue;
+        if (!colliders_[i]->participates())
+            continue;
         bounds_[i] = colliders_[i]->worldBounds();
         sweep_.push_back({bounds_[i].min.z, i});
     }
@@ -179,7 +191,8 @@ void PhysicsWorld::step(float dt) {
     orderScratch_.clear();
     for (const Candidate& c : sweep_) orderScratch_.push_back(c.index);
     for (std::uint32_t i : order_) {
-        if (!colliders_[i]->participates()) orderScratch_.push_back(i);
+        if (!colliders_[i]->participates())
+            orderScratch_.push_back(i);
     }
     order_.swap(orderScratch_);
     nextContacts_.clear();
@@ -189,12 +202,16 @@ void PhysicsWorld::step(float dt) {
         for (std::size_t j = i + 1; j < sweep_.size(); ++j) {
             std::uint32_t ib = sweep_[j].index;
             const Aabb& b = bounds_[ib];
-            if (b.min.z > a.max.z) break;
+            if (b.min.z > a.max.z)
+                break;
             Collider& ca = *colliders_[ia];
             Collider& cb = *colliders_[ib];
-            if (!ca.isTrigger && !cb.isTrigger) continue;
-            if (ca.gameObject() == cb.gameObject()) continue;
-            if (overlaps(ca, a, cb, b)) nextContacts_.push_back(key(ia, ib));
+            if (!ca.isTrigger && !cb.isTrigger)
+                continue;
+            if (ca.gameObject() == cb.gameObject())
+                continue;
+            if (overlaps(ca, a, cb, b))
+                nextContacts_.push_back(key(ia, ib));
         }
     }
     std::sort(nextContacts_.begin(), nextContacts_.end());
@@ -213,13 +230,15 @@ void PhysicsWorld::step(float dt) {
         Collider& a = *colliders_[events_[e] >> 32];
         Collider& b = *colliders_[events_[e] & 0xffffffffu];
         bool enter = e < enters;
-        if (!enter && (!a.participates() || !b.participates())) continue;
+        if (!enter && (!a.participates() || !b.participates()))
+            continue;
         // A callback earlier in this list may have switched a collider off; then the later
         // events of that collider are dropped, as they would be next frame. The pair is
         // forgotten too, so the enter comes when the collider takes part again.
         if (enter && (!a.participates() || !b.participates())) {
             auto it = std::lower_bound(contacts_.begin(), contacts_.end(), events_[e]);
-            if (it != contacts_.end() && *it == events_[e]) contacts_.erase(it);
+            if (it != contacts_.end() && *it == events_[e])
+                contacts_.erase(it);
             continue;
         }
         deliver(a, b, enter);
@@ -229,16 +248,21 @@ void PhysicsWorld::step(float dt) {
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                            RaycastHit& hit, bool hitTriggers) const {
     float len = glm::length(direction);
-    if (len <= 0.0f) return false;
+    if (len <= 0.0f)
+        return false;
     Vec3 dir = direction / len;
     bool found = false;
     for (Collider* c : colliders_) {
-        if (!c->participates()) continue;
-        if (!hitTriggers && c->isTrigger) continue;
+        if (!c->participates())
+            continue;
+        if (!hitTriggers && c->isTrigger)
+            continue;
         int layer = c->gameObject()->layer();
-        if (layer < 0 || layer > 31 || ((layerMask >> layer) & 1u) == 0) continue;
+        if (layer < 0 || layer > 31 || ((layerMask >> layer) & 1u) == 0)
+            continue;
         float t = c->raycast(origin, dir, maxDistance);
-        if (t < 0.0f || t > maxDistance) continue;
+        if (t < 0.0f || t > maxDistance)
+            continue;
         if (!found || t < hit.distance) {
             hit.collider = c;
             hit.distance = t;

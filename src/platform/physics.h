@@ -20,7 +20,7 @@ struct Aabb {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool enabled = true;
     bool isTrigger = false;
     Vec3 center{0.0f};  // local offset
@@ -34,7 +34,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1.0f};
     const char* typeName() const override { return "BoxCollider"; }
     Aabb worldBounds() const override;
@@ -42,7 +42,7 @@ public:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     const char* typeName() const override { return "SphereCollider"; }
     Aabb worldBounds() const override;
@@ -53,7 +53,7 @@ public:
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Vec3 velocity{0.0f};
     bool isKinematic = false;
     const char* typeName() const override { return "Rigidbody"; }
@@ -67,7 +67,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld {
-public:
+  public:
     void add(Collider* c);
     void add(Rigidbody* r) { bodies_.push_back(r); }
     void reserve(std::size_t colliders);
@@ -82,7 +82,7 @@ public:
     std::size_t contactCount() const { return contacts_.size(); }
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
-private:
+  private:
     struct Candidate {
         float minZ;
         std::uint32_t index;

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-void Random::reseed(std::uint64_t seed) { state_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+void Random::reseed(std::uint64_t seed) {
+    state_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
 // PCG-XSH-RR 64/32.
 std::uint32_t Random::next() {
@@ -13,9 +15,13 @@ std::uint32_t Random::next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float Random::range(float a, float b) { return mapRange(next(), a, b); }
+float Random::range(float a, float b) {
+    return mapRange(next(), a, b);
+}
 
-int Random::range(int a, int b) { return mapRange(next(), a, b); }
+int Random::range(int a, int b) {
+    return mapRange(next(), a, b);
+}
 
 float Random::mapRange(std::uint32_t raw, float a, float b) {
     // 24 bits over 2^24 - 1 steps, so 0 and 1 are both reachable and the ends are included.
@@ -23,7 +29,8 @@ float Random::mapRange(std::uint32_t raw, float a, float b) {
     std::uint32_t step = raw >> 8;
     // a + (b - a) rounds, and would miss b itself for most ranges (-3.3 to 7.1 gives 7.0999994):
     // the last step is b exactly, and rounding never carries a draw outside the range.
-    if (step == kSteps) return b;
+    if (step == kSteps)
+        return b;
     float t = static_cast<float>(step) / static_cast<float>(kSteps);
     float v = a + (b - a) * t;
     float lo = a < b ? a : b;
@@ -32,7 +39,8 @@ float Random::mapRange(std::uint32_t raw, float a, float b) {
 }
 
 int Random::mapRange(std::uint32_t raw, int a, int b) {
-    if (b <= a) return a;
+    if (b <= a)
+        return a;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     // Multiply-shift mapping: unbiased enough for gameplay and never yields b.
     auto r = (static_cast<std::uint64_t>(raw) * span) >> 32;

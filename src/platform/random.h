@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed);
 
@@ -22,7 +22,7 @@ public:
     static float mapRange(std::uint32_t raw, float a, float b);
     static int mapRange(std::uint32_t raw, int a, int b);
 
-private:
+  private:
     std::uint64_t state_ = 0;
 };
 

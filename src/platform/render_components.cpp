@@ -61,8 +61,10 @@ int ModelRegistry::add(ModelDesc desc) {
     for (std::size_t k = 0; k < skinCount; ++k) {
         if (k < desc.skinColors.size() && !desc.skinColors[k].empty()) {
             if (desc.skinColors[k].size() != base.size()) {
-                LOG_ERROR("model %s: skin %zu has %zu colours for %zu vertices; the base colours are used",
-                          info.name.c_str(), k + 1, desc.skinColors[k].size(), base.size());
+                LOG_ERROR(
+                    "model %s: skin %zu has %zu colours for %zu vertices; the base colours are "
+                    "used",
+                    info.name.c_str(), k + 1, desc.skinColors[k].size(), base.size());
                 info.skins.push_back(base);
             } else {
                 info.skins.push_back(std::move(desc.skinColors[k]));
@@ -94,13 +96,15 @@ int ModelRegistry::add(ModelDesc desc) {
 }
 
 const ModelInfo* ModelRegistry::get(int id) const {
-    if (id < 0 || id >= count()) return nullptr;
+    if (id < 0 || id >= count())
+        return nullptr;
     return &models_[static_cast<std::size_t>(id)];
 }
 
 int ModelRegistry::find(std::string_view name) const {
     for (std::size_t i = 0; i < models_.size(); ++i) {
-        if (models_[i].name == name) return static_cast<int>(i);
+        if (models_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }

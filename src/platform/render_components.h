@@ -40,7 +40,8 @@ struct MeshPart {
 };
 
 // Fills one local matrix per part for an animator state at a normalized time.
-using PoseFunction = std::function<void(std::string_view state, float normalizedTime, std::span<Mat4> partLocal)>;
+using PoseFunction =
+    std::function<void(std::string_view state, float normalizedTime, std::span<Mat4> partLocal)>;
 
 // A colour replaced by another in one skin (matched within a small tolerance).
 struct ColorRemap {
@@ -83,7 +84,7 @@ struct ModelInfo {
 // The models the renderer may draw, by id. Content registers them once at start-up; ids are
 // dense from 0 in registration order.
 class ModelRegistry {
-public:
+  public:
     // Returns the id; a name registered again replaces the old model and keeps its id.
     int add(ModelDesc desc);
     const ModelInfo* get(int id) const;
@@ -92,7 +93,7 @@ public:
     void clear();
     std::uint64_t generation() const { return generation_; }
 
-private:
+  private:
     std::vector<ModelInfo> models_;
     std::uint64_t generation_ = 1;
 };
@@ -101,12 +102,12 @@ private:
 ModelRegistry& modelRegistry();
 
 class MeshRenderer : public Component {
-public:
+  public:
     const char* typeName() const override { return "MeshRenderer"; }
     void describe(FieldTable& t) override;
 
-    int model = -1;       // id in modelRegistry()
-    int skin = 0;         // out of range: the base skin
+    int model = -1;        // id in modelRegistry()
+    int skin = 0;          // out of range: the base skin
     glm::vec4 tint{1.0f};  // multiplies the vertex colour; alpha below 1 draws it see-through
     bool visible = true;
 };

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Routine {
-public:
+  public:
     enum class WaitKind { None, Seconds, Frame };
 
     struct promise_type {
@@ -35,7 +35,8 @@ public:
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = o.handle_;
             o.handle_ = {};
         }
@@ -44,7 +45,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     // Hands the coroutine over to the scheduler, which destroys it when it ends or is stopped.
@@ -54,7 +56,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_{};
 };
 
@@ -68,7 +70,9 @@ struct WaitSeconds {
     }
     void await_resume() const noexcept {}
 };
-inline WaitSeconds waitSeconds(float s) { return WaitSeconds{s}; }
+inline WaitSeconds waitSeconds(float s) {
+    return WaitSeconds{s};
+}
 
 // co_await nextFrame(): resume in the next frame's routine step.
 struct NextFrame {
@@ -78,7 +82,9 @@ struct NextFrame {
     }
     void await_resume() const noexcept {}
 };
-inline NextFrame nextFrame() { return {}; }
+inline NextFrame nextFrame() {
+    return {};
+}
 
 // Pool statistics, for tests and the allocation benchmark.
 struct RoutinePoolStats {

@@ -22,7 +22,8 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 Scene::~Scene() {
     for (RoutineSlot& s : routines_) {
-        if (s.handle) s.handle.destroy();
+        if (s.handle)
+            s.handle.destroy();
     }
 }
 
@@ -41,19 +42,30 @@ std::unique_ptr<Component>& Scene::own(std::unique_ptr<Component> c) {
 }
 
 void Scene::track(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
-    if (auto* col = dynamic_cast<Collider*>(c)) physics_.add(col);
-    if (auto* rb = dynamic_cast<Rigidbody*>(c)) physics_.add(rb);
-    if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
-    if (auto* t = dynamic_cast<Timeline*>(c)) timelines_.push_back(t);
-    if (auto* p = dynamic_cast<ParticleSystem*>(c)) particles_.push_back(p);
-    if (auto* s = dynamic_cast<AudioSource*>(c)) audio_.push_back(s);
-    if (auto* v = dynamic_cast<VideoPlayer*>(c)) videos_.push_back(v);
-    if (auto* bt = dynamic_cast<Button*>(c)) buttons_.push_back(bt);
-    if (auto* tg = dynamic_cast<Toggle*>(c)) toggles_.push_back(tg);
+    if (auto* b = dynamic_cast<Behaviour*>(c))
+        behaviours_.push_back(b);
+    if (auto* col = dynamic_cast<Collider*>(c))
+        physics_.add(col);
+    if (auto* rb = dynamic_cast<Rigidbody*>(c))
+        physics_.add(rb);
+    if (auto* a = dynamic_cast<Animator*>(c))
+        animators_.push_back(a);
+    if (auto* t = dynamic_cast<Timeline*>(c))
+        timelines_.push_back(t);
+    if (auto* p = dynamic_cast<ParticleSystem*>(c))
+        particles_.push_back(p);
+    if (auto* s = dynamic_cast<AudioSource*>(c))
+        audio_.push_back(s);
+    if (auto* v = dynamic_cast<VideoPlayer*>(c))
+        videos_.push_back(v);
+    if (auto* bt = dynamic_cast<Button*>(c))
+        buttons_.push_back(bt);
+    if (auto* tg = dynamic_cast<Toggle*>(c))
+        toggles_.push_back(tg);
     if (built_) {
         // Added after the build: wakes at once if its object is active.
-        if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && c->gameObject()->activeInHierarchy()) {
+        if (auto* b = dynamic_cast<Behaviour*>(c);
+            b != nullptr && c->gameObject()->activeInHierarchy()) {
             b->wake();
             b->notifyEnable();
         }
@@ -61,36 +73,44 @@ void Scene::track(Component* c) {
 }
 
 void Scene::finishBuild() {
-    if (built_) return;
+    if (built_)
+        return;
     built_ = true;
     // Media first, so an awake or onEnable can still silence a sound that plays on awake.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (dynamic_cast<Behaviour*>(c) == nullptr && c->gameObject()->activeInHierarchy()) c->onActivated();
+        if (dynamic_cast<Behaviour*>(c) == nullptr && c->gameObject()->activeInHierarchy())
+            c->onActivated();
     }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b->gameObject()->activeInHierarchy() || b->awoken_) continue;
+        if (!b->gameObject()->activeInHierarchy() || b->awoken_)
+            continue;
         b->wake();
         b->notifyEnable();  // not when its own awake hid the object
     }
 }
 
 GameObject* Scene::find(std::string_view path) const {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     std::size_t slash = path.find('/');
     std::string_view root = path.substr(0, slash);
     for (GameObject* r : roots_) {
-        if (r->name() != root) continue;
-        if (slash == std::string_view::npos) return r;
-        if (GameObject* o = r->find(path.substr(slash + 1))) return o;
+        if (r->name() != root)
+            continue;
+        if (slash == std::string_view::npos)
+            return r;
+        if (GameObject* o = r->find(path.substr(slash + 1)))
+            return o;
     }
     return nullptr;
 }
 
 Component* Scene::findComponentByType(std::string_view type) const {
     for (const auto& c : components_) {
-        if (type == c->typeName()) return c.get();
+        if (type == c->typeName())
+            return c.get();
     }
     return nullptr;
 }
@@ -99,19 +119,23 @@ void Scene::startPending() {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled())
+            continue;
         b->started_ = true;
         b->start();
     }
 }
 
-void Scene::physicsStep(float dt) { physics_.step(dt); }
+void Scene::physicsStep(float dt) {
+    physics_.step(dt);
+}
 
 void Scene::updateBehaviours() {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->update();
+        if (b->started_ && b->isActiveAndEnabled())
+            b->update();
     }
 }
 
@@ -144,12 +168,14 @@ bool Scene::hasCall(const Behaviour* b, int call) const {
 void Scene::startRoutine(Behaviour* b, int routine, std::uint64_t frame) {
     if (routines_.size() >= kMaxRoutines) {
         LOG_ERROR("too many running routines (%zu); \"%.*s\" of %s not started", routines_.size(),
-                  int(b->routineName(routine).size()), b->routineName(routine).data(), b->typeName());
+                  int(b->routineName(routine).size()), b->routineName(routine).data(),
+                  b->typeName());
         return;
     }
     Routine r = b->routines_[static_cast<std::size_t>(routine)].factory();
     Routine::Handle h = r.release();
-    if (!h) return;
+    if (!h)
+        return;
     // The slot goes in before the first step runs, so the body may stop itself by name.
     routines_.push_back({b, routine, h, 0.0, frame, true, false});
     resumeSlot(routines_.back(), engine_->time.time, frame);
@@ -168,19 +194,21 @@ void Scene::resumeSlot(RoutineSlot& slotRef, double now, std::uint64_t frame) {
         return;
     }
     const Routine::promise_type& p = slot.handle.promise();
-    slot.resumeAt = p.waitKind == Routine::WaitKind::Seconds ? now + static_cast<double>(p.waitSeconds)
-                                                               : now;
+    slot.resumeAt =
+        p.waitKind == Routine::WaitKind::Seconds ? now + static_cast<double>(p.waitSeconds) : now;
 }
 
 void Scene::destroySlot(RoutineSlot& slot) {
-    if (slot.handle) slot.handle.destroy();
+    if (slot.handle)
+        slot.handle.destroy();
     slot.handle = {};
     slot.alive = false;
 }
 
 void Scene::stopRoutines(const Behaviour* b, int routine) {
     for (RoutineSlot& s : routines_) {
-        if (!s.alive || s.behaviour != b || (routine >= 0 && s.routine != routine)) continue;
+        if (!s.alive || s.behaviour != b || (routine >= 0 && s.routine != routine))
+            continue;
         if (s.running) {
             s.alive = false;  // the body is on the stack; destroyed when it suspends
         } else {
@@ -196,8 +224,8 @@ bool Scene::hasRoutine(const Behaviour* b, int routine) const {
 }
 
 std::size_t Scene::liveRoutines() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.alive; }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const RoutineSlot& s) { return s.alive; }));
 }
 
 void Scene::runScheduled(double now, std::uint64_t frame) {
@@ -208,13 +236,15 @@ void Scene::runScheduled(double now, std::uint64_t frame) {
         std::size_t best = calls_.size();
         for (std::size_t i = 0; i < calls_.size(); ++i) {
             const PendingCall& p = calls_[i];
-            if (p.due > now || p.seq >= seqLimit) continue;
+            if (p.due > now || p.seq >= seqLimit)
+                continue;
             if (best == calls_.size() || p.due < calls_[best].due ||
                 (p.due == calls_[best].due && p.seq < calls_[best].seq)) {
                 best = i;
             }
         }
-        if (best == calls_.size()) break;
+        if (best == calls_.size())
+            break;
         PendingCall p = calls_[best];
         calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(best));
         p.behaviour->callAt(p.call)();
@@ -225,7 +255,8 @@ void Scene::runScheduled(double now, std::uint64_t frame) {
     std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineSlot& s = routines_[i];
-        if (!s.alive || s.running || s.lastFrame == frame || s.resumeAt > now) continue;
+        if (!s.alive || s.running || s.lastFrame == frame || s.resumeAt > now)
+            continue;
         resumeSlot(s, now, frame);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),

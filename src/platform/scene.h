@@ -24,7 +24,7 @@ class Toggle;
 class Slider;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -52,16 +52,17 @@ public:
     T* findObjectOfType(bool includeInactive = false) const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
-                if (includeInactive || t->gameObject()->activeInHierarchy()) return t;
+                if (includeInactive || t->gameObject()->activeInHierarchy())
+                    return t;
             }
         }
         return nullptr;
     }
 
     // The frame, in the engine contract's order (steps 3 to 7; the engine does 1, 2 and 8).
-    void startPending();                   // 3
-    void physicsStep(float dt);            // 4
-    void updateBehaviours();               // 5
+    void startPending();                                 // 3
+    void physicsStep(float dt);                          // 4
+    void updateBehaviours();                             // 5
     void runScheduled(double now, std::uint64_t frame);  // 6
     void advanceMedia(float dt, float unscaledDt);       // 7
 
@@ -88,7 +89,7 @@ public:
     void track(Component* c);
     std::unique_ptr<Component>& own(std::unique_ptr<Component> c);
 
-private:
+  private:
     struct PendingCall {
         Behaviour* behaviour;
         int call;

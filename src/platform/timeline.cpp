@@ -6,19 +6,22 @@
 namespace eng {
 
 void Timeline::describe(FieldTable& t) {
-    t.add("time", [this](std::size_t) { return FieldTable::number(time_); },
-          [this](std::size_t, std::string_view v) {
-              double d = 0;
-              std::string err = FieldTable::parseDouble(v, d);
-              if (err.empty()) setTime(d);
-              return err;
-          });
+    t.add(
+        "time", [this](std::size_t) { return FieldTable::number(time_); },
+        [this](std::size_t, std::string_view v) {
+            double d = 0;
+            std::string err = FieldTable::parseDouble(v, d);
+            if (err.empty())
+                setTime(d);
+            return err;
+        });
     t.add("playing", [this](std::size_t) { return FieldTable::boolean(isPlaying()); }, {});
     t.add("duration", duration);
 }
 
 void Timeline::onActivated() {
-    if (playOnAwake) play();
+    if (playOnAwake)
+        play();
 }
 
 void Timeline::play() {
@@ -32,33 +35,40 @@ void Timeline::stop() {
 }
 
 void Timeline::pause() {
-    if (state_ == State::Playing) state_ = State::Paused;
+    if (state_ == State::Playing)
+        state_ = State::Paused;
 }
 
 void Timeline::resume() {
-    if (state_ == State::Paused) state_ = State::Playing;
+    if (state_ == State::Paused)
+        state_ = State::Playing;
 }
 
 void Timeline::setTime(double t) {
     time_ = t < 0 ? 0 : t;
-    if (state_ != State::Stopped) evaluate();
+    if (state_ != State::Stopped)
+        evaluate();
 }
 
 void Timeline::evaluate() {
     for (ActivationTrack& a : activations) {
-        if (a.target == nullptr) continue;
+        if (a.target == nullptr)
+            continue;
         bool on = false;
         for (auto& c : a.clips) on = on || (time_ >= c.first && time_ < c.second);
         a.target->setActive(on);
     }
     for (TransformTrack& tr : transforms) {
-        if (tr.target == nullptr || tr.keys.empty()) continue;
+        if (tr.target == nullptr || tr.keys.empty())
+            continue;
         const TransformKey* a = &tr.keys.front();
         const TransformKey* b = a;
         for (std::size_t i = 0; i < tr.keys.size(); ++i) {
-            if (tr.keys[i].time <= time_) a = &tr.keys[i];
+            if (tr.keys[i].time <= time_)
+                a = &tr.keys[i];
             b = &tr.keys[i];
-            if (tr.keys[i].time > time_) break;
+            if (tr.keys[i].time > time_)
+                break;
         }
         double span = b->time - a->time;
         float u = span > 0 ? static_cast<float>((time_ - a->time) / span) : 0.0f;
@@ -73,21 +83,26 @@ void Timeline::evaluate() {
 
 void Timeline::crossed(double from, double to) {
     for (AnimatorTrack& at : animatorTracks) {
-        if (at.target == nullptr) continue;
+        if (at.target == nullptr)
+            continue;
         for (AnimatorClip& c : at.clips) {
-            if (c.start > from && c.start <= to) at.target->play(c.state, 0, 0.0f);
+            if (c.start > from && c.start <= to)
+                at.target->play(c.state, 0, 0.0f);
         }
     }
     for (Signal& s : signals) {
-        if (s.receiver != nullptr && s.time > from && s.time <= to) s.receiver->sendMessage(s.function);
+        if (s.receiver != nullptr && s.time > from && s.time <= to)
+            s.receiver->sendMessage(s.function);
     }
 }
 
 void Timeline::advance(float dt) {
-    if (state_ != State::Playing || !gameObject()->activeInHierarchy()) return;
+    if (state_ != State::Playing || !gameObject()->activeInHierarchy())
+        return;
     double from = time_;
     double to = time_ + static_cast<double>(dt);
-    if (from == 0.0) from = -1e-9;  // a signal at 0 fires on the first step
+    if (from == 0.0)
+        from = -1e-9;  // a signal at 0 fires on the first step
     if (duration > 0 && to >= duration) {
         switch (wrap) {
             case Wrap::Loop:

@@ -46,7 +46,7 @@ struct Signal {
 };
 
 class Timeline : public Component {
-public:
+  public:
     enum class Wrap { None, Hold, Loop };
     enum class State { Stopped, Playing, Paused };
 
@@ -62,8 +62,8 @@ public:
     std::vector<Signal> signals;
 
     void onActivated() override;  // plays on awake when asked to
-    void play();    // from the current time
-    void stop();    // back to 0, not playing
+    void play();                  // from the current time
+    void stop();                  // back to 0, not playing
     void pause();
     void resume();  // continues a paused timeline; does nothing otherwise
     void setTime(double t);
@@ -74,7 +74,7 @@ public:
     void evaluate();  // applies the tracks at the current time
     void advance(float dt);
 
-private:
+  private:
     void crossed(double from, double to);
 
     double time_ = 0;

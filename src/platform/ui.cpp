@@ -53,16 +53,20 @@ void Image::describe(FieldTable& t) {
 }
 
 bool Selectable::acceptsPointer() const {
-    if (!interactable || !gameObject()->activeInHierarchy()) return false;
+    if (!interactable || !gameObject()->activeInHierarchy())
+        return false;
     for (const GameObject* o = gameObject(); o != nullptr; o = o->parent()) {
         if (const auto* g = o->getComponent<CanvasGroup>()) {
-            if (g->alpha <= 0.0f || !g->interactable || !g->blocksRaycasts) return false;
+            if (g->alpha <= 0.0f || !g->interactable || !g->blocksRaycasts)
+                return false;
         }
     }
     return true;
 }
 
-void Button::describe(FieldTable& t) { t.add("interactable", interactable); }
+void Button::describe(FieldTable& t) {
+    t.add("interactable", interactable);
+}
 
 void Button::click() {
     for (std::size_t i = 0; i < onClick.size(); ++i) onClick[i]();
@@ -70,17 +74,20 @@ void Button::click() {
 
 void Toggle::describe(FieldTable& t) {
     t.add("interactable", interactable);
-    t.add("isOn", [this](std::size_t) { return FieldTable::boolean(isOn_); },
-          [this](std::size_t, std::string_view s) {
-              bool b = false;
-              std::string err = FieldTable::parseBool(s, b);
-              if (err.empty()) setIsOn(b);
-              return err;
-          });
+    t.add(
+        "isOn", [this](std::size_t) { return FieldTable::boolean(isOn_); },
+        [this](std::size_t, std::string_view s) {
+            bool b = false;
+            std::string err = FieldTable::parseBool(s, b);
+            if (err.empty())
+                setIsOn(b);
+            return err;
+        });
 }
 
 void Toggle::setIsOn(bool v) {
-    if (v == isOn_) return;
+    if (v == isOn_)
+        return;
     isOn_ = v;
     fireChanged(v);
 }
@@ -91,18 +98,21 @@ void Toggle::fireChanged(bool v) {
 
 void Slider::describe(FieldTable& t) {
     t.add("interactable", interactable);
-    t.add("value", [this](std::size_t) { return FieldTable::number(value_); },
-          [this](std::size_t, std::string_view s) {
-              double d = 0;
-              std::string err = FieldTable::parseDouble(s, d);
-              if (err.empty()) setValue(static_cast<float>(d));
-              return err;
-          });
+    t.add(
+        "value", [this](std::size_t) { return FieldTable::number(value_); },
+        [this](std::size_t, std::string_view s) {
+            double d = 0;
+            std::string err = FieldTable::parseDouble(s, d);
+            if (err.empty())
+                setValue(static_cast<float>(d));
+            return err;
+        });
 }
 
 void Slider::setValue(float v) {
     v = glm::clamp(v, minValue, maxValue);
-    if (v == value_) return;
+    if (v == value_)
+        return;
     value_ = v;
     for (std::size_t i = 0; i < onValueChanged.size(); ++i) onValueChanged[i](v);
 }

@@ -15,7 +15,7 @@ namespace eng {
 using Color = glm::vec4;
 
 class RectTransform : public Component {
-public:
+  public:
     const char* typeName() const override { return "RectTransform"; }
     void describe(FieldTable& t) override;
     Vec2 anchorMin{0.5f};
@@ -33,7 +33,7 @@ public:
 };
 
 class CanvasScaler : public Component {
-public:
+  public:
     const char* typeName() const override { return "CanvasScaler"; }
     void describe(FieldTable& t) override;
     Vec2 referenceResolution{1080.0f, 1920.0f};
@@ -43,13 +43,13 @@ public:
 };
 
 class Canvas : public Component {
-public:
+  public:
     const char* typeName() const override { return "Canvas"; }
     int sortingOrder = 0;
 };
 
 class CanvasGroup : public Component {
-public:
+  public:
     const char* typeName() const override { return "CanvasGroup"; }
     void describe(FieldTable& t) override;
     float alpha = 1.0f;
@@ -60,7 +60,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Component {
-public:
+  public:
     Text() { text.reserve(64); }
     const char* typeName() const override { return "Text"; }
     void describe(FieldTable& t) override;
@@ -74,7 +74,7 @@ public:
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Component {
-public:
+  public:
     const char* typeName() const override { return "Image"; }
     void describe(FieldTable& t) override;
     Color color{1.0f};
@@ -85,14 +85,14 @@ public:
 };
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     // Active, interactable, and under no canvas group at alpha 0 or not interactable.
     bool acceptsPointer() const;
 };
 
 class Button : public Selectable {
-public:
+  public:
     const char* typeName() const override { return "Button"; }
     void describe(FieldTable& t) override;
     std::vector<std::function<void()>> onClick;
@@ -101,7 +101,7 @@ public:
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     const char* typeName() const override { return "Toggle"; }
     void describe(FieldTable& t) override;
     std::vector<std::function<void(bool)>> onValueChanged;
@@ -113,12 +113,12 @@ public:
     // Fires the handlers with `v` whatever the current value, as code may.
     void fireChanged(bool v);
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 class Slider : public Selectable {
-public:
+  public:
     const char* typeName() const override { return "Slider"; }
     void describe(FieldTable& t) override;
     float minValue = 0.0f;
@@ -127,7 +127,7 @@ public:
     float value() const { return value_; }
     void setValue(float v);
 
-private:
+  private:
     float value_ = 0.0f;
 };
 

@@ -7,7 +7,9 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 
-bool isContinuation(std::uint8_t b) { return (b & 0xC0u) == 0x80u; }
+bool isContinuation(std::uint8_t b) {
+    return (b & 0xC0u) == 0x80u;
+}
 
 void appendUtf16(std::u16string& out, std::uint32_t cp) {
     if (cp < 0x10000u) {
@@ -62,13 +64,17 @@ std::u16string toUtf16(std::string_view utf8) {
         } else if (b0 >= 0xE0u && b0 <= 0xEFu) {
             len = 3;
             cp = b0 & 0x0Fu;
-            if (b0 == 0xE0u) lo = 0xA0u;
-            if (b0 == 0xEDu) hi = 0x9Fu;
+            if (b0 == 0xE0u)
+                lo = 0xA0u;
+            if (b0 == 0xEDu)
+                hi = 0x9Fu;
         } else if (b0 >= 0xF0u && b0 <= 0xF4u) {
             len = 4;
             cp = b0 & 0x07u;
-            if (b0 == 0xF0u) lo = 0x90u;
-            if (b0 == 0xF4u) hi = 0x8Fu;
+            if (b0 == 0xF0u)
+                lo = 0x90u;
+            if (b0 == 0xF4u)
+                hi = 0x8Fu;
         } else {
             out.push_back(kReplacement);  // C0, C1, F5..FF or a stray continuation byte
             ++i;
@@ -78,7 +84,8 @@ std::u16string toUtf16(std::string_view utf8) {
         for (; k < len && i + k < n; ++k) {
             const auto b = static_cast<std::uint8_t>(utf8[i + k]);
             const bool ok = (k == 1) ? (b >= lo && b <= hi) : isContinuation(b);
-            if (!ok) break;
+            if (!ok)
+                break;
             cp = (cp << 6) | (b & 0x3Fu);
         }
         if (k == len) {

@@ -24,7 +24,7 @@ class Engine;
 class Scene;
 
 struct WindowOptions {
-    int width = 1280;   // in screen points; the drawable may have more pixels on high-DPI screens
+    int width = 1280;  // in screen points; the drawable may have more pixels on high-DPI screens
     int height = 720;
     bool fullscreen = false;
     std::string title = "Lilyhop";
@@ -32,8 +32,8 @@ struct WindowOptions {
     // With vsync off, present() waits out the rest of the frame at Engine::time.targetFrameRate.
     // Benchmarks switch this off to measure the frame itself.
     bool limitFrameRate = true;
-    bool hidden = false;   // no window on screen (tests, benchmarks); everything else as usual
-    bool audio = true;     // open a sound device (the game stays silent without one)
+    bool hidden = false;  // no window on screen (tests, benchmarks); everything else as usual
+    bool audio = true;    // open a sound device (the game stays silent without one)
 };
 
 struct RenderStats {
@@ -41,7 +41,7 @@ struct RenderStats {
     int stateChanges = 0;   // program, vertex array, texture, blend and depth switches
     int meshInstances = 0;  // mesh renderers drawn
     int triangles = 0;
-    int textRenders = 0;    // labels rasterised this frame (unchanged labels come from the cache)
+    int textRenders = 0;  // labels rasterised this frame (unchanged labels come from the cache)
 };
 
 // A glyph's horizontal extent inside a rendered label, in pixels from the label's left edge.
@@ -52,7 +52,7 @@ struct GlyphBox {
 };
 
 class Window {
-public:
+  public:
     Window();
     ~Window();
     Window(const Window&) = delete;
@@ -92,7 +92,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -10,6 +10,8 @@ FunctionCalls::FunctionCalls() {
     registerFlowCalls();
 }
 
-void FunctionCalls::describe(eng::FieldTable& t) { t.addRef("varManager", varManager); }
+void FunctionCalls::describe(eng::FieldTable& t) {
+    t.addRef("varManager", varManager);
+}
 
 }  // namespace lily

@@ -19,7 +19,7 @@ class Variable_Manager;
 class Procedural_Manager;
 
 class FunctionCalls : public eng::Behaviour {
-public:
+  public:
     FunctionCalls();
     const char* typeName() const override { return "FunctionCalls"; }
     void describe(eng::FieldTable& t) override;
@@ -58,8 +58,8 @@ public:
     // ---- flow: intro, countdown, restart and reset, menus, settings (function_calls_flow.cpp)
 
     // Intro timeline landmarks (seconds).
-    static constexpr double kIntroCinematic = 25.1;   // start of the long cinematic
-    static constexpr double kIntroSkipTo = 41.2;      // where the skip button lands
+    static constexpr double kIntroCinematic = 25.1;     // start of the long cinematic
+    static constexpr double kIntroSkipTo = 41.2;        // where the skip button lands
     static constexpr double kIntroLaterStart = 57.316;  // closing section on later starts
 
     // Timeline operations take the intro timeline. Called by name (timeline signals), they use
@@ -90,8 +90,8 @@ public:
     static constexpr float kRestartedDelay = 0.1f;      // s until the camera check runs again
     static constexpr float kEnvActiveWait = 0.01f;      // s between two blocks coming back
 
-    void ResetEnviro(eng::GameObject* environment);      // the prompt's restart
-    void HomeButtonResetAll();                           // the prompt's way home
+    void ResetEnviro(eng::GameObject* environment);  // the prompt's restart
+    void HomeButtonResetAll();                       // the prompt's way home
     void ResetEnviroToMainMenu(eng::GameObject* environment);
     void ResetEnvAll(Procedural_Manager* manager, eng::GameObject* environment);
     void ResetCamera();
@@ -109,7 +109,7 @@ public:
 
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
 
-private:
+  private:
     // Each subsystem registers its operations that are called by name.
     void registerRunCalls();
     void registerFlowCalls();

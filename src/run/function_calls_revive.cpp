@@ -27,10 +27,10 @@ namespace {
 // frog; underwater a little closer, so the swim goes on with the same pressure.
 constexpr float kPadReviveCamBack = 1.5f;
 constexpr float kUnderwaterReviveCamBack = 1.1f;
-constexpr float kReviveSpotsAhead = 2.5f;   // units from the frog to the landing spots
+constexpr float kReviveSpotsAhead = 2.5f;    // units from the frog to the landing spots
 constexpr float kReviveRelayBehind = 10.0f;  // blocks further behind than this are laid ahead
 constexpr float kFrontSearchStart = -999.0f;
-constexpr float kReviveRiverSpeed = 0.5f;   // the river starts slowly again
+constexpr float kReviveRiverSpeed = 0.5f;  // the river starts slowly again
 constexpr int kPadReviveTheme = 2;
 constexpr int kUnderwaterReviveTheme = 3;
 constexpr std::size_t kUnderwaterPose = 3;  // the run camera's underwater pose in mainCmTgt
@@ -48,14 +48,17 @@ std::int32_t grownPrice(std::int32_t price) {
 }
 
 void showPrice(eng::Text* label, std::int32_t price, const char* suffix) {
-    if (label == nullptr) return;
+    if (label == nullptr)
+        return;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%d%s", price, suffix);
     label->setText(buf);
 }
 
 // The animator of the panel that holds this control (the death prompt), if any.
-eng::Animator* panelAnimator(const eng::GameObject& o) { return o.getComponentInParent<eng::Animator>(); }
+eng::Animator* panelAnimator(const eng::GameObject& o) {
+    return o.getComponentInParent<eng::Animator>();
+}
 }  // namespace
 
 void FunctionCalls::SetGemAndFlyReviveButtons() {
@@ -65,14 +68,17 @@ void FunctionCalls::SetGemAndFlyReviveButtons() {
 }
 
 void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
-    if (paymentType == nullptr) return;
+    if (paymentType == nullptr)
+        return;
     MainControl& mc = *varManager->mainControl;
     // Pays `price` from the total shown on the label; short of it (or with a label that is not
     // a number), the store opens at `page` and nothing is paid.
     auto pay = [&](std::int32_t& price, eng::Toggle* page) {
-        std::int32_t a = readLabelInt(*paymentType).value_or(std::numeric_limits<std::int32_t>::min());
+        std::int32_t a =
+            readLabelInt(*paymentType).value_or(std::numeric_limits<std::int32_t>::min());
         if (a < price) {
-            if (varManager->storeButton != nullptr) varManager->storeButton->click();
+            if (varManager->storeButton != nullptr)
+                varManager->storeButton->click();
             if (page != nullptr) {
                 page->fireChanged(true);
                 page->setIsOn(true);
@@ -84,19 +90,23 @@ void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
         return true;
     };
     if (nameHas(*paymentType, "Flies")) {
-        if (pay(mc.flyMultiplier, varManager->flyButtonTab)) revive();
+        if (pay(mc.flyMultiplier, varManager->flyButtonTab))
+            revive();
     } else if (nameHas(*paymentType, "Gems")) {
-        if (pay(mc.gemMultiplier, varManager->storeButtonTab)) revive();
+        if (pay(mc.gemMultiplier, varManager->storeButtonTab))
+            revive();
     } else if (nameHas(*paymentType, "Rerir")) {
         revive();
         SaveAndLoad& sl = *mc.saveLoad;
         if (sl.rerirSkillButton != nullptr) {
-            if (auto* b = sl.rerirSkillButton->getComponent<eng::Button>()) b->interactable = false;
+            if (auto* b = sl.rerirSkillButton->getComponent<eng::Button>())
+                b->interactable = false;
             std::vector<eng::Text*> labels;
             sl.rerirSkillButton->getComponentsInChildren(labels, true);
             for (eng::Text* t : labels) t->gameObject()->setActive(false);
         }
-        if (!mc.timerImages.empty() && mc.timerImages[0] != nullptr) mc.timerImages[0]->fillAmount = 1.0f;
+        if (!mc.timerImages.empty() && mc.timerImages[0] != nullptr)
+            mc.timerImages[0]->fillAmount = 1.0f;
         mc.rerirCooldown = true;
         mc.rerirTime = static_cast<float>(engine().time.time);
     }
@@ -132,17 +142,20 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
     SaveAndLoad& sl = *mc.saveLoad;
     PlayerDeath& pd = *mc.pScr;
 
-    mc.hasRevived = true;  // 1: no pad crocodile until the frog has landed twice
+    mc.hasRevived = true;              // 1: no pad crocodile until the frog has landed twice
     pm.lilyFloatZone->enabled = true;  // 2
-    pd.thisFly = nullptr;  // 3: the tongue comes home
-    if (pd.frogTongue != nullptr) pd.frogTongue->setLocalPosition(pd.tongueStartPos);
+    pd.thisFly = nullptr;              // 3: the tongue comes home
+    if (pd.frogTongue != nullptr)
+        pd.frogTongue->setLocalPosition(pd.tongueStartPos);
     mc.SetFrogDefaultPos(mc.currentLily);  // 4
-    sl.frogMain->setActive(true);  // 5
+    sl.frogMain->setActive(true);          // 5
     mc.EnablePlayer();
-    if (auto* a = sl.frogMain->getComponent<eng::Animator>()) a->play("Frog_Idle", 0, 0.0f);
+    if (auto* a = sl.frogMain->getComponent<eng::Animator>())
+        a->play("Frog_Idle", 0, 0.0f);
     PlayUI_Out(panelAnimator(*gameObject()));  // 6
-    mc.controlHolder->setActive(true);  // 7
-    if (sl.controlType != nullptr) sl.controlType->gameObject()->setActive(true);
+    mc.controlHolder->setActive(true);         // 7
+    if (sl.controlType != nullptr)
+        sl.controlType->gameObject()->setActive(true);
     pm.moveEnviro = true;  // 8
     pm.speed = kReviveRiverSpeed;
 
@@ -157,13 +170,16 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
     float front = kFrontSearchStart;  // 12
     for (Procedural_block* b : pm.generateItems) {
         front = std::max(front, b->gameObject()->localPosition().z);
-        if (b->crocBody != nullptr) b->crocBody->setActive(false);
-        if (b->crocHead != nullptr) b->crocHead->setActive(false);
+        if (b->crocBody != nullptr)
+            b->crocBody->setActive(false);
+        if (b->crocHead != nullptr)
+            b->crocHead->setActive(false);
         if (b->crocSpawn != nullptr && b->crocSpawn->pD != nullptr) {
             b->crocSpawn->pD->setTime(0.0);
             b->crocSpawn->pD->stop();
         }
-        if (ID_0* id0 = b->gameObject()->getComponentInChildren<ID_0>(true)) id0->hasCroc = false;
+        if (ID_0* id0 = b->gameObject()->getComponentInChildren<ID_0>(true))
+            id0->hasCroc = false;
     }
     mc.currentLilyID = nullptr;  // 13
 
@@ -174,7 +190,8 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
             b->generateLilly = true;
             ++count;
             pm.GenerateBlockOnReset(*b, front, count);
-            if (b->flyGroup != nullptr) b->flyGroup->setActive(false);
+            if (b->flyGroup != nullptr)
+                b->flyGroup->setActive(false);
         }
         for (std::size_t k = 0; k < 2 && k < b->blockItems.size(); ++k) {
             eng::Vec3 p = b->blockItems[k]->localPosition();
@@ -196,8 +213,8 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
         pad->setLocalPosition({p.x, 0.0f, p.z});
     }
     ResetCrocPlayables(pm.environment);  // 17
-    SoundThemeSwitch(kPadReviveTheme);    // 18
-    ResetUIMainContols();                 // 19
+    SoundThemeSwitch(kPadReviveTheme);   // 18
+    ResetUIMainContols();                // 19
 }
 
 void FunctionCalls::ResetFrogUnderwater() {
@@ -207,7 +224,9 @@ void FunctionCalls::ResetFrogUnderwater() {
 
     eng::GameObject& holder = *varManager->mainCamHolder;  // 1
     eng::Vec3 hp = holder.localPosition();
-    holder.setLocalPosition({hp.x, hp.y, sl.frogMain->position().z - kUnderwaterReviveCamBack * varManager->restartDistance});
+    holder.setLocalPosition(
+        {hp.x, hp.y,
+         sl.frogMain->position().z - kUnderwaterReviveCamBack * varManager->restartDistance});
     if (mc.mainCmTgt.size() > kUnderwaterPose && varManager->mainCam != nullptr) {  // 2
         varManager->mainCam->setLocalPosition(mc.mainCmTgt[kUnderwaterPose]->localPosition());
         varManager->mainCam->setLocalEulerAngles(mc.mainCmTgt[kUnderwaterPose]->localEulerAngles());
@@ -219,10 +238,11 @@ void FunctionCalls::ResetFrogUnderwater() {
     pm.moveEnviro = true;  // 4
     pm.speed = kReviveRiverSpeed;
     sl.frogMain->setActive(true);
-    mc.anim->play(MainControl::frogDiveIn, 0, 1.0f);  // 5
+    mc.anim->play(MainControl::frogDiveIn, 0, 1.0f);         // 5
     for (std::size_t i = 0; i < pm.crcUndwtr.size(); ++i) {  // 6
         pm.crcUndwtr[i]->Reset();
-        if (i < mc.crocsUnderwaterSet.size()) mc.crocsUnderwaterSet[i] = false;
+        if (i < mc.crocsUnderwaterSet.size())
+            mc.crocsUnderwaterSet[i] = false;
     }
     SoundThemeSwitch(kUnderwaterReviveTheme);  // 7
 }
@@ -232,7 +252,8 @@ void FunctionCalls::ResetFrog() {
     PlayerDeath& pd = *mc.pScr;
     mc.died = false;  // 1
     pd.thisFly = nullptr;
-    if (pd.frogTongue != nullptr) pd.frogTongue->setLocalPosition(pd.tongueStartPos);
+    if (pd.frogTongue != nullptr)
+        pd.frogTongue->setLocalPosition(pd.tongueStartPos);
     mc.lilyScore->setText("0");  // 2
     mc.scoreVal = 0;
     mc.EnablePlayer();  // 3 (the tongue's renderer with the frog's)
@@ -240,7 +261,8 @@ void FunctionCalls::ResetFrog() {
     mc.anim->play("Frog_Idle", 0, 0.0f);  // 4
     mc.controlHolder->setActive(true);
     mc.anim->speed = 1.0f;
-    if (mc.saveLoad->controlType != nullptr) mc.saveLoad->controlType->gameObject()->setActive(true);
+    if (mc.saveLoad->controlType != nullptr)
+        mc.saveLoad->controlType->gameObject()->setActive(true);
     mc.SetFrogDefaultPos(mc.firstLily);  // 5
     mc.saveLoad->SetRerirSkillEnded();   // 6
 }

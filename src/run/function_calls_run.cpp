@@ -22,29 +22,35 @@ void FunctionCalls::registerRunCalls() {}
 // last lane pressed wins.
 void FunctionCalls::AddTapCount(std::int32_t pos) {
     MainControl& mc = *varManager->mainControl;
-    if (mc.tapCount == 0) mc.curTime = static_cast<float>(engine().time.time);
-    if (mc.tapCount <= 1) mc.tapCount += 1;
+    if (mc.tapCount == 0)
+        mc.curTime = static_cast<float>(engine().time.time);
+    if (mc.tapCount <= 1)
+        mc.tapCount += 1;
     mc.tapPos = pos;
 }
 
 void FunctionCalls::TouchControls(std::int32_t dir, bool doubleTap) {
-    if (dir >= 0 && dir <= 2) varManager->mainControl->SetJump(dir, doubleTap);
+    if (dir >= 0 && dir <= 2)
+        varManager->mainControl->SetJump(dir, doubleTap);
 }
 
 // The pad-activation trigger ahead of the frog: raises the pads it meets and decides the
 // surface crocodiles.
 void FunctionCalls::onTriggerEnter(eng::Collider& other) {
     eng::GameObject* o = other.gameObject();
-    if (!o->compareTag("Lilly") && !o->compareTag("Ring")) return;
+    if (!o->compareTag("Lilly") && !o->compareTag("Ring"))
+        return;
     MainControl& mc = *varManager->mainControl;
     if (ID_0* id0 = o->getComponentInParent<ID_0>()) {
         id0->active = true;
-        if (mc.setCroc == nullptr && !mc.hasSurfaced && !mc.isFlying && !mc.hasRevived) mc.pScr->SpawnCrocs(other);
+        if (mc.setCroc == nullptr && !mc.hasSurfaced && !mc.isFlying && !mc.hasRevived)
+            mc.pScr->SpawnCrocs(other);
         return;
     }
     if (ID_1* id1 = o->getComponentInParent<ID_1>()) {
         id1->active = true;
-        if (!mc.setUnderwater && mc.setCroc != nullptr) ActivateLily(id1->gameObject()->localPosition().x);
+        if (!mc.setUnderwater && mc.setCroc != nullptr)
+            ActivateLily(id1->gameObject()->localPosition().x);
     }
 }
 
@@ -54,7 +60,8 @@ void FunctionCalls::ActivateLily(float pos) {
     PlayerDeath& pd = *mc.pScr;
     if (pd.rootPD != nullptr) {
         mc.CheckCrocPos(pd.iD0);
-        if (auto* a = pd.rootPD->gameObject()->getComponent<eng::Animator>()) a->applyRootMotion = false;
+        if (auto* a = pd.rootPD->gameObject()->getComponent<eng::Animator>())
+            a->applyRootMotion = false;
         pd.rootPD->setTime(0.0);
         pd.rootPD->play();
         pd.rootPD = nullptr;

@@ -18,16 +18,20 @@ std::optional<Int> readLabelNumber(const eng::Text& label) {
     std::string_view s = label.text;
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') return std::nullopt;
+        if (!s.empty() && s.front() == '-')
+            return std::nullopt;
     }
     Int v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return std::nullopt;
     return v;
 }
 
 // The label as the 32-bit signed integer the currency totals and the score are.
-inline std::optional<std::int32_t> readLabelInt(const eng::Text& label) { return readLabelNumber<std::int32_t>(label); }
+inline std::optional<std::int32_t> readLabelInt(const eng::Text& label) {
+    return readLabelNumber<std::int32_t>(label);
+}
 
 inline void writeLabelInt(eng::Text& label, std::int64_t v) {
     char buf[24];

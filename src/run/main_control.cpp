@@ -66,10 +66,13 @@ void MainControl::DisableCrocs() {
     cancelInvoke("DisableCrocs");
 }
 
-void MainControl::ResetMessages() { fgB->initialStart = false; }
+void MainControl::ResetMessages() {
+    fgB->initialStart = false;
+}
 
 void MainControl::PlayCrocSound(eng::AudioSource* src) {
-    if (src == nullptr) return;
+    if (src == nullptr)
+        return;
     const std::string& n = src->gameObject()->name();
     int slot = kCrocBiteClip;
     if (n == "Vuraz_intro") {
@@ -77,7 +80,8 @@ void MainControl::PlayCrocSound(eng::AudioSource* src) {
     } else if (n.find("Baby") != std::string::npos) {
         slot = kBabyCrocClip;
     }
-    if (static_cast<std::size_t>(slot) < clips.size()) src->playOneShot(clips[static_cast<std::size_t>(slot)]);
+    if (static_cast<std::size_t>(slot) < clips.size())
+        src->playOneShot(clips[static_cast<std::size_t>(slot)]);
 }
 
 void MainControl::update() {
@@ -103,17 +107,20 @@ void MainControl::update() {
 
     UnderwaterAnimationsToggle();  // 4
     RandFrogSFX();                 // 5
-    if (isMoving) MovePlayer();    // 6
+    if (isMoving)
+        MovePlayer();  // 6
 
     // 7. The tutorial popup at score 8. A score that jumps past 8 (a dive adds whole swum units
     // at once) does not show it.
-    if (scoreVal == 8 && saveLoad->popupMessagesPlayed.size() > 2 && !saveLoad->popupMessagesPlayed[2]) {
+    if (scoreVal == 8 && saveLoad->popupMessagesPlayed.size() > 2 &&
+        !saveLoad->popupMessagesPlayed[2]) {
         pScr->PlayVideoPopup(1, 8, 6, 3, 2, 2, true, saveLoad->mainCamData);
     }
 
     AchievementCooldownTimers();  // 8
-    if (engine().time.frameCount % kCollectEveryFrames == 0) engine().services.requestMemoryCollection();  // 9
-    UIParticleCheck();            // 10
+    if (engine().time.frameCount % kCollectEveryFrames == 0)
+        engine().services.requestMemoryCollection();  // 9
+    UIParticleCheck();                                // 10
 }
 
 void MainControl::JetpackCameraFollow() {
@@ -143,17 +150,22 @@ void MainControl::DeathCheck() {
         controlHolder->setActive(false);
         deathCall = true;
     }
-    if (!deathCall) return;
+    if (!deathCall)
+        return;
 
     spdVal += kDeathCamAcceleration;
-    if (anim->currentStateName(0) != "Frog_Idle" && !setUnderwater) anim->play("Frog_Idle", 0, 0.0f);
+    if (anim->currentStateName(0) != "Frog_Idle" && !setUnderwater)
+        anim->play("Frog_Idle", 0, 0.0f);
     eng::Vec3 d = player->position() - mainCam->position();
     if (d != eng::Vec3(0.0f)) {
-        mainCam->setRotation(eng::slerpClamped(mainCam->rotation(), eng::lookRotation(d), kDeathCamTurnRate * dt));
+        mainCam->setRotation(
+            eng::slerpClamped(mainCam->rotation(), eng::lookRotation(d), kDeathCamTurnRate * dt));
     }
     mainCam->setPosition(eng::moveTowards(mainCam->position(), initPos, spdVal * 2.0f * dt));
-    if (mainVuraz->activeInHierarchy() && glm::distance(mainCam->position(), initPos) < kDeathCamArrived) {
-        if (auto* v = mainVuraz->getComponent<VurazAttack>()) v->StartCrocAttack();
+    if (mainVuraz->activeInHierarchy() &&
+        glm::distance(mainCam->position(), initPos) < kDeathCamArrived) {
+        if (auto* v = mainVuraz->getComponent<VurazAttack>())
+            v->StartCrocAttack();
         deathCall = false;
         restarted = true;
     }
@@ -168,8 +180,12 @@ void MainControl::describe(eng::FieldTable& t) {
     t.addRef("frogFx", frogFx);
     t.addRef("mainTheme", mainTheme);
     t.addRef("fadeTheme", fadeTheme);
-    t.addArray("clips", [this](std::size_t i) { return eng::FieldValue{clips[i] != nullptr ? clips[i]->name : "null", false, 0}; },
-               {}, [this] { return clips.size(); });
+    t.addArray(
+        "clips",
+        [this](std::size_t i) {
+            return eng::FieldValue{clips[i] != nullptr ? clips[i]->name : "null", false, 0};
+        },
+        {}, [this] { return clips.size(); });
     t.addRef("mainCam", mainCam);
     t.addRefs("mainCmTgt", mainCmTgt);
     t.addRef("volm", volm);

@@ -27,7 +27,7 @@ class ID_0;
 class CrocSurface;
 
 class MainControl : public eng::Behaviour {
-public:
+  public:
     MainControl();
     const char* typeName() const override { return "MainControl"; }
     void describe(eng::FieldTable& t) override;
@@ -226,7 +226,7 @@ public:
     void setBubbleRate(float rate);
     void setFlameRate(float rate);
 
-private:
+  private:
     eng::Routine LandingSequence();
     eng::Routine MoveUnderwater();
     void JetpackCameraFollow();

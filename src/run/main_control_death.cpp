@@ -17,12 +17,12 @@ namespace {
 constexpr float kDeathMoveDelay = 0.085f;  // the frog still completes its jump
 constexpr double kBiteTime = 0.45;         // timeline time from which a pad crocodile bites
 constexpr float kExtraResumeDelay = 0.1f;
-constexpr float kBiteDiveStart = 0.18f;    // normalized start of "Frog_Dive" when bitten
-constexpr float kFallJumpStart = 0.01f;    // normalized start of "Frog_Big_Jump" when falling
+constexpr float kBiteDiveStart = 0.18f;  // normalized start of "Frog_Dive" when bitten
+constexpr float kFallJumpStart = 0.01f;  // normalized start of "Frog_Big_Jump" when falling
 constexpr int kDeathTheme = 4;
 constexpr float kPromptDelay = 0.5f;
-constexpr float kBiteTimeScale = 0.5f;     // the slow motion after a bite...
-constexpr float kBiteSlowSeconds = 2.5f;   // ...for this many scaled seconds (5 s of real time)
+constexpr float kBiteTimeScale = 0.5f;    // the slow motion after a bite...
+constexpr float kBiteSlowSeconds = 2.5f;  // ...for this many scaled seconds (5 s of real time)
 
 // A crocodile timeline is resumed where it was; one that was stopped plays on from its time.
 void resumeTimeline(eng::Timeline& t) {
@@ -35,9 +35,12 @@ void resumeTimeline(eng::Timeline& t) {
 
 // The crocodile of a pad goes on with its timeline after the frog got away or was bitten.
 void resumePadCroc(MainControl& mc) {
-    if (mc.setCroc == nullptr) return;
-    if (mc.setCroc->pD != nullptr) resumeTimeline(*mc.setCroc->pD);
-    if (mc.setCroc->crcAnim != nullptr) mc.setCroc->crcAnim->applyRootMotion = false;
+    if (mc.setCroc == nullptr)
+        return;
+    if (mc.setCroc->pD != nullptr)
+        resumeTimeline(*mc.setCroc->pD);
+    if (mc.setCroc->crcAnim != nullptr)
+        mc.setCroc->crcAnim->applyRootMotion = false;
     mc.setCroc = nullptr;
 }
 
@@ -63,14 +66,16 @@ void MainControl::Died(bool diedByJumping) {
                 resumeTimeline(*setCroc->pD);
             }
             invoke("ExtraResume", kExtraResumeDelay);
-            if (setCroc->crcAnim != nullptr) setCroc->crcAnim->applyRootMotion = false;
+            if (setCroc->crcAnim != nullptr)
+                setCroc->crcAnim->applyRootMotion = false;
         }
         anim->play(frogDive, 0, kBiteDiveStart);
     } else {
         // A crocodile rises where the frog lands in the water and snaps towards it.
         crocHolder->setPosition(movePt->position());
         eng::Vec3 d = player->position() - crocHolder->position();
-        if (d.x != 0.0f || d.z != 0.0f) crocHolder->setRotation(eng::lookRotation({d.x, 0.0f, d.z}));
+        if (d.x != 0.0f || d.z != 0.0f)
+            crocHolder->setRotation(eng::lookRotation({d.x, 0.0f, d.z}));
         if (eng::Timeline* t = firstActiveTimeline(*crocHolder)) {
             t->setTime(0.0);
             t->play();
@@ -112,7 +117,8 @@ void MainControl::NormalResume() {
 }
 
 void MainControl::FrogEaten(eng::GameObject* particleDeath) {
-    if (particleDeath != nullptr) particleDeath->setActive(true);
+    if (particleDeath != nullptr)
+        particleDeath->setActive(true);
     setRenderersVisible(*anim->gameObject(), false);
     bCol->enabled = false;
     isMoving = false;
@@ -132,7 +138,8 @@ void MainControl::EnablePlayer() {
     for (CrocUnderwater* c : prMan->crcUndwtr) c->cancelInvoke("DisablePlayer");
     player->setActive(true);
     setRenderersVisible(*player, true);
-    if (pScr->frogTongueSMR != nullptr) setRenderersVisible(*pScr->frogTongueSMR, true);
+    if (pScr->frogTongueSMR != nullptr)
+        setRenderersVisible(*pScr->frogTongueSMR, true);
 }
 
 }  // namespace lily

@@ -24,11 +24,11 @@ constexpr float kTurnRate = 10.0f;           // slerp factor per second towards 
 constexpr float kBigJumpStart = 0.1f;        // normalized start of "Frog_Big_Jump"
 constexpr double kCrocEscapeTime = 0.783;    // timeline time of a crocodile the frog escaped
 constexpr float kNormalResumeDelay = 0.09f;
-constexpr float kHopMoveDelay = 0.001f;      // the frog starts moving one frame after a hop
+constexpr float kHopMoveDelay = 0.001f;  // the frog starts moving one frame after a hop
 constexpr float kDiveMoveDelay = 0.07f;
 constexpr float kIsFlyingDelay = 0.9f;
 constexpr float kLandingJumpStart = 0.08f;
-constexpr float kResetHolderZ = 2.5f;        // local z of the landing spots after a reset
+constexpr float kResetHolderZ = 2.5f;  // local z of the landing spots after a reset
 constexpr int kJetpackClip = 23;
 constexpr std::size_t kJetpackAccessory = 5;
 const eng::Vec3 kFrogOnPadEuler{90.0f, 0.0f, 0.0f};  // the frog's seat on a pad
@@ -47,10 +47,12 @@ void sendCrocAway(MainControl& mc, CrocSurface& croc) {
 void MainControl::SetJump(std::int32_t pos, bool doubleTap) {
     // 1. Skills that grant the high jump without a double tap.
     const int frog = saveLoad->frogNum;
-    bool d = doubleTap || (frog == 3 && isSlowmo) || (frog == 2 && isCamoflauged) ||
-             (frog == 0 && saveLoad->achievementsSaved.size() > 1 && saveLoad->achievementsSaved[1]);
+    bool d =
+        doubleTap || (frog == 3 && isSlowmo) || (frog == 2 && isCamoflauged) ||
+        (frog == 0 && saveLoad->achievementsSaved.size() > 1 && saveLoad->achievementsSaved[1]);
     bCol->enabled = true;  // 2
-    if (pos < 0 || static_cast<std::size_t>(pos) >= gridSpotsTemp.size()) return;
+    if (pos < 0 || static_cast<std::size_t>(pos) >= gridSpotsTemp.size())
+        return;
     movePt->setPosition(gridSpotsTemp[static_cast<std::size_t>(pos)]->position());  // 3
 
     if (pos == posVal || pos == hasRing) {  // 4
@@ -58,8 +60,10 @@ void MainControl::SetJump(std::int32_t pos, bool doubleTap) {
         invoke("MoveDelay", kHopMoveDelay);
         if (pos == hasRing) {  // a dive
             setUnderwater = true;
-            if (saveLoad->controlType != nullptr) saveLoad->controlType->gameObject()->setActive(false);
-            if (setCroc != nullptr) sendCrocAway(*this, *setCroc);
+            if (saveLoad->controlType != nullptr)
+                saveLoad->controlType->gameObject()->setActive(false);
+            if (setCroc != nullptr)
+                sendCrocAway(*this, *setCroc);
         }
         if (setUnderwater) {
             SetFrogNormal();
@@ -103,14 +107,16 @@ void MainControl::MovePlayer() {
     if (v != eng::Vec3(0.0f)) {
         eng::Vec3 look = setUnderwater ? v : eng::Vec3(v.x, 0.0f, v.z);
         if (look != eng::Vec3(0.0f)) {
-            frog.setRotation(eng::slerpClamped(frog.rotation(), eng::lookRotation(look), kTurnRate * dt));
+            frog.setRotation(
+                eng::slerpClamped(frog.rotation(), eng::lookRotation(look), kTurnRate * dt));
         }
     }
     frog.setPosition(eng::moveTowards(frog.position(), movePt->position(),
                                       dt * jumpSpeed * static_cast<float>(underwaterSpeed)));
     if (setUnderwater && !isUnderwater) {
         float dist = glm::distance(frog.position(), movePt->position());
-        if (dist < kDiveSlowDistance) jumpSpeed = kDiveSlowSpeed;
+        if (dist < kDiveSlowDistance)
+            jumpSpeed = kDiveSlowSpeed;
         if (dist < kUnderwaterDistance) {
             jumpPoints->translate({0.0f, -kDiveDrop, 0.0f});
             movePt->setPosition(movePt->position() - eng::Vec3(0.0f, kDiveDrop, 0.0f));
@@ -127,12 +133,15 @@ void MainControl::MovePlayer() {
 }
 
 void MainControl::SetFrogOnLilly(eng::GameObject* pad) {
-    if (pad == nullptr) return;
+    if (pad == nullptr)
+        return;
     player->setParent(pad, true);
     player->setLocalEulerAngles(kFrogOnPadEuler);
 }
 
-void MainControl::SetFrogNormal() { saveLoad->frogMain->setParent(gameObject(), true); }
+void MainControl::SetFrogNormal() {
+    saveLoad->frogMain->setParent(gameObject(), true);
+}
 
 void MainControl::IsFlying() {
     isFlying = false;
@@ -157,16 +166,20 @@ eng::Routine MainControl::LandingSequence() {
             emVal = 1;
             anim->play(frogJump, 0, kLandingJumpStart);
             if (saveLoad->physcialAccessories.size() > kJetpackAccessory) {
-                if (auto* a = saveLoad->physcialAccessories[kJetpackAccessory]->getComponent<eng::Animator>()) {
+                if (auto* a = saveLoad->physcialAccessories[kJetpackAccessory]
+                                  ->getComponent<eng::Animator>()) {
                     a->play("jetpack_close", 0, 0.0f);
                 }
             }
-            if (saveLoad->controlType != nullptr) saveLoad->controlType->gameObject()->setActive(true);
+            if (saveLoad->controlType != nullptr)
+                saveLoad->controlType->gameObject()->setActive(true);
             prMan->speedUpTo = 5.0f;
             frogFx->stop();
             frogFx->loop = false;
-            if (static_cast<std::size_t>(kJetpackClip) < clips.size()) frogFx->playOneShot(clips[kJetpackClip]);
-            if (!isInvoking("IsFlying")) invoke("IsFlying", kIsFlyingDelay);
+            if (static_cast<std::size_t>(kJetpackClip) < clips.size())
+                frogFx->playOneShot(clips[kJetpackClip]);
+            if (!isInvoking("IsFlying"))
+                invoke("IsFlying", kIsFlyingDelay);
             stopRoutine("LandingSequence");
             co_return;
         }
@@ -183,11 +196,13 @@ void MainControl::ResetMovePt() {
     underwaterSet = false;
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) {
         eng::GameObject* whirl = w->gameObject()->parent();
-        if (auto* col = whirl->getComponent<eng::BoxCollider>()) col->enabled = false;
+        if (auto* col = whirl->getComponent<eng::BoxCollider>())
+            col->enabled = false;
         whirl->setActive(false);
     }
     for (Procedural_block* b : prMan->generateItems) {
-        if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->gameObject()->setActive(true);
+        if (b->whirlpoolLilies != nullptr)
+            b->whirlpoolLilies->gameObject()->setActive(true);
         b->setEnabled(true);
     }
     hasRing = -9;
@@ -197,7 +212,8 @@ void MainControl::ResetMovePt() {
 }
 
 void MainControl::CheckCrocPos(ID_0* id0) {
-    if (setCroc == nullptr || id0 == nullptr) return;
+    if (setCroc == nullptr || id0 == nullptr)
+        return;
     Procedural_block* block = setCroc->gameObject()->getComponentInParent<Procedural_block>();
     // Only the three exact pad offsets name a lane; any other value keeps the last one.
     float x = id0->gameObject()->localPosition().x;
@@ -209,7 +225,8 @@ void MainControl::CheckCrocPos(ID_0* id0) {
         posA = 1;
     }
     posB = setPosB;
-    if (block != nullptr) block->CrocPositions();
+    if (block != nullptr)
+        block->CrocPositions();
 }
 
 }  // namespace lily

@@ -10,10 +10,10 @@ namespace lily {
 namespace {
 // Each frog's seat on its pad (pad-local position; the frog's local Euler angles are (90, 0, 0)).
 constexpr std::array<eng::Vec3, 4> kSeats{{
-    {0.06794066f, -0.364862f, -0.04f},         // Daz
-    {0.08052225f, -0.364862f, -0.02516314f},   // Davo
-    {0.094362f, -0.44004f, -0.04718086f},      // Rerir
-    {0.1599373f, -0.3887995f, -0.03606192f},   // O'Rerir
+    {0.06794066f, -0.364862f, -0.04f},        // Daz
+    {0.08052225f, -0.364862f, -0.02516314f},  // Davo
+    {0.094362f, -0.44004f, -0.04718086f},     // Rerir
+    {0.1599373f, -0.3887995f, -0.03606192f},  // O'Rerir
 }};
 const eng::Vec3 kSeatEuler{90.0f, 0.0f, 0.0f};
 }  // namespace
@@ -24,7 +24,8 @@ void MainControl::SetFrogDefaultPos(eng::GameObject* pad) {
         player->setLocalEulerAngles(kSeatEuler);
     }
     const int frog = saveLoad->frogNum;
-    if (frog >= 0 && frog < static_cast<int>(kSeats.size())) player->setLocalPosition(kSeats[static_cast<std::size_t>(frog)]);
+    if (frog >= 0 && frog < static_cast<int>(kSeats.size()))
+        player->setLocalPosition(kSeats[static_cast<std::size_t>(frog)]);
 }
 
 }  // namespace lily

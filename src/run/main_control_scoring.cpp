@@ -17,22 +17,23 @@
 namespace lily {
 
 namespace {
-constexpr float kLandingStep = 2.5f;           // units the landing spots move on after a landing
+constexpr float kLandingStep = 2.5f;  // units the landing spots move on after a landing
 constexpr float kTargetAdvanceDistance = 0.25f;
-constexpr std::int32_t kDazPads = 500;         // Daz's achievement 0
-constexpr std::int32_t kRerirPads = 1000;      // Rerir's achievement 6
+constexpr std::int32_t kDazPads = 500;     // Daz's achievement 0
+constexpr std::int32_t kRerirPads = 1000;  // Rerir's achievement 6
 constexpr float kFireflyFactor = 10.0f;
-constexpr float kDazFlies = 1000.0f;           // Daz's achievement 1
-constexpr float kRerirFlies = 10000.0f;        // Rerir's achievement 7
+constexpr float kDazFlies = 1000.0f;     // Daz's achievement 1
+constexpr float kRerirFlies = 10000.0f;  // Rerir's achievement 7
 constexpr int kLandingClip = 1;
 constexpr int kFlyCatchClip = 9;
 constexpr std::size_t kFlyCatchSource = 7;
-constexpr float kStoreShown = 0.05f;           // store popup alpha above which it counts as shown
-constexpr float kStoreHidden = 0.02f;          // and below which as hidden
+constexpr float kStoreShown = 0.05f;   // store popup alpha above which it counts as shown
+constexpr float kStoreHidden = 0.02f;  // and below which as hidden
 }  // namespace
 
 void MainControl::AboveWaterFunctionScoring() {
-    if (!eng::approxEqual(player->position(), movePt->position()) || setUnderwater || setJetpack) return;
+    if (!eng::approxEqual(player->position(), movePt->position()) || setUnderwater || setJetpack)
+        return;
     hasRing = -9;
     jumpPoints->translate({0.0f, 0.0f, kLandingStep});
     posVal = -2;
@@ -48,20 +49,25 @@ void MainControl::AboveWaterFunctionScoring() {
         scoreVal += 1;
         const int frog = saveLoad->frogNum;
         const auto& done = saveLoad->achievementsSaved;
-        if (scoreVal == kRerirPads && frog == 2 && !done[6]) gC->AchvForAll(6);
-        if (scoreVal == kDazPads && frog == 0 && !done[0]) gC->AchvForAll(0);
-        if (static_cast<std::size_t>(kLandingClip) < clips.size()) frogFx->playOneShot(clips[kLandingClip]);
+        if (scoreVal == kRerirPads && frog == 2 && !done[6])
+            gC->AchvForAll(6);
+        if (scoreVal == kDazPads && frog == 0 && !done[0])
+            gC->AchvForAll(0);
+        if (static_cast<std::size_t>(kLandingClip) < clips.size())
+            frogFx->playOneShot(clips[kLandingClip]);
     }
     writeLabelInt(*lilyScore, scoreVal);
     isMoving = false;
 }
 
 void MainControl::UnderwaterFunctionScoring() {
-    if (glm::distance(player->position(), movePt->position()) < kTargetAdvanceDistance && (setUnderwater || setJetpack)) {
+    if (glm::distance(player->position(), movePt->position()) < kTargetAdvanceDistance &&
+        (setUnderwater || setJetpack)) {
         frogCloseToTarget = true;
     }
     // Underwater the landing spots follow the swimming frog, one step a frame at most.
-    if (player->position().z > jumpPoints->position().z && underwaterSet) jumpPoints->translate({0.0f, 0.0f, kLandingStep});
+    if (player->position().z > jumpPoints->position().z && underwaterSet)
+        jumpPoints->translate({0.0f, 0.0f, kLandingStep});
 }
 
 void MainControl::SetHighScore() {
@@ -70,7 +76,8 @@ void MainControl::SetHighScore() {
         highScore->setText("0");
         return;
     }
-    if (*best < scoreVal) writeLabelInt(*highScore, scoreVal);
+    if (*best < scoreVal)
+        writeLabelInt(*highScore, scoreVal);
 }
 
 void MainControl::FlyCatchSetAchievement(const std::string& flyType) {
@@ -90,28 +97,34 @@ void MainControl::FlyCatchSetAchievement(const std::string& flyType) {
     } else {
         float sum = std::floor(fliesMultiplier) + static_cast<float>(have);
         writeLabelInt(flies, static_cast<std::int64_t>(sum));
-        if (popup != nullptr) popup->gameObject()->setActive(false);
+        if (popup != nullptr)
+            popup->gameObject()->setActive(false);
     }
     const auto& sources = fnCalls->varManager->soundEffects;
-    if (sources.size() > kFlyCatchSource && static_cast<std::size_t>(kFlyCatchClip) < clips.size()) {
+    if (sources.size() > kFlyCatchSource &&
+        static_cast<std::size_t>(kFlyCatchClip) < clips.size()) {
         sources[kFlyCatchSource]->playOneShot(clips[kFlyCatchClip]);
     }
     // The achievement totals grow by the multiplier per catch, fireflies included.
     const int frog = saveLoad->frogNum;
     if (frog == 0 && flyAmountDaz < kDazFlies) {
         flyAmountDaz += fliesMultiplier;
-        if (flyAmountDaz >= kDazFlies) gC->AchvForAll(1);
+        if (flyAmountDaz >= kDazFlies)
+            gC->AchvForAll(1);
     }
     if (frog == 2 && flyAmountRerir < kRerirFlies) {
         flyAmountRerir += fliesMultiplier;
-        if (flyAmountRerir >= kRerirFlies) gC->AchvForAll(7);
+        if (flyAmountRerir >= kRerirFlies)
+            gC->AchvForAll(7);
     }
-    if (!isTutorial && pScr->fadeOutImage != nullptr) pScr->fadeOutImage->SetAlphasToDefVal(0);
+    if (!isTutorial && pScr->fadeOutImage != nullptr)
+        pScr->fadeOutImage->SetAlphasToDefVal(0);
 }
 
 void MainControl::UIParticleCheck() {
     const Variable_Manager& vm = *fnCalls->varManager;
-    if (vm.storePopup == nullptr || vm.GemsUI == nullptr) return;
+    if (vm.storePopup == nullptr || vm.GemsUI == nullptr)
+        return;
     float a = vm.storePopup->alpha;
     bool g = vm.GemsUI->activeSelf();
     auto setAll = [](std::vector<eng::GameObject*>& list, bool on) {

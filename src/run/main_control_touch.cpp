@@ -19,14 +19,14 @@
 namespace lily {
 
 namespace {
-constexpr float kDoubleTapWindow = 0.15f;     // seconds from the first press
-constexpr int kFirstTapClip = 20;             // three tap sounds, 20 to 22
+constexpr float kDoubleTapWindow = 0.15f;  // seconds from the first press
+constexpr int kFirstTapClip = 20;          // three tap sounds, 20 to 22
 constexpr int kMaxTouchesRead = 2;
-constexpr float kSteerAheadLimit = 9.5f;      // units ahead of the camera where steering stops
-constexpr float kDownDragCap = 0.001f;        // the left finger's downward drag gives at most this
-constexpr float kNoLiftAmount = 1e-7f;        // up/down amount without a tracked right finger
+constexpr float kSteerAheadLimit = 9.5f;  // units ahead of the camera where steering stops
+constexpr float kDownDragCap = 0.001f;    // the left finger's downward drag gives at most this
+constexpr float kNoLiftAmount = 1e-7f;    // up/down amount without a tracked right finger
 constexpr float kFlightSideLimit = 2.0f;
-constexpr float kFlightZMin = -23.0f;         // flight target z limits, from the camera's z
+constexpr float kFlightZMin = -23.0f;  // flight target z limits, from the camera's z
 constexpr float kFlightZMax = -20.0f;
 constexpr float kFlightForwardFactor = 0.5f;
 constexpr float kFlightStartAhead = 0.25f;
@@ -50,11 +50,13 @@ void MainControl::setFlameRate(float rate) {
 }
 
 void MainControl::ControlTypeOne() {
-    if (tapCount <= 0 || static_cast<float>(engine().time.time) - curTime < kDoubleTapWindow) return;
+    if (tapCount <= 0 || static_cast<float>(engine().time.time) - curTime < kDoubleTapWindow)
+        return;
     fnCalls->TouchControls(tapPos, tapCount > 1);
     fgB->ResetButtonInteractive();
     int slot = kFirstTapClip + engine().random.range(0, 3);
-    if (static_cast<std::size_t>(slot) < clips.size()) frogFx->playOneShot(clips[static_cast<std::size_t>(slot)]);
+    if (static_cast<std::size_t>(slot) < clips.size())
+        frogFx->playOneShot(clips[static_cast<std::size_t>(slot)]);
     tapCount = 0;
 }
 
@@ -69,11 +71,14 @@ void MainControl::ControlTypeTwo() {
 
     // The two finger slots are indexed by finger id. The platform hands out small ids, reused as
     // fingers lift; a touch with an id outside the two slots (a third finger) is not read.
-    auto slotOf = [](int id) { return id >= 0 && id < 2 ? static_cast<std::size_t>(id) : std::size_t(2); };
+    auto slotOf = [](int id) {
+        return id >= 0 && id < 2 ? static_cast<std::size_t>(id) : std::size_t(2);
+    };
     // A left-half finger: the first one starts tracking (and whatever the mode does then); the
     // tracked one's latest position is the drag's far end.
     auto readLeftFinger = [&](const eng::Touch& t, auto&& startTracking) {
-        if (static_cast<int>(t.position.x) > boundary) return;
+        if (static_cast<int>(t.position.x) > boundary)
+            return;
         if (finId1 == -1) {
             finId1 = t.fingerId;
             myTouches[slotOf(finId1)] = t;
@@ -85,7 +90,8 @@ void MainControl::ControlTypeTwo() {
         }
     };
     auto readRightFinger = [&](const eng::Touch& t, float& vy) {
-        if (static_cast<int>(t.position.x) < boundary) return;
+        if (static_cast<int>(t.position.x) < boundary)
+            return;
         if (finId2 == -1) {
             finId2 = t.fingerId;
             myTouches[slotOf(finId2)] = t;
@@ -98,7 +104,8 @@ void MainControl::ControlTypeTwo() {
         }
     };
     auto releaseEnded = [&](const eng::Touch& t) {
-        if (t.phase != eng::TouchPhase::Ended) return;
+        if (t.phase != eng::TouchPhase::Ended)
+            return;
         if (t.fingerId == finId1) {
             finId1 = -1;
         } else if (t.fingerId == finId2) {
@@ -107,9 +114,12 @@ void MainControl::ControlTypeTwo() {
     };
     auto showDistanceScore = [&] {
         forwardDist = holder->localPosition().z - startNorm;
-        writeLabelInt(*lilyScore, static_cast<std::int64_t>(lilyCurrentScore) + static_cast<std::int64_t>(forwardDist));
+        writeLabelInt(*lilyScore, static_cast<std::int64_t>(lilyCurrentScore) +
+                                      static_cast<std::int64_t>(forwardDist));
     };
-    auto tooFarAhead = [&] { return player->position().z - mainCam->position().z > kSteerAheadLimit; };
+    auto tooFarAhead = [&] {
+        return player->position().z - mainCam->position().z > kSteerAheadLimit;
+    };
 
     if (setUnderwater) {
         if (saveLoad->popupMessagesPlayed.size() > 3 && !saveLoad->popupMessagesPlayed[3]) {
@@ -118,25 +128,30 @@ void MainControl::ControlTypeTwo() {
         hasResetParticles = false;
         if (in.touchCount() > 0) {
             setTouch = false;
-            if (in.touchCount() > kMaxTouchesRead) return;
+            if (in.touchCount() > kMaxTouchesRead)
+                return;
             float vy = kNoLiftAmount;
             for (int i = 0; i < in.touchCount(); ++i) {
                 const eng::Touch& t = in.getTouch(i);
-                if (slotOf(t.fingerId) >= 2) continue;
+                if (slotOf(t.fingerId) >= 2)
+                    continue;
                 readLeftFinger(t, [&] {
                     movePt->setPosition(player->position());
                     setBubbleRate(kBubblesTrack);
                 });
                 readRightFinger(t, vy);
                 releaseEnded(t);
-                if (tooFarAhead()) return;
+                if (tooFarAhead())
+                    return;
                 float dx = (secondPressPos.x - firstPressPos.x) / wUnit;
                 // Dragging up gives a forward amount in proportion; dragging down only a trace.
-                float fwd = std::abs(std::min(firstPressPos.y - secondPressPos.y, kDownDragCap)) / hUnit;
+                float fwd =
+                    std::abs(std::min(firstPressPos.y - secondPressPos.y, kDownDragCap)) / hUnit;
                 if (frogCloseToTarget) {
                     eng::Vec3 p = movePt->localPosition();
-                    movePt->setLocalPosition({std::clamp(p.x + dx / k, -blockSize, blockSize),
-                                              std::clamp(p.y + vy / k, underwaterMin, underwaterMax), p.z + fwd / k});
+                    movePt->setLocalPosition(
+                        {std::clamp(p.x + dx / k, -blockSize, blockSize),
+                         std::clamp(p.y + vy / k, underwaterMin, underwaterMax), p.z + fwd / k});
                     frogCloseToTarget = false;
                     setBubbleRate(kBubblesAdvance);
                 }
@@ -151,22 +166,28 @@ void MainControl::ControlTypeTwo() {
         }
         if (!isSetUnderwater) {
             // The one-time set-up of this dive.
-            if (jetPackActive) fnCalls->CheckAchvForSkillButton(false);
+            if (jetPackActive)
+                fnCalls->CheckAchvForSkillButton(false);
             UnderwaterMode();
             startNorm = holder->localPosition().z;
             lilyCurrentScore = readLabelInt(*lilyScore).value_or(0);
             setAboveWater = false;
             isSetUnderwater = true;
             for (Procedural_block* b : prMan->generateItems) {
-                if (b->whirlpoolLilies != nullptr) b->whirlpoolLilies->gameObject()->setActive(false);
+                if (b->whirlpoolLilies != nullptr)
+                    b->whirlpoolLilies->gameObject()->setActive(false);
                 b->setEnabled(true);
             }
         }
         showDistanceScore();
         const int frog = saveLoad->frogNum;
         const auto& done = saveLoad->achievementsSaved;
-        if (frog == 3 && done.size() > 10 && !done[10] && forwardDistORerir + forwardDist >= kORerirSwimGoal) gC->AchvForAll(10);
-        if (frog == 1 && done.size() > 4 && !done[4] && forwardDistDavo + forwardDist >= kDavoSwimGoal) gC->AchvForAll(4);
+        if (frog == 3 && done.size() > 10 && !done[10] &&
+            forwardDistORerir + forwardDist >= kORerirSwimGoal)
+            gC->AchvForAll(10);
+        if (frog == 1 && done.size() > 4 && !done[4] &&
+            forwardDistDavo + forwardDist >= kDavoSwimGoal)
+            gC->AchvForAll(4);
     } else if (!hasResetParticles) {
         setBubbleRate(0.0f);
         hasResetParticles = true;
@@ -182,36 +203,42 @@ void MainControl::ControlTypeTwo() {
                 currentLilyID->hasCroc = false;
                 currentLilyID = nullptr;
             }
-            if (static_cast<std::size_t>(kJetpackClip) < clips.size()) frogFx->playOneShot(clips[kJetpackClip]);
+            if (static_cast<std::size_t>(kJetpackClip) < clips.size())
+                frogFx->playOneShot(clips[kJetpackClip]);
             invoke("JetpackLoop", kJetpackLoopDelay);
         }
         showDistanceScore();
         if (in.touchCount() > 0) {
             setTouch = false;
             emVal = 1;
-            if (in.touchCount() > kMaxTouchesRead) return;
+            if (in.touchCount() > kMaxTouchesRead)
+                return;
             float vy = kNoLiftAmount;
             for (int i = 0; i < in.touchCount(); ++i) {
                 const eng::Touch& t = in.getTouch(i);
-                if (slotOf(t.fingerId) >= 2) continue;
+                if (slotOf(t.fingerId) >= 2)
+                    continue;
                 readLeftFinger(t, [&] {
                     setFlameRate(kFlamesTrack);
-                    movePt->setPosition(player->position() + eng::Vec3(0.0f, 0.0f, kFlightStartAhead));
+                    movePt->setPosition(player->position() +
+                                        eng::Vec3(0.0f, 0.0f, kFlightStartAhead));
                 });
                 readRightFinger(t, vy);
                 releaseEnded(t);
                 // In flight a drag either way moves the target forward.
                 float fwd = std::abs(firstPressPos.y - secondPressPos.y) / hUnit;
                 forwardValJP = fwd / (k * kFlightForwardFactor);
-                if (tooFarAhead()) return;
+                if (tooFarAhead())
+                    return;
                 float dx = (secondPressPos.x - firstPressPos.x) / wUnit;
                 if (frogCloseToTarget) {
                     setFlameRate(kFlamesAdvance);
                     eng::Vec3 p = movePt->localPosition();
                     float camZ = mainCam->position().z;
-                    movePt->setLocalPosition({std::clamp(p.x + dx / k, -kFlightSideLimit, kFlightSideLimit),
-                                              std::clamp(p.y + vy / k, skyMin, skyMax),
-                                              std::clamp(p.z + forwardValJP, camZ + kFlightZMin, camZ + kFlightZMax)});
+                    movePt->setLocalPosition(
+                        {std::clamp(p.x + dx / k, -kFlightSideLimit, kFlightSideLimit),
+                         std::clamp(p.y + vy / k, skyMin, skyMax),
+                         std::clamp(p.z + forwardValJP, camZ + kFlightZMin, camZ + kFlightZMax)});
                     frogCloseToTarget = false;
                 }
                 anim->setFloat(frogBlendX, dx);

@@ -20,11 +20,11 @@ namespace {
 constexpr int kDiveClip = 12;
 constexpr float kUnderwaterRiverSpeed = 0.5f;
 constexpr float kUnderwaterTargetSpeed = 2.0f;
-constexpr float kDescentStep = 0.0625f;     // growth of the descent speed per step
-constexpr float kDescentMax = 8.0f;         // units (or degrees) per second
-constexpr float kUnderwaterLookY = -1.564f; // camera-local height where the underwater look starts
+constexpr float kDescentStep = 0.0625f;      // growth of the descent speed per step
+constexpr float kDescentMax = 8.0f;          // units (or degrees) per second
+constexpr float kUnderwaterLookY = -1.564f;  // camera-local height where the underwater look starts
 constexpr int kUnderwaterTheme = 3;
-constexpr float kWhirlpoolRadius = 2.0f;    // every whirlpool's radius when the scenery switches
+constexpr float kWhirlpoolRadius = 2.0f;  // every whirlpool's radius when the scenery switches
 constexpr float kAnimsCheckInterval = 0.25f;
 constexpr std::size_t kUnderwaterPose = 3;  // mainCmTgt entry of the camera's underwater pose
 
@@ -37,8 +37,10 @@ void switchHolder(ArrayHolder& h, bool on) {
 void switchBlock(Procedural_block& b, bool on, bool onlyActive) {
     for (auto* list : {&b.landSegments, &b.groupsUnderwater}) {
         for (ArrayHolder* h : *list) {
-            if (onlyActive && !h->gameObject()->activeSelf()) continue;
-            if (h->arrayStatus != on) switchHolder(*h, on);
+            if (onlyActive && !h->gameObject()->activeSelf())
+                continue;
+            if (h->arrayStatus != on)
+                switchHolder(*h, on);
         }
     }
 }
@@ -46,7 +48,8 @@ void switchBlock(Procedural_block& b, bool on, bool onlyActive) {
 
 void MainControl::UnderwaterMode() {
     anim->play(frogDiveIn, 0, 0.0f);
-    if (static_cast<std::size_t>(kDiveClip) < clips.size()) frogFx->playOneShot(clips[kDiveClip]);
+    if (static_cast<std::size_t>(kDiveClip) < clips.size())
+        frogFx->playOneShot(clips[kDiveClip]);
     hasSurfaced = true;  // no pad crocodile meanwhile
     startRoutine("MoveUnderwater");
     for (CrocUnderwater* c : prMan->crcUndwtr) {
@@ -61,13 +64,18 @@ void MainControl::UnderwaterMode() {
 eng::Routine MainControl::MoveUnderwater() {
     float s = 0.0f;
     co_await eng::waitSeconds(wfs_delay);
-    eng::GameObject* pose = mainCmTgt.size() > kUnderwaterPose ? mainCmTgt[kUnderwaterPose] : nullptr;
-    if (pose == nullptr) co_return;
+    eng::GameObject* pose =
+        mainCmTgt.size() > kUnderwaterPose ? mainCmTgt[kUnderwaterPose] : nullptr;
+    if (pose == nullptr)
+        co_return;
     for (;;) {
         const float dt = engine().time.deltaTime;
-        if (s < kDescentMax) s += kDescentStep;
-        mainCam->setLocalPosition(eng::moveTowards(mainCam->localPosition(), pose->localPosition(), s * dt));
-        mainCam->setLocalEulerAngles(eng::moveTowards(mainCam->localEulerAngles(), pose->localEulerAngles(), s * dt));
+        if (s < kDescentMax)
+            s += kDescentStep;
+        mainCam->setLocalPosition(
+            eng::moveTowards(mainCam->localPosition(), pose->localPosition(), s * dt));
+        mainCam->setLocalEulerAngles(
+            eng::moveTowards(mainCam->localEulerAngles(), pose->localEulerAngles(), s * dt));
         if (mainCam->localPosition().y <= kUnderwaterLookY && !underwaterSet) {
             volm->profile = fnCalls->varManager->ppUnderwater;
             SetWaterItemsShown(false);
@@ -79,18 +87,23 @@ eng::Routine MainControl::MoveUnderwater() {
             eng::approxEqual(mainCam->localPosition(), pose->localPosition())) {
             // At the pose: the surface objects of every block are cleared away.
             for (Procedural_block* b : prMan->generateItems) {
-                if (b->crocBody != nullptr) b->crocBody->setActive(false);
-                if (b->crocHead != nullptr) b->crocHead->setActive(false);
+                if (b->crocBody != nullptr)
+                    b->crocBody->setActive(false);
+                if (b->crocHead != nullptr)
+                    b->crocHead->setActive(false);
                 if (b->crocSpawn != nullptr && b->crocSpawn->pD != nullptr) {
                     b->crocSpawn->pD->setTime(0.0);
                     b->crocSpawn->pD->stop();
                     b->crocSpawn->pD->setTime(0.0);
                 }
-                if (b->lilySpawn != nullptr) b->lilySpawn->setActive(false);
-                if (b->lilySpawn2 != nullptr) b->lilySpawn2->setActive(false);
+                if (b->lilySpawn != nullptr)
+                    b->lilySpawn->setActive(false);
+                if (b->lilySpawn2 != nullptr)
+                    b->lilySpawn2->setActive(false);
                 for (eng::GameObject* g : b->gemItems) {
                     g->setActive(false);
-                    if (auto* col = g->getComponent<eng::BoxCollider>()) col->enabled = false;
+                    if (auto* col = g->getComponent<eng::BoxCollider>())
+                        col->enabled = false;
                 }
             }
             setCroc = nullptr;
@@ -104,11 +117,15 @@ eng::Routine MainControl::MoveUnderwater() {
 
 void MainControl::SetWaterItemsShown(bool active) {
     for (Procedural_block* b : prMan->generateItems) {
-        if (b->waterItemsLeftGrp != nullptr) b->waterItemsLeftGrp->setActive(active);
-        if (b->waterItemsRightGrp != nullptr) b->waterItemsRightGrp->setActive(active);
+        if (b->waterItemsLeftGrp != nullptr)
+            b->waterItemsLeftGrp->setActive(active);
+        if (b->waterItemsRightGrp != nullptr)
+            b->waterItemsRightGrp->setActive(active);
         // The pads' holders stay shown either way.
-        if (b->lilySpawn != nullptr) b->lilySpawn->setActive(true);
-        if (b->lilySpawn2 != nullptr) b->lilySpawn2->setActive(true);
+        if (b->lilySpawn != nullptr)
+            b->lilySpawn->setActive(true);
+        if (b->lilySpawn2 != nullptr)
+            b->lilySpawn2->setActive(true);
     }
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) w->radius = kWhirlpoolRadius;
 }
@@ -125,20 +142,23 @@ void MainControl::UnderwaterAnimationsToggle() {
         for (Procedural_block* b : prMan->generateItems) {
             eng::Vec3 d = b->gameObject()->position() - frog;
             // A block exactly loadAnimDistance away counts as far.
-            if (underwaterSet && !(glm::dot(d, d) < r2)) continue;
+            if (underwaterSet && !(glm::dot(d, d) < r2))
+                continue;
             if (underwaterSet) {
                 switchBlock(*b, true, true);
             } else {
                 for (auto* list : {&b->landSegments, &b->groupsUnderwater}) {
                     for (ArrayHolder* h : *list) {
-                        if (h->arrayStatus) switchHolder(*h, false);
+                        if (h->arrayStatus)
+                            switchHolder(*h, false);
                     }
                 }
             }
         }
         animSet = underwaterSet;
     }
-    if (underwaterSet && !isInvoking("SetAnimsCheck")) invoke("SetAnimsCheck", kAnimsCheckInterval);
+    if (underwaterSet && !isInvoking("SetAnimsCheck"))
+        invoke("SetAnimsCheck", kAnimsCheckInterval);
 }
 
 void MainControl::SetAnimsCheck() {

@@ -12,20 +12,25 @@ std::int32_t gStartupLanguage = 0;
 }  // namespace
 
 void ScreenResolutions::start() {
-    if (!isSplashScreen) SetResolutionAndLanguage();
+    if (!isSplashScreen)
+        SetResolutionAndLanguage();
 }
 
 void ScreenResolutions::SetResolutionAndLanguage() {
-    if (varManager != nullptr) varManager->SetLangStrings(languageDefault);
+    if (varManager != nullptr)
+        varManager->SetLangStrings(languageDefault);
 }
 
 void ScreenResolutions::SetDefaultLanguage(std::int32_t lan) {
-    if (varManager != nullptr) varManager->SetLangStrings(lan);
+    if (varManager != nullptr)
+        varManager->SetLangStrings(lan);
 }
 
 std::int32_t ScreenResolutions::parseLanguage(std::string_view s) {
-    if (s == "en") return kEnglish;
-    if (s == "zh") return kChinese;
+    if (s == "en")
+        return kEnglish;
+    if (s == "zh")
+        return kChinese;
     return 0;
 }
 
@@ -33,7 +38,8 @@ std::int32_t ScreenResolutions::languageFromLocale() {
     // The first variable that is set wins, as the C library orders them for messages.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
-        if (v == nullptr || *v == '\0') continue;
+        if (v == nullptr || *v == '\0')
+            continue;
         std::string_view s(v);
         return s.substr(0, 2) == "zh" ? kChinese : kEnglish;
     }

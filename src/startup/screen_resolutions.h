@@ -13,7 +13,7 @@ namespace lily {
 class Variable_Manager;
 
 class ScreenResolutions : public eng::Behaviour {
-public:
+  public:
     static constexpr std::int32_t kEnglish = 1;
     static constexpr std::int32_t kChinese = 2;
 

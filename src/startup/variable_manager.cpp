@@ -9,14 +9,17 @@
 namespace lily {
 
 // "\n" breaks the line where the frog screen's description box is too narrow for it.
-const Variable_Manager::FrogTexts Variable_Manager::frogNameEng = {"DAZ", "DAVO", "RERIR", "O'RERIR"};
+const Variable_Manager::FrogTexts Variable_Manager::frogNameEng = {"DAZ", "DAVO", "RERIR",
+                                                                   "O'RERIR"};
 const Variable_Manager::FrogTexts Variable_Manager::frogDescEng = {
     "Daz is quite a friendly treefrog, he likes to catch\n flies and hop around.",
     "Davo looks to the skies, speeding through the breeze\n is what inspires him.",
     "Rerir is cautious and curious about his surrounds. He is best know for his disguise.",
-    "Born in a royal family, O'Rerir was once the King of frogs, though many questioned his appetite.",
+    "Born in a royal family, O'Rerir was once the King of frogs, though many questioned his "
+    "appetite.",
 };
-const Variable_Manager::FrogTexts Variable_Manager::frogNameChinese = {"彦", "瑞安", "布莱恩", "奥布莱恩"};
+const Variable_Manager::FrogTexts Variable_Manager::frogNameChinese = {"彦", "瑞安", "布莱恩",
+                                                                       "奥布莱恩"};
 const Variable_Manager::FrogTexts Variable_Manager::frogDescChinese = {
     "彦很友好, 他很愿意帮你抓一些苍蝇",
     "瑞安看向天空, 于微风中跳跃是他生活的灵感来源",
@@ -65,11 +68,13 @@ void Variable_Manager::SetLangStrings(std::int32_t num) {
     if (num == 2) {
         frogName = &frogNameChinese;
         frogDesc = &frogDescChinese;
-        if (mainControl != nullptr) mainControl->messages = messagesChinese;
+        if (mainControl != nullptr)
+            mainControl->messages = messagesChinese;
     } else if (num == 1) {
         frogName = &frogNameEng;
         frogDesc = &frogDescEng;
-        if (mainControl != nullptr) mainControl->messages = messsagesEng;
+        if (mainControl != nullptr)
+            mainControl->messages = messsagesEng;
     }
 }
 
@@ -78,7 +83,12 @@ eng::FieldValue profileName(const eng::PostProfile* p) {
     return {p != nullptr ? p->name : "null", false, 0};
 }
 void addTexts(eng::FieldTable& t, const std::string& name, const Variable_Manager::FrogTexts& v) {
-    t.addArray(name, [&v](std::size_t i) { return eng::FieldValue{v[i], false, 0}; }, {}, [&v] { return v.size(); });
+    t.addArray(
+        name,
+        [&v](std::size_t i) {
+            return eng::FieldValue{v[i], false, 0};
+        },
+        {}, [&v] { return v.size(); });
 }
 }  // namespace
 
@@ -87,10 +97,18 @@ void Variable_Manager::describe(eng::FieldTable& t) {
     addTexts(t, "frogDescEng", frogDescEng);
     addTexts(t, "frogNameChinese", frogNameChinese);
     addTexts(t, "frogDescChinese", frogDescChinese);
-    t.addArray("frogName", [](std::size_t i) { return eng::FieldValue{GetName()[i], false, 0}; }, {},
-               [] { return GetName().size(); });
-    t.addArray("frogDesc", [](std::size_t i) { return eng::FieldValue{GetDesc()[i], false, 0}; }, {},
-               [] { return GetDesc().size(); });
+    t.addArray(
+        "frogName",
+        [](std::size_t i) {
+            return eng::FieldValue{GetName()[i], false, 0};
+        },
+        {}, [] { return GetName().size(); });
+    t.addArray(
+        "frogDesc",
+        [](std::size_t i) {
+            return eng::FieldValue{GetDesc()[i], false, 0};
+        },
+        {}, [] { return GetDesc().size(); });
     t.add("messsagesEng", messsagesEng);
     t.add("messagesChinese", messagesChinese);
     t.add("restartDistance", restartDistance);

@@ -21,7 +21,7 @@ class ScreenResolutions;
 class VurazAttack;
 
 class Variable_Manager : public eng::Behaviour {
-public:
+  public:
     using FrogTexts = std::array<std::string, 4>;  // index = frog number
 
     Variable_Manager();
@@ -52,7 +52,7 @@ public:
     // --- prices in flies (scene values)
     std::vector<std::int32_t> frogsCost;          // by frog number; Daz's entry is never read
     std::vector<std::int32_t> frogAccessoryCost;  // frog * 3 + accessory slot
-    std::vector<std::int32_t> frogTextureCost;    // frog * 3 + skin; skins 0, 3, 6, 9 are never sold
+    std::vector<std::int32_t> frogTextureCost;  // frog * 3 + skin; skins 0, 3, 6, 9 are never sold
 
     // --- shared references (scene values)
     SaveAndLoad* saveLoad = nullptr;
@@ -105,7 +105,7 @@ public:
     eng::Button* playBtn = nullptr;
     eng::Button* frogButton = nullptr;
 
-private:
+  private:
     static const FrogTexts* frogName;
     static const FrogTexts* frogDesc;
 };

@@ -6,7 +6,7 @@
 namespace lily {
 
 class GameCenter : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "GameCenter"; }
     // Reports achievement `index` as earned; recorded once the achievements land.
     void AchvForAll(int /*index*/) {}

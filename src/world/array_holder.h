@@ -12,7 +12,7 @@
 namespace lily {
 
 class ArrayHolder : public eng::Component {
-public:
+  public:
     const char* typeName() const override { return "ArrayHolder"; }
     void describe(eng::FieldTable& t) override;
 

@@ -4,7 +4,9 @@
 
 namespace lily {
 
-CreatureSpawn::CreatureSpawn() { registerRoutine("FollowTarget", [this] { return FollowTarget(); }); }
+CreatureSpawn::CreatureSpawn() {
+    registerRoutine("FollowTarget", [this] { return FollowTarget(); });
+}
 
 eng::Vec3 CreatureSpawn::pickPoint(float y) const {
     eng::Random& r = engine().random;
@@ -24,7 +26,9 @@ void CreatureSpawn::onEnable() {
     startRoutine("FollowTarget");
 }
 
-void CreatureSpawn::onDisable() { stopAllRoutines(); }
+void CreatureSpawn::onDisable() {
+    stopAllRoutines();
+}
 
 eng::Routine CreatureSpawn::FollowTarget() {
     for (;;) {
@@ -35,7 +39,8 @@ eng::Routine CreatureSpawn::FollowTarget() {
         d.y = 0.0f;
         // Straight above or below the target there is no direction to look along: keep facing.
         if (glm::dot(d, d) > 0.0f) {
-            fish.setRotation(eng::slerpClamped(fish.rotation(), eng::lookRotation(d), dt * kTurnRate));
+            fish.setRotation(
+                eng::slerpClamped(fish.rotation(), eng::lookRotation(d), dt * kTurnRate));
         }
         fish.setPosition(eng::moveTowards(fish.position(), target->position(), dt * swimSpeed));
         if (eng::approxEqual(fish.position(), target->position())) {

@@ -52,19 +52,23 @@ void CrocUnderwater::update() {
             }
             eng::Vec3 d = _target->position() - self.position();
             if (d != eng::Vec3(0.0f)) {
-                self.setRotation(eng::slerpClamped(self.rotation(), eng::lookRotation(d), _rotationSpeed * 2.0f * dt * s));
+                self.setRotation(eng::slerpClamped(self.rotation(), eng::lookRotation(d),
+                                                   _rotationSpeed * 2.0f * dt * s));
             }
             // A direct move along its own forward axis; the body's velocity stays as it was.
             self.translate(self.forward() * (dt * _speed * s));
             return;
         }
         case CrocState::Wander: {
-            if (NeedsDestination()) GetDestination();
-            self.setRotation(eng::slerpClamped(self.rotation(), _desiredRotation, _rotationSpeed * dt * s));
+            if (NeedsDestination())
+                GetDestination();
+            self.setRotation(
+                eng::slerpClamped(self.rotation(), _desiredRotation, _rotationSpeed * dt * s));
             eng::Vec3 to = _destination - self.position();
             float len = glm::length(to);
             // The wandering velocity is not slowed by slow motion: only turning and chasing are.
-            if (rB != nullptr) rB->velocity = len > 0.0f ? to / len * _speed : eng::Vec3(0.0f);
+            if (rB != nullptr)
+                rB->velocity = len > 0.0f ? to / len * _speed : eng::Vec3(0.0f);
             for (int i = 0; i < kMaxRepicks && IsPathBlocked(); ++i) GetDestination();
             return;
         }
@@ -77,7 +81,8 @@ bool CrocUnderwater::NeedsDestination() const {
 }
 
 void CrocUnderwater::GetDestination() {
-    if (crocZone == nullptr || target == nullptr) return;
+    if (crocZone == nullptr || target == nullptr)
+        return;
     target->setPosition(RandomPointInBounds(crocZone->worldBounds()));
     _destination = target->position();
     eng::Vec3 to = _destination - gameObject()->position();
@@ -88,7 +93,8 @@ void CrocUnderwater::GetDestination() {
 
 bool CrocUnderwater::IsPathBlocked() const {
     eng::RaycastHit hit;
-    return scene().physics().raycast(gameObject()->position(), _direction, _rayDistance, _layerMask, hit, false);
+    return scene().physics().raycast(gameObject()->position(), _direction, _rayDistance, _layerMask,
+                                     hit, false);
 }
 
 eng::Vec3 CrocUnderwater::RandomPointInBounds(const eng::Aabb& b) {
@@ -97,7 +103,8 @@ eng::Vec3 CrocUnderwater::RandomPointInBounds(const eng::Aabb& b) {
 }
 
 void CrocUnderwater::onTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject()->compareTag("Player")) return;
+    if (!other.gameObject()->compareTag("Player"))
+        return;
     _currentState = CrocState::Chase;
     _target = saveLoad->frogMain;
     _speed = _chaseSpeed;
@@ -125,10 +132,13 @@ void CrocUnderwater::StopChase() {
 }
 
 void CrocUnderwater::DisablePlayer() {
-    if (particleDeath != nullptr) particleDeath->setActive(true);
-    if (saveLoad->frogMain != nullptr) setRenderersVisible(*saveLoad->frogMain, false);
+    if (particleDeath != nullptr)
+        particleDeath->setActive(true);
+    if (saveLoad->frogMain != nullptr)
+        setRenderersVisible(*saveLoad->frogMain, false);
     PlayerDeath* pd = prMan->mainControl->pScr;
-    if (pd != nullptr && pd->frogTongueSMR != nullptr) setRenderersVisible(*pd->frogTongueSMR, false);
+    if (pd != nullptr && pd->frogTongueSMR != nullptr)
+        setRenderersVisible(*pd->frogTongueSMR, false);
     cancelInvoke("DisablePlayer");
 }
 
@@ -144,19 +154,23 @@ void CrocUnderwater::Reset() {
     stopAllRoutines();
     cancelInvoke("EatPlayer");
     gameObject()->setActive(false);
-    if (target != nullptr) gameObject()->setPosition(target->position());
+    if (target != nullptr)
+        gameObject()->setPosition(target->position());
 }
 
 void CrocUnderwater::describe(eng::FieldTable& t) {
     t.add("_destination", _destination);
     t.addRef("_target", _target);
-    t.add("_currentState", [this](std::size_t) { return eng::FieldTable::number(static_cast<double>(_currentState)); },
-          [this](std::size_t, std::string_view v) {
-              double d = 0;
-              std::string err = eng::FieldTable::parseDouble(v, d);
-              if (err.empty()) SetCurrentState(static_cast<CrocState>(static_cast<int>(d)));
-              return err;
-          });
+    t.add(
+        "_currentState",
+        [this](std::size_t) { return eng::FieldTable::number(static_cast<double>(_currentState)); },
+        [this](std::size_t, std::string_view v) {
+            double d = 0;
+            std::string err = eng::FieldTable::parseDouble(v, d);
+            if (err.empty())
+                SetCurrentState(static_cast<CrocState>(static_cast<int>(d)));
+            return err;
+        });
     t.add("attacking", attacking);
     t.add("_layerMask", [this](std::size_t) { return eng::FieldTable::number(_layerMask); }, {});
     t.addRef("rB", rB);

@@ -18,7 +18,7 @@ class MainControl;
 enum class CrocState : std::int32_t { Wander = 0, Chase = 1, Attack = 2 };
 
 class CrocUnderwater : public eng::Behaviour {
-public:
+  public:
     CrocUnderwater();
     const char* typeName() const override { return "CrocUnderwater"; }
     void describe(eng::FieldTable& t) override;
@@ -29,7 +29,7 @@ public:
     // A wander frame re-picks a blocked destination at most this many times; a crocodile boxed
     // in on every side keeps its last pick and tries again next frame.
     static constexpr int kMaxRepicks = 8;
-    static constexpr float kSnapStart = 0.25f;       // normalized start of "Baby_Croc_Snap"
+    static constexpr float kSnapStart = 0.25f;  // normalized start of "Baby_Croc_Snap"
     static constexpr float kDisablePlayerDelay = 0.55f;
     static constexpr float kEatPlayerDelay = 0.95f;
     static constexpr float kStopChaseDelay = 2.0f;
@@ -71,7 +71,7 @@ public:
 // The jaws' reach of an underwater crocodile: starts the snap, and retires the crocodile at the
 // end marker.
 class CrocMinAttack : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "CrocMinAttack"; }
     void describe(eng::FieldTable& t) override;
     void onTriggerEnter(eng::Collider& other) override;
@@ -82,7 +82,7 @@ public:
 // The holder of a surface crocodile's parts; it has no behaviour of its own. The run controller
 // plays its timeline, the frog's collision handler arms its attack trigger.
 class CrocSurface : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "CrocSurface"; }
     void describe(eng::FieldTable& t) override {
         t.addRef("pD", pD);
@@ -90,8 +90,8 @@ public:
         t.addRef("attackCollider", attackCollider);
     }
 
-    eng::Timeline* pD = nullptr;                // the emerge-and-snap sequence
-    eng::Animator* crcAnim = nullptr;           // on the timeline's object
+    eng::Timeline* pD = nullptr;                 // the emerge-and-snap sequence
+    eng::Animator* crcAnim = nullptr;            // on the timeline's object
     eng::BoxCollider* attackCollider = nullptr;  // tag "Croc"; enabled while it waits at a pad
 };
 

@@ -5,12 +5,14 @@
 namespace lily {
 
 void FireflyGroup::onEnable() {
-    if (mainAnim != nullptr) mainAnim->enabled = true;
+    if (mainAnim != nullptr)
+        mainAnim->enabled = true;
     for (eng::Animator* a : anims) a->speed = engine().random.range(kMinSpeed, kMaxSpeed);
 }
 
 void FireflyGroup::onDisable() {
-    if (mainAnim != nullptr) mainAnim->enabled = false;
+    if (mainAnim != nullptr)
+        mainAnim->enabled = false;
 }
 
 void FireflyGroup::describe(eng::FieldTable& t) {

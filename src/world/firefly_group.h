@@ -9,7 +9,7 @@
 namespace lily {
 
 class FireflyGroup : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "FireflyGroup"; }
     void describe(eng::FieldTable& t) override;
     void onEnable() override;

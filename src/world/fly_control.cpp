@@ -5,7 +5,9 @@
 
 namespace lily {
 
-Fly_control::Fly_control() { registerRoutine("MoveFly", [this] { return MoveFly(); }); }
+Fly_control::Fly_control() {
+    registerRoutine("MoveFly", [this] { return MoveFly(); });
+}
 
 // A point of the zone at the fly's current height: the zone's world half-extents give the
 // range in x and z. The fly's parent stands at the zone's centre with world scale 1.
@@ -24,20 +26,24 @@ void Fly_control::onEnable() {
     startRoutine("MoveFly");
 }
 
-void Fly_control::onDisable() { stopAllRoutines(); }
+void Fly_control::onDisable() {
+    stopAllRoutines();
+}
 
 eng::Routine Fly_control::MoveFly() {
     for (;;) {
         co_await eng::waitSeconds(kStepWait);
         // The two wing frames alternate on every step.
         flyVal += kFrameStep;
-        if (flyVal >= 1.0f) flyVal = 0.0f;
+        if (flyVal >= 1.0f)
+            flyVal = 0.0f;
         flyMatShared = {flyVal, 0.0f};
         eng::GameObject& o = *gameObject();
         float step = engine().time.deltaTime * speed * (mC->slowmoSpeed * 2.0f);
         o.setLocalPosition(eng::moveTowards(o.localPosition(), newPos, step));
         eng::Vec3 d = o.localPosition() - newPos;
-        if (glm::dot(d, d) < kArrivedSq) newPos = pickPoint();
+        if (glm::dot(d, d) < kArrivedSq)
+            newPos = pickPoint();
     }
 }
 

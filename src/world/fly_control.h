@@ -10,7 +10,7 @@ namespace lily {
 class MainControl;
 
 class Fly_control : public eng::Behaviour {
-public:
+  public:
     Fly_control();
     const char* typeName() const override { return "Fly_control"; }
     void describe(eng::FieldTable& t) override;
@@ -24,7 +24,7 @@ public:
     // Squared distance (units^2) under which the fly picks its next point: closer than 0.5.
     static constexpr float kArrivedSq = 0.25f;
 
-    MainControl* mC = nullptr;          // gives slowmoSpeed
+    MainControl* mC = nullptr;           // gives slowmoSpeed
     eng::GameObject* flyRend = nullptr;  // the fly's quad
     eng::BoxCollider* blockZone = nullptr;
     float speed = 1.0f;
@@ -34,7 +34,7 @@ public:
     eng::Vec3 newPos{0.0f};  // current target in the fly's local frame; kept across activations
     float flyVal = 0.0f;     // current flipbook offset, 0 or 0.5
 
-private:
+  private:
     eng::Routine MoveFly();
     eng::Vec3 pickPoint() const;
 };

@@ -9,7 +9,7 @@ namespace lily {
 class PlayerDeath;
 
 class FlyTrigger : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "FlyTrigger"; }
     void describe(eng::FieldTable& t) override;
     void onTriggerEnter(eng::Collider& other) override;

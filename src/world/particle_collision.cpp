@@ -26,10 +26,12 @@ int ParticleCollision::countEntries(const eng::ParticleSystem& ps, const eng::Aa
     for (int i = 0; i < ps.particleCount(); ++i) {
         const eng::ParticleSystem::Particle& p = pool[static_cast<std::size_t>(i)];
         eng::Vec3 now = eng::Vec3(m * glm::vec4(p.position, 1.0f));
-        if (!inside(box, now)) continue;
+        if (!inside(box, now))
+            continue;
         if (p.age > 0.0f) {
             eng::Vec3 before = eng::Vec3(m * glm::vec4(p.position - p.velocity * dt, 1.0f));
-            if (inside(box, before)) continue;
+            if (inside(box, before))
+                continue;
         }
         ++n;
     }
@@ -38,17 +40,22 @@ int ParticleCollision::countEntries(const eng::ParticleSystem& ps, const eng::Aa
 
 void ParticleCollision::update() {
     auto* ps = gameObject()->getComponent<eng::ParticleSystem>();
-    if (ps == nullptr || pBlock == nullptr || pBlock->mainCon == nullptr) return;
+    if (ps == nullptr || pBlock == nullptr || pBlock->mainCon == nullptr)
+        return;
     eng::GameObject* frog = pBlock->mainCon->player;
-    if (frog == nullptr || !frog->activeInHierarchy()) return;
+    if (frog == nullptr || !frog->activeInHierarchy())
+        return;
     const float dt = engine().time.deltaTime;
     // The frog's own collider and those of its direct children that carry its tag.
     auto check = [&](const eng::GameObject& o) {
-        if (!o.compareTag("Player") || !o.activeInHierarchy()) return;
+        if (!o.compareTag("Player") || !o.activeInHierarchy())
+            return;
         for (eng::Component* c : o.components()) {
             auto* col = dynamic_cast<eng::Collider*>(c);
-            if (col == nullptr || !col->participates()) continue;
-            for (int k = countEntries(*ps, col->worldBounds(), dt); k > 0; --k) OnParticleHitPlayer();
+            if (col == nullptr || !col->participates())
+                continue;
+            for (int k = countEntries(*ps, col->worldBounds(), dt); k > 0; --k)
+                OnParticleHitPlayer();
         }
     };
     check(*frog);

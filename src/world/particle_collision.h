@@ -12,7 +12,7 @@ namespace lily {
 class Procedural_block;
 
 class ParticleCollision : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "ParticleCollision"; }
     void describe(eng::FieldTable& t) override;
     void update() override;
@@ -23,7 +23,7 @@ public:
     // One particle has hit an object tagged "Player".
     void OnParticleHitPlayer();
 
-private:
+  private:
     // The particles of `ps` that entered `box` since the last step.
     static int countEntries(const eng::ParticleSystem& ps, const eng::Aabb& box, float dt);
 };

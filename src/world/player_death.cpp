@@ -23,7 +23,7 @@
 namespace lily {
 
 namespace {
-constexpr float kSurfacingWait = 0.01f;   // one step per frame in practice
+constexpr float kSurfacingWait = 0.01f;  // one step per frame in practice
 constexpr float kBubbleWallSpeedCap = 1.2f;
 constexpr float kSurfaceStartAccel = 0.8f;
 constexpr float kSurfaceMaxAccel = 8.0f;
@@ -32,9 +32,9 @@ constexpr float kSurfaceFrogSpeed = 2.0f;
 constexpr float kSurfacedDistance = 0.02f;
 constexpr float kHasSurfacedDelay = 0.75f;
 constexpr float kBounceDelay = 0.01f;
-constexpr float kDavoGems = 500.0f;       // Davo's achievement 3
-constexpr float kORerirGems = 1000.0f;    // O'Rerir's achievement 9
-constexpr std::int32_t kCrocScore = 25;   // crocodiles wait at pads only above this score
+constexpr float kDavoGems = 500.0f;      // Davo's achievement 3
+constexpr float kORerirGems = 1000.0f;   // O'Rerir's achievement 9
+constexpr std::int32_t kCrocScore = 25;  // crocodiles wait at pads only above this score
 constexpr int kSurfacingClip = 2;
 constexpr int kCatchClip = 4;
 }  // namespace
@@ -46,7 +46,8 @@ PlayerDeath::PlayerDeath() {
 }
 
 void PlayerDeath::start() {
-    if (frogTongue != nullptr) tongueStartPos = frogTongue->localPosition();
+    if (frogTongue != nullptr)
+        tongueStartPos = frogTongue->localPosition();
 }
 
 void PlayerDeath::onTriggerEnter(eng::Collider& other) {
@@ -56,8 +57,10 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
     if (o->compareTag("Lilly")) {
         lillyAnim = o->getComponentInParent<eng::Animator>();
         mc.fgB->ResetButtonInteractiveTrue();
-        if (!isInvoking("PlayBounce")) invoke("PlayBounce", kBounceDelay);
-        if (ID_0* id0 = o->getComponentInParent<ID_0>()) mc.currentLilyID = id0;
+        if (!isInvoking("PlayBounce"))
+            invoke("PlayBounce", kBounceDelay);
+        if (ID_0* id0 = o->getComponentInParent<ID_0>())
+            mc.currentLilyID = id0;
         if (mc.hasRevived) {
             counter += 1;
             if (counter == 2) {
@@ -70,20 +73,24 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
         const auto& done = saveAndLoad->achievementsSaved;
         if (saveAndLoad->frogNum == 1 && !done[3]) {
             mc.collectedGemsDavo += mc.gemsMultiplier;
-            if (mc.collectedGemsDavo >= kDavoGems) mc.gC->AchvForAll(3);
+            if (mc.collectedGemsDavo >= kDavoGems)
+                mc.gC->AchvForAll(3);
         } else if (saveAndLoad->frogNum == 3 && !done[9]) {
             mc.collectedGemsORerir += mc.gemsMultiplier;
-            if (mc.collectedGemsORerir >= kORerirGems) mc.gC->AchvForAll(9);
+            if (mc.collectedGemsORerir >= kORerirGems)
+                mc.gC->AchvForAll(9);
         }
         if (eng::Text* gems = saveAndLoad->totalGemsText) {
             // The fraction of the multiplier is dropped on every gem.
-            float sum = std::floor(mc.gemsMultiplier) + static_cast<float>(readLabelInt(*gems).value_or(0));
+            float sum =
+                std::floor(mc.gemsMultiplier) + static_cast<float>(readLabelInt(*gems).value_or(0));
             writeLabelInt(*gems, static_cast<std::int64_t>(sum));
         }
         other.enabled = false;
         collectGem(*o);
         if (fadeOutImage != nullptr) {
-            if (fadeOutImage->texts != nullptr) fadeOutImage->texts->gameObject()->setActive(false);
+            if (fadeOutImage->texts != nullptr)
+                fadeOutImage->texts->gameObject()->setActive(false);
             fadeOutImage->SetAlphasToDefVal(1);
         }
         mc.fnCalls->ApplyHaptics();
@@ -94,16 +101,20 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
         mc.isSetUnderwater = false;
         mc.underwaterSet = false;
         mc.setUnderwater = false;
-        if (prMan->speed > kBubbleWallSpeedCap) prMan->speed = kBubbleWallSpeedCap;
+        if (prMan->speed > kBubbleWallSpeedCap)
+            prMan->speed = kBubbleWallSpeedCap;
         for (CrocUnderwater* c : prMan->crcUndwtr) {
             c->setEnabled(false);
             c->SetWandering();
         }
         for (Procedural_block* b : prMan->generateItems) {
-            if (b->lilySpawn != nullptr) b->lilySpawn->setActive(true);
-            if (b->lilySpawn2 != nullptr) b->lilySpawn2->setActive(true);
+            if (b->lilySpawn != nullptr)
+                b->lilySpawn->setActive(true);
+            if (b->lilySpawn2 != nullptr)
+                b->lilySpawn2->setActive(true);
         }
-        if (static_cast<std::size_t>(kSurfacingClip) < mc.clips.size()) mc.frogFx->playOneShot(mc.clips[kSurfacingClip]);
+        if (static_cast<std::size_t>(kSurfacingClip) < mc.clips.size())
+            mc.frogFx->playOneShot(mc.clips[kSurfacingClip]);
         MoveToSurface(o);
     }
     if (o->compareTag("Croc")) {
@@ -113,12 +124,15 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
 }
 
 void PlayerDeath::update() {
-    if (frogTongue == nullptr || frogJaw == nullptr) return;
+    if (frogTongue == nullptr || frogJaw == nullptr)
+        return;
     const float dt = engine().time.deltaTime;
     // Reach for the fly; a fly hidden meanwhile stops the reach where it is.
     if (thisFly != nullptr && thisFly->activeInHierarchy() && !tongueOut && !mainCon->died) {
-        frogJaw->setLocalPosition(eng::moveTowards(frogJaw->localPosition(), frogJawOpenPos, kJawSpeed * dt));
-        frogTongue->setPosition(eng::moveTowards(frogTongue->position(), thisFly->position(), kTongueReach * dt));
+        frogJaw->setLocalPosition(
+            eng::moveTowards(frogJaw->localPosition(), frogJawOpenPos, kJawSpeed * dt));
+        frogTongue->setPosition(
+            eng::moveTowards(frogTongue->position(), thisFly->position(), kTongueReach * dt));
         eng::Vec3 toFly = thisFly->position() - frogTongue->position();
         eng::Vec3 reach = frogTongue->localPosition() - tongueStartPos;
         if (glm::dot(toFly, toFly) < kCatchDistanceSq || glm::dot(reach, reach) > kTongueLimitSq ||
@@ -128,14 +142,17 @@ void PlayerDeath::update() {
                 mainCon->frogCroak->playOneShot(mainCon->clips[kCatchClip]);
             }
             tongueOut = true;
-            if (thisFly->parent() != nullptr) thisFly->parent()->setActive(false);
+            if (thisFly->parent() != nullptr)
+                thisFly->parent()->setActive(false);
         }
     }
     if (tongueOut) {
-        frogTongue->setLocalPosition(eng::moveTowards(frogTongue->localPosition(), tongueStartPos, kTongueReturn * dt));
+        frogTongue->setLocalPosition(
+            eng::moveTowards(frogTongue->localPosition(), tongueStartPos, kTongueReturn * dt));
         eng::Vec3 back = frogTongue->localPosition() - tongueStartPos;
         if (glm::dot(back, back) < kTongueHomeSq) {
-            frogJaw->setLocalPosition(eng::moveTowards(frogJaw->localPosition(), frogJawClosePos, kJawSpeed * dt));
+            frogJaw->setLocalPosition(
+                eng::moveTowards(frogJaw->localPosition(), frogJawClosePos, kJawSpeed * dt));
             if (eng::approxEqual(frogJaw->localPosition(), frogJawClosePos)) {
                 thisFly = nullptr;
                 frogTongue->setLocalPosition(tongueStartPos);
@@ -155,12 +172,15 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     eng::GameObject* col = surfacingWall_;
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) {
         eng::GameObject* whirl = w->gameObject()->parent();
-        if (auto* c = whirl->getComponent<eng::BoxCollider>()) c->enabled = false;
+        if (auto* c = whirl->getComponent<eng::BoxCollider>())
+            c->enabled = false;
         whirl->setActive(false);
     }
     for (Procedural_block* b : prMan->generateItems) {
-        if (b->waterItemsLeftGrp != nullptr) b->waterItemsLeftGrp->setActive(true);
-        if (b->waterItemsRightGrp != nullptr) b->waterItemsRightGrp->setActive(true);
+        if (b->waterItemsLeftGrp != nullptr)
+            b->waterItemsLeftGrp->setActive(true);
+        if (b->waterItemsRightGrp != nullptr)
+            b->waterItemsRightGrp->setActive(true);
         for (eng::GameObject* pad : b->blockItems) {
             eng::Vec3 p = pad->localPosition();
             pad->setLocalPosition({p.x, 0.0f, p.z});
@@ -170,7 +190,8 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     mc.jumpPoints->setPosition({0.0f, 0.0f, jp.z + 2.5f});
     if (ID_0* id0 = col != nullptr ? col->getComponentInParent<ID_0>() : nullptr) {
         mc.movePt->setPosition(id0->gameObject()->position());
-    } else if (Procedural_block* b = col != nullptr ? col->getComponentInParent<Procedural_block>() : nullptr) {
+    } else if (Procedural_block* b =
+                   col != nullptr ? col->getComponentInParent<Procedural_block>() : nullptr) {
         mc.movePt->setPosition(b->blockItems[1]->position());
     }
     mc.currentLily = col;
@@ -178,16 +199,21 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     for (;;) {
         co_await eng::waitSeconds(kSurfacingWait);
         const float dt = engine().time.deltaTime;
-        if (a < kSurfaceMaxAccel) a += kSurfaceAccelStep;
-        mc.player->setPosition(eng::moveTowards(mc.player->position(), mc.movePt->position(), kSurfaceFrogSpeed * dt));
-        mc.mainCam->setLocalPosition(eng::moveTowards(mc.mainCam->localPosition(), mc.mainCamPos, a * dt));
+        if (a < kSurfaceMaxAccel)
+            a += kSurfaceAccelStep;
+        mc.player->setPosition(
+            eng::moveTowards(mc.player->position(), mc.movePt->position(), kSurfaceFrogSpeed * dt));
+        mc.mainCam->setLocalPosition(
+            eng::moveTowards(mc.mainCam->localPosition(), mc.mainCamPos, a * dt));
         eng::Vec3 e = mc.mainCam->localEulerAngles();
         mc.mainCam->setLocalEulerAngles(eng::moveTowards(e, mc.mainCamRot, a * dt));
-        if (glm::distance(mc.player->position(), mc.movePt->position()) < kSurfacedDistance) break;
+        if (glm::distance(mc.player->position(), mc.movePt->position()) < kSurfacedDistance)
+            break;
     }
     // Back on the surface.
     mc.controlHolder->setActive(true);
-    if (saveAndLoad->controlType != nullptr) saveAndLoad->controlType->gameObject()->setActive(true);
+    if (saveAndLoad->controlType != nullptr)
+        saveAndLoad->controlType->gameObject()->setActive(true);
     mc.fgB->ResetButtonInteractiveTrue();
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) w->radius = 2.0f;
     mc.hasRing = -9;
@@ -199,13 +225,16 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     }
     for (std::size_t i = 0; i < prMan->crcUndwtr.size(); ++i) {
         prMan->crcUndwtr[i]->Reset();
-        if (i < mc.crocsUnderwaterSet.size()) mc.crocsUnderwaterSet[i] = false;
+        if (i < mc.crocsUnderwaterSet.size())
+            mc.crocsUnderwaterSet[i] = false;
     }
     for (Procedural_block* b : prMan->generateItems) {
-        if (b->bubbleWall != nullptr) b->bubbleWall->setActive(false);
+        if (b->bubbleWall != nullptr)
+            b->bubbleWall->setActive(false);
         for (eng::GameObject* g : b->gemItems) g->setActive(false);
     }
-    if (!isInvoking("HasSurfaced")) invoke("HasSurfaced", kHasSurfacedDelay);
+    if (!isInvoking("HasSurfaced"))
+        invoke("HasSurfaced", kHasSurfacedDelay);
     mc.fnCalls->SoundThemeSwitch(2);
     mc.mainCam->setLocalPosition(mc.mainCamPos);
     mc.mainCam->setLocalEulerAngles(mc.mainCamRot);
@@ -219,7 +248,8 @@ void PlayerDeath::HasSurfaced() {
 }
 
 void PlayerDeath::PlayBounce() {
-    if (lillyAnim != nullptr) lillyAnim->play("Lilly_bounce", 0, 0.0f);
+    if (lillyAnim != nullptr)
+        lillyAnim->play("Lilly_bounce", 0, 0.0f);
     cancelInvoke("PlayBounce");
 }
 
@@ -237,7 +267,8 @@ void PlayerDeath::SpawnCrocs(eng::Collider& col) {
         return;
     }
     Procedural_block* block = id0->gameObject()->getComponentInParent<Procedural_block>();
-    if (block == nullptr || block->crocSpawn == nullptr) return;
+    if (block == nullptr || block->crocSpawn == nullptr)
+        return;
     int r = engine().random.range(0, 100);
     if (r > mc.spawnCrocChance && !mc.onceSetCroc) {
         SetCrocStatus(block->crocSpawn, false, rootPD);
@@ -245,7 +276,8 @@ void PlayerDeath::SpawnCrocs(eng::Collider& col) {
     }
     CrocSurface& croc = *block->crocSpawn;
     rootPD = croc.pD;
-    if (croc.attackCollider != nullptr) croc.attackCollider->enabled = true;
+    if (croc.attackCollider != nullptr)
+        croc.attackCollider->enabled = true;
     iD0 = id0;
     id0->hasCroc = true;
     mc.setCroc = &croc;
@@ -304,13 +336,16 @@ DisableScript::DisableScript() {
 
 void DisableScript::DisableThis() {
     MainControl* mc = prMan->mainControl;
-    if (mc->setUnderwater) return;
+    if (mc->setUnderwater)
+        return;
     anim->stopPlayback();
     anim->gameObject()->setActive(false);
     prMan->PromptUser();
 }
 
-void DisableScript::FrogCroak() { prMan->mainControl->FrogSFX(); }
+void DisableScript::FrogCroak() {
+    prMan->mainControl->FrogSFX();
+}
 
 void DisableScript::describe(eng::FieldTable& t) {
     t.addRef("anim", anim);

@@ -3,8 +3,8 @@
 // the tutorial popups.
 #pragma once
 
-#include "platform/animator.h"
 #include <vector>
+#include "platform/animator.h"
 
 #include "platform/media.h"
 #include "platform/object.h"
@@ -22,7 +22,7 @@ class ID_0;
 class CrocSurface;
 
 class PlayerDeath : public eng::Behaviour {
-public:
+  public:
     PlayerDeath();
     const char* typeName() const override { return "PlayerDeath"; }
     void describe(eng::FieldTable& t) override;
@@ -73,10 +73,10 @@ public:
     // Shows tutorial popup `popMsgPlayed` once: title shown if `mainTitle` is 1, the texts by
     // index into MainControl.messages, the video `videoClip` played if `playVideo` is 1, and
     // `camData`'s post-processing off while it shows. Marks the popup as seen in every case.
-    void PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMessage, int continueMessage, int videoClip,
-                        int popMsgPlayed, int playVideo, eng::CameraData* camData);
+    void PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMessage, int continueMessage,
+                        int videoClip, int popMsgPlayed, int playVideo, eng::CameraData* camData);
 
-private:
+  private:
     eng::Routine MoveToSurfaceRoutine();
     void collectGem(eng::GameObject& gem);
     eng::GameObject* surfacingWall_ = nullptr;  // the wall handed to MoveToSurface
@@ -84,7 +84,7 @@ private:
 
 // The target of two animation events on the frog.
 class DisableScript : public eng::Behaviour {
-public:
+  public:
     DisableScript();
     const char* typeName() const override { return "DisableScript"; }
     void describe(eng::FieldTable& t) override;

@@ -14,15 +14,17 @@ namespace {
 const std::string& messageAt(const std::vector<std::string>& messages, int i) {
     static const std::string kNone;
     if (i < 0 || static_cast<std::size_t>(i) >= messages.size()) {
-        LOG_ERROR("tutorial message %d is not in the message table (%zu entries)", i, messages.size());
+        LOG_ERROR("tutorial message %d is not in the message table (%zu entries)", i,
+                  messages.size());
         return kNone;
     }
     return messages[static_cast<std::size_t>(i)];
 }
 }  // namespace
 
-void PlayerDeath::PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMessage, int continueMessage,
-                                 int videoClip, int popMsgPlayed, int playVideo, eng::CameraData* camData) {
+void PlayerDeath::PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMessage,
+                                 int continueMessage, int videoClip, int popMsgPlayed,
+                                 int playVideo, eng::CameraData* camData) {
     MainControl& mc = *mainCon;
     std::vector<bool>& played = mc.saveLoad->popupMessagesPlayed;
     if (popMsgPlayed < 0 || static_cast<std::size_t>(popMsgPlayed) >= played.size()) {
@@ -38,7 +40,8 @@ void PlayerDeath::PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMe
             for (CrocUnderwater* c : mc.prMan->crcUndwtr) c->setEnabled(false);
             fgB.bubbles = true;
         }
-        if (camData != nullptr) camData->renderPostProcessing = false;
+        if (camData != nullptr)
+            camData->renderPostProcessing = false;
         mc.buttonPopup->setActive(true);
         // The title text is set even while its label is hidden.
         mc.mainTitle->gameObject()->setActive(mainTitle == 1);
@@ -62,7 +65,8 @@ void PlayerDeath::PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMe
         // The river stops, and will restart at this speed.
         mc.prMan->moveEnviro = false;
         mc.prMan->speed = kPopupRiverSpeed;
-        if (playVideo == 1) vp.play();
+        if (playVideo == 1)
+            vp.play();
     }
     played[flag] = true;
 }

@@ -19,7 +19,8 @@ namespace lily {
 namespace {
 
 void setColliderEnabled(eng::GameObject* o, bool on) {
-    if (auto* c = o->getComponent<eng::Collider>()) c->enabled = on;
+    if (auto* c = o->getComponent<eng::Collider>())
+        c->enabled = on;
 }
 
 // Shows exactly entry `k` of the holders and hides every other.
@@ -49,7 +50,8 @@ void Procedural_block::SetLilyPositions() {
     ++relays;
     SetKoiAndItemChance();
     GenerateItems();
-    if (lilySpawn != nullptr) lilySpawn->setActive(true);
+    if (lilySpawn != nullptr)
+        lilySpawn->setActive(true);
 }
 
 void Procedural_block::SetKoiAndItemChance() {
@@ -76,12 +78,14 @@ void Procedural_block::SetKoiAndItemChance() {
         int r = rnd.range(0, 100);
         if (r > mainCon->spawnItemChance && !gemItemsUnderwater.empty()) {
             RotateItem* ri = gemItemsUnderwater[0]->getComponentInParent<RotateItem>();
-            if (ri != nullptr) ri->SetPos();
+            if (ri != nullptr)
+                ri->SetPos();
             int k = rnd.range(0, static_cast<int>(gemItemsUnderwater.size()));
             eng::GameObject* g = gemItemsUnderwater[static_cast<std::size_t>(k)];
             g->setActive(true);
             setColliderEnabled(g, true);
-            if (ri != nullptr) ri->rotateSpeed = ri->defRotSpeed;
+            if (ri != nullptr)
+                ri->rotateSpeed = ri->defRotSpeed;
         }
         SetCrocUnderwater();
     } else {
@@ -93,13 +97,16 @@ void Procedural_block::SetKoiAndItemChance() {
             eng::GameObject* g = gemItems[static_cast<std::size_t>(k)];
             g->setActive(true);
             setColliderEnabled(g, true);
-            if (RotateItem* ri = gemItems[0]->getComponentInParent<RotateItem>()) ri->rotateSpeed = ri->defRotSpeed;
+            if (RotateItem* ri = gemItems[0]->getComponentInParent<RotateItem>())
+                ri->rotateSpeed = ri->defRotSpeed;
         }
         FlyGroupSpawnChance();
     }
 
-    if (crocHead != nullptr) crocHead->setActive(false);
-    if (crocBody != nullptr) crocBody->setActive(false);
+    if (crocHead != nullptr)
+        crocHead->setActive(false);
+    if (crocBody != nullptr)
+        crocBody->setActive(false);
 }
 
 void Procedural_block::GenerateItems() {
@@ -107,7 +114,8 @@ void Procedural_block::GenerateItems() {
 
     GenerateLargeItems();
     // A fly that was not caught keeps flying where it is.
-    if (fly != nullptr) fly->setActive(true);
+    if (fly != nullptr)
+        fly->setActive(true);
 
     if (!mainCon->underwaterSet) {
         showOnly(landSegments, rnd.range(0, kLayouts));
@@ -135,14 +143,16 @@ void Procedural_block::GenerateItems() {
         bool unplayed = static_cast<std::size_t>(kBubblesPopup) < played.size() &&
                         !played[static_cast<std::size_t>(kBubblesPopup)];
         // Once per block: a second wall while the call is pending schedules nothing more.
-        if (unplayed && !isInvoking("PopupDelayBubbles")) invoke("PopupDelayBubbles", kBubblesPopupDelay);
+        if (unplayed && !isInvoking("PopupDelayBubbles"))
+            invoke("PopupDelayBubbles", kBubblesPopupDelay);
     } else {
         bubbleWall->setActive(false);
         bubbleWallTrigger->enabled = false;
     }
 
     // Below the score the whirlpool is left as it was.
-    if (mainCon->scoreVal >= kWhirlpoolScore) SpawnWhirlpool();
+    if (mainCon->scoreVal >= kWhirlpoolScore)
+        SpawnWhirlpool();
 }
 
 void Procedural_block::GenerateLargeItems() {
@@ -162,7 +172,8 @@ void Procedural_block::GenerateLargeItemsSet(std::vector<eng::GameObject*>& item
     for (eng::GameObject* o : items) o->setActive(false);
     for (eng::GameObject* o : items) {
         int c = rnd.range(0, 101);
-        if (!(spawnVarianceLg > static_cast<float>(c))) continue;
+        if (!(spawnVarianceLg > static_cast<float>(c)))
+            continue;
         float v = lrgTreeItmSizeVar;
         float w = lrgTreeItmRotVar;
         float s = rnd.range(1.0f - v, 1.0f + 0.5f * v);
@@ -186,12 +197,14 @@ void Procedural_block::GenerateMedWaterItemsSet(std::vector<eng::GameObject*>& i
 }
 
 // These sets add to the current scale, so their sizes carry over from one pass to the next.
-void Procedural_block::driftSet(std::vector<eng::GameObject*>& items, float chance, float sizeVar, float rotVar) {
+void Procedural_block::driftSet(std::vector<eng::GameObject*>& items, float chance, float sizeVar,
+                                float rotVar) {
     eng::Random& rnd = engine().random;
     for (eng::GameObject* o : items) o->setActive(false);
     for (eng::GameObject* o : items) {
         int c = rnd.range(0, 101);
-        if (!(chance > static_cast<float>(c))) continue;
+        if (!(chance > static_cast<float>(c)))
+            continue;
         float d = rnd.range(-sizeVar, 0.5f * sizeVar);
         float yaw = rnd.range(-rotVar, rotVar);
         o->setActive(true);
@@ -210,14 +223,17 @@ void Procedural_block::FlyGroupSpawnChance() {
 
 void Procedural_block::SetCrocUnderwater() {
     int a = engine().random.range(0, 100);
-    if (a <= mainCon->spawnCrocUnderwaterChance) return;
+    if (a <= mainCon->spawnCrocUnderwaterChance)
+        return;
     std::vector<bool>& slots = mainCon->crocsUnderwaterSet;
     const std::vector<CrocUnderwater*>& crocs = prMan->crcUndwtr;
     const float frogZ = mainCon->player->position().z;
     for (std::size_t i = 0; i < slots.size() && i < crocs.size(); ++i) {
-        if (slots[i]) continue;
+        if (slots[i])
+            continue;
         eng::GameObject* c = crocs[i]->gameObject();
-        if (!(c->position().z > frogZ + kCrocAhead)) continue;
+        if (!(c->position().z > frogZ + kCrocAhead))
+            continue;
         c->setActive(true);
         crocs[i]->SetCurrentState(CrocState::Wander);
         slots[i] = true;
@@ -240,7 +256,8 @@ void Procedural_block::SpawnWhirlpool() {
     } else {
         place = false;  // any other value keeps the whirlpool where it is
     }
-    if (place) whirlpoolSpawn->setLocalPosition({x, 0.0f, kRowA});
+    if (place)
+        whirlpoolSpawn->setLocalPosition({x, 0.0f, kRowA});
     setColliderEnabled(whirlpoolSpawn, true);
     whirlpoolSpawn->setActive(true);
 }
@@ -253,20 +270,24 @@ void Procedural_block::PopupDelayBubbles() {
 void Procedural_block::CrocPositions() {
     const int a = mainCon->posA;
     const int b = mainCon->posB;
-    if (a < -1 || a > 1 || b < -1 || b > 1) return;
+    if (a < -1 || a > 1 || b < -1 || b > 1)
+        return;
     const std::size_t i = static_cast<std::size_t>(3 * (a + 1) + (b + 1));
-    if (i >= crocHolderPositions.size() || i >= crocHolderRotations.size()) return;
+    if (i >= crocHolderPositions.size() || i >= crocHolderRotations.size())
+        return;
     babyCrocHolder->setLocalPosition(crocHolderPositions[i]);
     babyCrocHolder->setLocalEulerAngles(crocHolderRotations[i]);
 }
 
 void Procedural_block::playClip(eng::AudioSource* src, int slot) {
-    if (src == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= mainCon->clips.size()) return;
+    if (src == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= mainCon->clips.size())
+        return;
     src->playOneShot(mainCon->clips[static_cast<std::size_t>(slot)]);
 }
 
 void Procedural_block::PlayCrocSound(eng::AudioSource* src) {
-    if (src == nullptr) return;
+    if (src == nullptr)
+        return;
     src->stop();
     playClip(src, kCrocSnapClip);
 }
@@ -284,18 +305,21 @@ void addVec3Array(eng::FieldTable& t, const std::string& name, std::vector<eng::
         name,
         [&v](std::size_t i) {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v[i].x), double(v[i].y), double(v[i].z));
+            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v[i].x), double(v[i].y),
+                          double(v[i].z));
             return eng::FieldValue{buf, false, 0};
         },
         {}, [&v] { return v.size(); });
     const char* axes[] = {".x", ".y", ".z"};
     for (int a = 0; a < 3; ++a) {
         t.addArray(
-            name + axes[a], [&v, a](std::size_t i) { return eng::FieldTable::number(double(v[i][a])); },
+            name + axes[a],
+            [&v, a](std::size_t i) { return eng::FieldTable::number(double(v[i][a])); },
             [&v, a](std::size_t i, std::string_view s) {
                 double d = 0;
                 std::string err = eng::FieldTable::parseDouble(s, d);
-                if (err.empty()) v[i][a] = static_cast<float>(d);
+                if (err.empty())
+                    v[i][a] = static_cast<float>(d);
                 return err;
             },
             [&v] { return v.size(); });

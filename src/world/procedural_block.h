@@ -22,7 +22,7 @@ class ArrayHolder;
 class ID_1;
 
 class Procedural_block : public eng::Behaviour {
-public:
+  public:
     Procedural_block();
     const char* typeName() const override { return "Procedural_block"; }
     void describe(eng::FieldTable& t) override;
@@ -31,16 +31,16 @@ public:
     static constexpr int kLayouts = 3;
     // The bank layout shown while the underwater look is on.
     static constexpr int kUnderwaterLandSegment = 2;
-    static constexpr float kLaneStep = 0.4f;       // block-local x between lanes
-    static constexpr float kRowA = -0.5f;          // block-local z of the pad reached first
-    static constexpr float kRowB = 0.0f;           // block-local z of the second pad
-    static constexpr float kSunkenDepth = -0.5f;   // block-local y of pads that float up
-    static constexpr int kBubbleWallChance = 40;   // percent, underwater only
+    static constexpr float kLaneStep = 0.4f;           // block-local x between lanes
+    static constexpr float kRowA = -0.5f;              // block-local z of the pad reached first
+    static constexpr float kRowB = 0.0f;               // block-local z of the second pad
+    static constexpr float kSunkenDepth = -0.5f;       // block-local y of pads that float up
+    static constexpr int kBubbleWallChance = 40;       // percent, underwater only
     static constexpr float kBubblesPopupDelay = 6.0f;  // seconds after the first wall
-    static constexpr int kBubblesPopup = 4;        // tutorial popup of the bubble walls
-    static constexpr int kFlyGroupScore = 2;       // fly groups from this score on
-    static constexpr int kFlyGroupRoll = 61;       // a roll of 61..99 shows it: 39 %
-    static constexpr int kWhirlpoolScore = 6;      // whirlpools from this score on
+    static constexpr int kBubblesPopup = 4;            // tutorial popup of the bubble walls
+    static constexpr int kFlyGroupScore = 2;           // fly groups from this score on
+    static constexpr int kFlyGroupRoll = 61;           // a roll of 61..99 shows it: 39 %
+    static constexpr int kWhirlpoolScore = 6;          // whirlpools from this score on
     // An underwater crocodile wakes only this far (units along z) ahead of the frog.
     static constexpr float kCrocAhead = 3.0f;
     // Clips of MainControl.clips: the surface crocodile's snap, and its three grumbles.
@@ -73,7 +73,8 @@ public:
     std::vector<eng::Vec3> crocHolderRotations;  // 9, local Euler angles, same index
     std::vector<ArrayHolder*> landSegments;
     std::vector<ArrayHolder*> groupsUnderwater;
-    std::vector<eng::GameObject*> blockItems;  // 0: pad at block-local z -0.5 (ID_1), 1: at z 0 (ID_0)
+    std::vector<eng::GameObject*>
+        blockItems;  // 0: pad at block-local z -0.5 (ID_1), 1: at z 0 (ID_0)
     std::vector<eng::GameObject*> gemItems;
     std::vector<eng::GameObject*> gemItemsUnderwater;
     eng::GameObject* lilySpawn = nullptr;
@@ -98,7 +99,8 @@ public:
     float wtrMedSpwnVar = 0.0f, wtrItmMedSizeVar = 0.0f, wtrItmMedRotVar = 0.0f;
     eng::Animator* whirlpoolLilies = nullptr;
 
-    std::int32_t relays = 0;  // how many times the block was re-laid (a count for tests and the driver)
+    std::int32_t relays =
+        0;  // how many times the block was re-laid (a count for tests and the driver)
 
     // Re-lays and re-populates the whole block.
     void SetLilyPositions();
@@ -117,7 +119,7 @@ public:
     void PlayCrocSound(eng::AudioSource* src);
     void PlayBabyCrocSound(eng::AudioSource* src);
 
-private:
+  private:
     // The three sets whose size drifts: d in [-v, 0.5 v] is added to the current scale.
     void driftSet(std::vector<eng::GameObject*>& items, float chance, float sizeVar, float rotVar);
     void playClip(eng::AudioSource* src, int slot);

@@ -41,15 +41,18 @@ eng::Routine Procedural_Manager::SetEnvActive() {
         }
         co_await eng::waitSeconds(kRoutineWait);
         generateItems[i]->gameObject()->setActive(true);
-        if (i != 0) generateItems[i]->SetLilyPositions();
+        if (i != 0)
+            generateItems[i]->SetLilyPositions();
     }
 }
 
 void Procedural_Manager::update() {
-    if (!moveEnviro) return;
+    if (!moveEnviro)
+        return;
     const float dt = engine().time.deltaTime;
     // The speed may end one step above the target, then stays.
-    if (speed <= speedUpTo) speed += kSpeedCreep * dt;
+    if (speed <= speedUpTo)
+        speed += kSpeedCreep * dt;
     eng::Vec3 p = mainCam->position();
     mainCam->setPosition(eng::moveTowards(p, p + direction, speed * dt));
     if (!baseActive && mainCam->position().z > kBaseHideZ) {
@@ -61,7 +64,8 @@ void Procedural_Manager::update() {
 void Procedural_Manager::SetSpeedTo(float thisSpeed) {
     speedUpTo = thisSpeed;
     // Raising the target needs nothing more: the rig's creep raises the speed.
-    if (thisSpeed < speed) startRoutine("SlowDown");
+    if (thisSpeed < speed)
+        startRoutine("SlowDown");
 }
 
 eng::Routine Procedural_Manager::SlowDown() {
@@ -81,7 +85,8 @@ void Procedural_Manager::GenerateBlock(Procedural_block& blck) {
     blck.SetLilyPositions();
 }
 
-void Procedural_Manager::GenerateBlockOnReset(Procedural_block& prBlck, float frontPos, int pBCount) {
+void Procedural_Manager::GenerateBlockOnReset(Procedural_block& prBlck, float frontPos,
+                                              int pBCount) {
     blockPos = eng::Vec3(0.0f, 0.0f, frontPos + static_cast<float>(5 * pBCount));
     prBlck.gameObject()->setLocalPosition(blockPos);
     prBlck.SetLilyPositions();
@@ -117,13 +122,15 @@ void Procedural_Manager::ResetCrocOnTrigger() {
 
 void Procedural_Manager::ResetFlyGroup() {
     for (Procedural_block* b : generateItems) {
-        if (b->flyGroup != nullptr) b->flyGroup->setActive(false);
+        if (b->flyGroup != nullptr)
+            b->flyGroup->setActive(false);
     }
 }
 
 void Procedural_Manager::PromptUser() {
     auto* group = uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
-    if (group != nullptr && group->alpha > 0.0f) return;  // already showing: open it once
+    if (group != nullptr && group->alpha > 0.0f)
+        return;  // already showing: open it once
     moveEnviro = false;
     mainControl->controlHolder->setActive(false);
     invoke("Prompt", 0.25f);

@@ -18,7 +18,7 @@ class Procedural_block;
 class CrocUnderwater;
 
 class Procedural_Manager : public eng::Behaviour {
-public:
+  public:
     Procedural_Manager();
     const char* typeName() const override { return "Procedural_Manager"; }
     void describe(eng::FieldTable& t) override;
@@ -27,10 +27,10 @@ public:
 
     // All routines of the scroller share one 0.01 s wait: in practice one step per frame.
     static constexpr float kRoutineWait = 0.01f;
-    static constexpr float kBlockLength = 5.0f;      // units along z
-    static constexpr float kSpeedCreep = 0.1f;       // speed units per second
-    static constexpr float kSlowDownRate = 0.8f;     // speed units per second
-    static constexpr float kBaseHideZ = 45.0f;       // rig z past which the start area is hidden
+    static constexpr float kBlockLength = 5.0f;         // units along z
+    static constexpr float kSpeedCreep = 0.1f;          // speed units per second
+    static constexpr float kSlowDownRate = 0.8f;        // speed units per second
+    static constexpr float kBaseHideZ = 45.0f;          // rig z past which the start area is hidden
     static constexpr float kWhirlpoolFadeStep = 0.25f;  // radius units per step
 
     eng::GameObject* environment = nullptr;
@@ -63,7 +63,7 @@ public:
     void PromptUser();
     void Prompt();
 
-private:
+  private:
     eng::Routine SetEnvActive();
     eng::Routine SlowDown();
     eng::Routine _FadeWhirlpool();

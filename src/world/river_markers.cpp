@@ -8,7 +8,9 @@
 
 namespace lily {
 
-void Spawn_procedure::describe(eng::FieldTable& t) { t.addRef("prMng", prMng); }
+void Spawn_procedure::describe(eng::FieldTable& t) {
+    t.addRef("prMng", prMng);
+}
 
 void Spawn_procedure::onTriggerEnter(eng::Collider& other) {
     eng::GameObject* o = other.gameObject();
@@ -33,10 +35,12 @@ void Position_choice::onTriggerEnter(eng::Collider& other) {
     eng::GameObject* o = other.gameObject();
     bool ring = o->compareTag("Ring");
     bool lily = o->compareTag("Lilly");
-    if (!ring && !lily) return;
+    if (!ring && !lily)
+        return;
     const std::string& n = gameObject()->name();
     // The probe's name starts with its lane digit; any other name is a scene error.
-    if (n.empty() || n[0] < '0' || n[0] > '9') return;
+    if (n.empty() || n[0] < '0' || n[0] > '9')
+        return;
     int d = n[0] - '0';
     if (ring) {
         mainCon->hasRing = d;
@@ -47,10 +51,12 @@ void Position_choice::onTriggerEnter(eng::Collider& other) {
 }
 
 void floatPad(eng::GameObject& marker, bool& active, float speed, float dt) {
-    if (!active) return;
+    if (!active)
+        return;
     eng::Vec3 p = marker.localPosition();
     marker.setLocalPosition({p.x, eng::moveTowards(p.y, 0.0f, speed * dt), p.z});
-    if (marker.localPosition().y == 0.0f) active = false;
+    if (marker.localPosition().y == 0.0f)
+        active = false;
 }
 
 void ID_0::describe(eng::FieldTable& t) {
@@ -59,13 +65,17 @@ void ID_0::describe(eng::FieldTable& t) {
     t.add("speed", speed);
 }
 
-void ID_0::update() { floatPad(*gameObject(), active, speed, engine().time.deltaTime); }
+void ID_0::update() {
+    floatPad(*gameObject(), active, speed, engine().time.deltaTime);
+}
 
 void ID_1::describe(eng::FieldTable& t) {
     t.add("active", active);
     t.add("speed", speed);
 }
 
-void ID_1::update() { floatPad(*gameObject(), active, speed, engine().time.deltaTime); }
+void ID_1::update() {
+    floatPad(*gameObject(), active, speed, engine().time.deltaTime);
+}
 
 }  // namespace lily

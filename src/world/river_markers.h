@@ -13,7 +13,7 @@ class PlayerDeath;
 
 // The block-spawn trigger: travels with the rig behind the camera and recycles what it meets.
 class Spawn_procedure : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Spawn_procedure"; }
     void describe(eng::FieldTable& t) override;
     void onTriggerEnter(eng::Collider& other) override;
@@ -25,7 +25,7 @@ public:
 
 // A lane probe. Its object's name begins with its lane digit: "0" left, "1" middle, "2" right.
 class Position_choice : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Position_choice"; }
     void describe(eng::FieldTable& t) override;
     void onTriggerEnter(eng::Collider& other) override;
@@ -36,7 +36,7 @@ public:
 
 // Marks the pad at block-local z 0; rises the pad while active.
 class ID_0 : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "ID_0"; }
     void describe(eng::FieldTable& t) override;
     void update() override;
@@ -47,7 +47,7 @@ public:
 
 // Marks the pad at block-local z -0.5, the one the frog reaches first.
 class ID_1 : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "ID_1"; }
     void describe(eng::FieldTable& t) override;
     void update() override;
@@ -57,7 +57,7 @@ public:
 
 // Marks the frog's body object, whose position the run controller reads.
 class ID_2 : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "ID_2"; }
 };
 

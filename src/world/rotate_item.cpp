@@ -8,9 +8,13 @@ namespace {
 constexpr std::uint32_t kGemState = eng::stateHash("Gem");
 }
 
-RotateItem::RotateItem() { registerCall("ResetRotate", [this] { ResetRotate(); }); }
+RotateItem::RotateItem() {
+    registerCall("ResetRotate", [this] { ResetRotate(); });
+}
 
-void RotateItem::start() { defRotSpeed = rotateSpeed; }
+void RotateItem::start() {
+    defRotSpeed = rotateSpeed;
+}
 
 void RotateItem::update() {
     const float dt = engine().time.deltaTime;
@@ -21,15 +25,19 @@ void RotateItem::update() {
         thisItem->setPosition(pivot + q * (thisItem->position() - pivot));
         thisItem->setRotation(q * thisItem->rotation());
     }
-    if (!gemCollected) return;
+    if (!gemCollected)
+        return;
     if (!soundPlayed) {
-        if (gemAudio != nullptr) gemAudio->playOneShot(aC);
+        if (gemAudio != nullptr)
+            gemAudio->playOneShot(aC);
         soundPlayed = true;
     }
-    if (anim != nullptr && anim->currentStateHash(0) == kGemState && anim->normalizedTime(0) > kSpinUpAt) {
+    if (anim != nullptr && anim->currentStateHash(0) == kGemState &&
+        anim->normalizedTime(0) > kSpinUpAt) {
         rotateSpeed += kSpinUpStep;
         if (anim->normalizedTime(0) > kVanishAt) {
-            if (thisItem != nullptr) thisItem->setActive(false);
+            if (thisItem != nullptr)
+                thisItem->setActive(false);
             gemCollected = false;
             soundPlayed = false;
         }
@@ -37,14 +45,18 @@ void RotateItem::update() {
 }
 
 void RotateItem::CollectedGem() {
-    if (anim != nullptr) anim->play(kGemState, 0, 0.0f);
+    if (anim != nullptr)
+        anim->play(kGemState, 0, 0.0f);
     gemCollected = true;
 }
 
-void RotateItem::ResetRotate() { rotateSpeed = defRotSpeed; }
+void RotateItem::ResetRotate() {
+    rotateSpeed = defRotSpeed;
+}
 
 void RotateItem::SetPos() {
-    if (pointPos.empty()) return;
+    if (pointPos.empty())
+        return;
     int i = engine().random.range(0, static_cast<int>(pointPos.size()));
     gameObject()->setPosition(pointPos[static_cast<std::size_t>(i)]->position());
 }
@@ -53,7 +65,11 @@ void RotateItem::describe(eng::FieldTable& t) {
     t.addRef("rotatePoint", rotatePoint);
     t.addRef("anim", anim);
     t.addRef("gemAudio", gemAudio);
-    t.add("aC", [this](std::size_t) { return eng::FieldValue{aC != nullptr ? aC->name : "null", false, 0}; }, {});
+    t.add("aC",
+          [this](std::size_t) {
+              return eng::FieldValue{aC != nullptr ? aC->name : "null", false, 0};
+          },
+          {});
     t.addRefs("pointPos", pointPos);
     t.add("rotateSpeed", rotateSpeed);
     t.add("defRotSpeed", defRotSpeed);

@@ -11,7 +11,7 @@
 namespace lily {
 
 class RotateItem : public eng::Behaviour {
-public:
+  public:
     RotateItem();
     const char* typeName() const override { return "RotateItem"; }
     void describe(eng::FieldTable& t) override;

@@ -8,7 +8,9 @@
 
 namespace lily {
 
-VurazAttack::VurazAttack() { registerRoutine("CrocAttack", [this] { return CrocAttack(); }); }
+VurazAttack::VurazAttack() {
+    registerRoutine("CrocAttack", [this] { return CrocAttack(); });
+}
 
 void VurazAttack::start() {
     thisPos = gameObject()->localPosition();
@@ -27,16 +29,20 @@ void VurazAttack::StartCrocAttack() {
 }
 
 eng::Routine VurazAttack::CrocAttack() {
-    if (static_cast<std::size_t>(kRoarClip) < mC->clips.size()) aS->playOneShot(mC->clips[kRoarClip]);
+    if (static_cast<std::size_t>(kRoarClip) < mC->clips.size())
+        aS->playOneShot(mC->clips[kRoarClip]);
     for (;;) {
         co_await eng::waitSeconds(kAttackWait);
         // The speed starts negative, so Vuraz first backs off before it lunges.
-        if (speed < kSpeedMax) speed += kSpeedStep;
+        if (speed < kSpeedMax)
+            speed += kSpeedStep;
         eng::Vec3 target = frogTarget->position() - offset;
         eng::GameObject& holder = *gameObject();
-        holder.setPosition(eng::moveTowards(holder.position(), target, speed * engine().time.deltaTime));
+        holder.setPosition(
+            eng::moveTowards(holder.position(), target, speed * engine().time.deltaTime));
         eng::Vec3 d = holder.position() - target;
-        if (glm::dot(d, d) < kAttackRangeSq) anim->setBool("attack", true);
+        if (glm::dot(d, d) < kAttackRangeSq)
+            anim->setBool("attack", true);
         if (anim->currentStateName(0) == "Swim_attack_front" && anim->normalizedTime(0) > kBiteAt) {
             particleDeath->setActive(true);
             aS->stop();

@@ -12,19 +12,19 @@ class Procedural_Manager;
 class MainControl;
 
 class VurazAttack : public eng::Behaviour {
-public:
+  public:
     VurazAttack();
     const char* typeName() const override { return "VurazAttack"; }
     void describe(eng::FieldTable& t) override;
     void start() override;
     void onDisable() override;
 
-    static constexpr float kAttackWait = 0.01f;      // one step per frame in practice
-    static constexpr float kSpeedStep = 0.5f;         // approach speed added per step
-    static constexpr float kSpeedMax = 9.0f;          // units per second
-    static constexpr float kAttackRangeSq = 5.29f;    // 2.3 units, squared
-    static constexpr float kBiteAt = 0.5f;            // normalized time of the bite
-    static constexpr int kRoarClip = 19;              // index into MainControl.clips
+    static constexpr float kAttackWait = 0.01f;     // one step per frame in practice
+    static constexpr float kSpeedStep = 0.5f;       // approach speed added per step
+    static constexpr float kSpeedMax = 9.0f;        // units per second
+    static constexpr float kAttackRangeSq = 5.29f;  // 2.3 units, squared
+    static constexpr float kBiteAt = 0.5f;          // normalized time of the bite
+    static constexpr int kRoarClip = 19;            // index into MainControl.clips
 
     eng::GameObject* mainVuraz = nullptr;
     SaveAndLoad* saveLoad = nullptr;
@@ -45,7 +45,7 @@ public:
     void StopAllRoutinesCroc() { stopAllRoutines(); }
     void ResetMainVuraz();
 
-private:
+  private:
     eng::Routine CrocAttack();
 };
 

@@ -2,12 +2,12 @@
 // exit 2; failed expectations exit 3 and print what was seen.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,11 +20,12 @@ RunResult runScript(const std::string& script, const std::string& extra = "") {
     // One file per script and process: ctest runs these tests in parallel.
     static int serial = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = ::testing::TempDir() + "lilyhop_" + info->name() + "_" + std::to_string(getpid()) + "_" +
-                       std::to_string(serial++) + ".lhs";
+    std::string path = ::testing::TempDir() + "lilyhop_" + info->name() + "_" +
+                       std::to_string(getpid()) + "_" + std::to_string(serial++) + ".lhs";
     std::ofstream(path) << script;
-    std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 3 --data-dir " + ::testing::TempDir() +
-                      "lilyhop-data " + extra + " --script " + path + " 2>&1";
+    std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 3 --data-dir " +
+                      ::testing::TempDir() + "lilyhop-data " + extra + " --script " + path +
+                      " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf{};
@@ -78,12 +79,14 @@ TEST(AutomationDriver, ReadsWritesAndCompares) {
         "quit\n");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("MainControl.scoreVal = 8"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("MainControl.crocsUnderwaterSet[0] = false"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("MainControl.crocsUnderwaterSet[0] = false"), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("frames="), std::string::npos) << r.output;
 }
 
 TEST(AutomationDriver, HeadlessRunsAreDeterministicForASeed) {
-    const char* script = "set Procedural_Manager.moveEnviro true\nframes 900\nget VurazAttack.speed\n";
+    const char* script =
+        "set Procedural_Manager.moveEnviro true\nframes 900\nget VurazAttack.speed\n";
     RunResult a = runScript(script);
     RunResult b = runScript(script);
     EXPECT_EQ(a.code, 0);

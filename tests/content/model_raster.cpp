@@ -18,7 +18,9 @@ std::vector<glm::mat4> worldTransforms(const Model& m, std::span<const glm::mat4
     for (std::size_t i = 0; i < m.parts.size(); ++i) {
         const glm::mat4 l = i < local.size() ? local[i] : glm::mat4(1.0f);
         const int p = m.parts[i].parent;
-        world[i] = (p >= 0 && static_cast<std::size_t>(p) < i) ? world[static_cast<std::size_t>(p)] * l : l;
+        world[i] = (p >= 0 && static_cast<std::size_t>(p) < i)
+                       ? world[static_cast<std::size_t>(p)] * l
+                       : l;
     }
     return world;
 }
@@ -32,12 +34,14 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
         img.rgb[i + 1] = 44;
         img.rgb[i + 2] = 56;
     }
-    std::vector<float> depth(static_cast<std::size_t>(size * size), std::numeric_limits<float>::infinity());
+    std::vector<float> depth(static_cast<std::size_t>(size * size),
+                             std::numeric_limits<float>::infinity());
 
     const glm::vec3 centre = (m.boundsMin + m.boundsMax) * 0.5f;
     const float radius = std::max(glm::length(m.boundsMax - m.boundsMin) * 0.5f, 1e-3f) * 1.1f;
     const float yaw = glm::radians(view.yawDeg), pitch = glm::radians(view.pitchDeg);
-    const glm::vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    const glm::vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                        std::cos(yaw) * std::cos(pitch));
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0);
     const glm::mat4 viewM = glm::lookAt(centre + dir * radius * 3.0f, centre, up);
     const glm::vec3 sun = glm::normalize(glm::vec3(0.4f, 0.8f, 0.45f));
@@ -50,35 +54,47 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
         for (std::size_t i = 0; i + 2 < verts.size(); i += 3) {
             glm::vec3 s[3];
             for (int k = 0; k < 3; ++k) {
-                const glm::vec4 v = mv * glm::vec4(verts[i + static_cast<std::size_t>(k)].position, 1.0f);
+                const glm::vec4 v =
+                    mv * glm::vec4(verts[i + static_cast<std::size_t>(k)].position, 1.0f);
                 // Orthographic: x, y map straight to pixels, -z is the distance from the camera.
                 s[k] = glm::vec3((v.x / radius * 0.5f + 0.5f) * static_cast<float>(size),
                                  (0.5f - v.y / radius * 0.5f) * static_cast<float>(size), -v.z);
             }
             // Pixel rows grow downwards, so a counter-clockwise front face has negative area here.
-            const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
-            if (area == 0.0f || (cull && area > 0.0f)) continue;
+            const float area =
+                (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
+            if (area == 0.0f || (cull && area > 0.0f))
+                continue;
             glm::vec3 n = nm * verts[i].normal;
             const float nl = glm::length(n);
             n = nl > 0.0f ? n / nl : n;
             const float light = m.glows ? 1.0f : 0.45f + 0.55f * std::max(0.0f, glm::dot(n, sun));
             const glm::vec3 c = glm::clamp(verts[i].color * light, 0.0f, 1.0f) * 255.0f;
-            const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
-            const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
-            const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
-            const int y1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
+            const int x0 =
+                std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
+            const int x1 =
+                std::min(size - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
+            const int y0 =
+                std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
+            const int y1 =
+                std::min(size - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
             for (int y = y0; y <= y1; ++y) {
                 for (int x = x0; x <= x1; ++x) {
-                    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                    const float px = static_cast<float>(x) + 0.5f,
+                                py = static_cast<float>(y) + 0.5f;
                     const float w0 = (s[1].x - px) * (s[2].y - py) - (s[1].y - py) * (s[2].x - px);
                     const float w1 = (s[2].x - px) * (s[0].y - py) - (s[2].y - py) * (s[0].x - px);
                     const float w2 = (s[0].x - px) * (s[1].y - py) - (s[0].y - py) * (s[1].x - px);
-                    const bool inside = area < 0.0f ? (w0 <= 0 && w1 <= 0 && w2 <= 0) : (w0 >= 0 && w1 >= 0 && w2 >= 0);
-                    if (!inside) continue;
+                    const bool inside = area < 0.0f ? (w0 <= 0 && w1 <= 0 && w2 <= 0)
+                                                    : (w0 >= 0 && w1 >= 0 && w2 >= 0);
+                    if (!inside)
+                        continue;
                     const float z = (w0 * s[0].z + w1 * s[1].z + w2 * s[2].z) / area;
                     const auto idx = static_cast<std::size_t>(y * size + x);
-                    if (z >= depth[idx]) continue;
-                    if (!std::isfinite(depth[idx])) ++img.covered;
+                    if (z >= depth[idx])
+                        continue;
+                    if (!std::isfinite(depth[idx]))
+                        ++img.covered;
                     depth[idx] = z;
                     img.rgb[idx * 3] = static_cast<std::uint8_t>(c.x);
                     img.rgb[idx * 3 + 1] = static_cast<std::uint8_t>(c.y);
@@ -91,7 +107,8 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
 }
 
 bool writePng(const std::string& path, std::span<const Image> tiles) {
-    if (tiles.empty()) return false;
+    if (tiles.empty())
+        return false;
     const int h = tiles[0].height;
     int w = 0;
     for (const Image& t : tiles) w += t.width;

@@ -15,14 +15,14 @@
 namespace lily::content::test {
 
 struct View {
-    float yawDeg = 0.0f;    // 0 looks at the model's front (camera on +z looking back along -z)
-    float pitchDeg = 25.0f; // camera above the model
+    float yawDeg = 0.0f;     // 0 looks at the model's front (camera on +z looking back along -z)
+    float pitchDeg = 25.0f;  // camera above the model
 };
 
 struct Image {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;   // row 0 is the top
-    std::size_t covered = 0;         // pixels any triangle reached
+    std::vector<std::uint8_t> rgb;  // row 0 is the top
+    std::size_t covered = 0;        // pixels any triangle reached
 };
 
 // World transform of every part from local transforms (parents come before children).

@@ -20,28 +20,38 @@ namespace lily::content {
 namespace {
 
 constexpr std::string_view kAllStates[] = {
-    states::kFrogIdle,    states::kFrogJump,     states::kFrogBigJump,  states::kFrogDiveIn,  states::kFrogDive,
-    states::kFrogFly,     states::kFrogSwim,     states::kJetpackOpen,  states::kJetpackClose, states::kCapeFlutter,
-    states::kCrocEmerge,  states::kCrocWait,     states::kCrocSnap,     states::kCrocSwim,    states::kBabyCrocSnap,
-    states::kVurazSwim,   states::kVurazBackOff, states::kVurazLunge,   states::kVurazBite,   states::kGemCollect,
-    states::kPadBounce,   states::kFlyFlap,      states::kKoiSwim,      states::kWhirlpoolSpin, states::kBubblesRise,
-    states::kWeedSway,    "",                    "Frog_idle",           "No_Such_State"};
+    states::kFrogIdle,    states::kFrogJump,     states::kFrogBigJump,
+    states::kFrogDiveIn,  states::kFrogDive,     states::kFrogFly,
+    states::kFrogSwim,    states::kJetpackOpen,  states::kJetpackClose,
+    states::kCapeFlutter, states::kCrocEmerge,   states::kCrocWait,
+    states::kCrocSnap,    states::kCrocSwim,     states::kBabyCrocSnap,
+    states::kVurazSwim,   states::kVurazBackOff, states::kVurazLunge,
+    states::kVurazBite,   states::kGemCollect,   states::kPadBounce,
+    states::kFlyFlap,     states::kKoiSwim,      states::kWhirlpoolSpin,
+    states::kBubblesRise, states::kWeedSway,     "",
+    "Frog_idle",          "No_Such_State"};
 
-std::string nameOf(ModelId id) { return model(id).name; }
+std::string nameOf(ModelId id) {
+    return model(id).name;
+}
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool finite(const glm::mat4& m) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            if (!std::isfinite(m[c][r])) return false;
+            if (!std::isfinite(m[c][r]))
+                return false;
     return true;
 }
 
 bool isIdentity(const glm::mat4& m) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            if (std::abs(m[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-6f) return false;
+            if (std::abs(m[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-6f)
+                return false;
     return true;
 }
 
@@ -60,9 +70,12 @@ glm::vec3 carried(ModelId id, std::string_view state, float t, int part, glm::ve
 // Triangle budgets, so the whole river stays cheap on a software rasterizer.
 std::size_t budgetFor(ModelId id) {
     const int i = static_cast<int>(id);
-    if (i <= static_cast<int>(ModelId::FrogORerir)) return 600;
-    if (i >= static_cast<int>(ModelId::CrocSurface) && i <= static_cast<int>(ModelId::Vuraz)) return 900;
-    if (i >= static_cast<int>(ModelId::AccGlasses) && i <= static_cast<int>(ModelId::FrogTongue)) return 200;
+    if (i <= static_cast<int>(ModelId::FrogORerir))
+        return 600;
+    if (i >= static_cast<int>(ModelId::CrocSurface) && i <= static_cast<int>(ModelId::Vuraz))
+        return 900;
+    if (i >= static_cast<int>(ModelId::AccGlasses) && i <= static_cast<int>(ModelId::FrogTongue))
+        return 200;
     return 300;
 }
 
@@ -91,7 +104,8 @@ TEST_P(EveryModel, GeometryIsWellFormed) {
         for (std::size_t i = 0; i + 2 < part.vertices.size(); i += 3) {
             const Vertex* v = &part.vertices[i];
             for (int k = 0; k < 3; ++k) {
-                ASSERT_TRUE(finite(v[k].position) && finite(v[k].normal) && finite(v[k].color)) << m.name;
+                ASSERT_TRUE(finite(v[k].position) && finite(v[k].normal) && finite(v[k].color))
+                    << m.name;
                 EXPECT_NEAR(glm::length(v[k].normal), 1.0f, 1e-4f) << m.name;
                 // Flat shading: one normal per face.
                 EXPECT_LT(glm::length(v[k].normal - v[0].normal), 1e-6f) << m.name;
@@ -103,9 +117,11 @@ TEST_P(EveryModel, GeometryIsWellFormed) {
                 }
             }
             // The normal agrees with the counter-clockwise winding.
-            const glm::vec3 wound = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+            const glm::vec3 wound =
+                glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
             ASSERT_GT(glm::length(wound), 0.0f) << m.name << ": degenerate triangle";
-            EXPECT_GT(glm::dot(glm::normalize(wound), v[0].normal), 0.999f) << m.name << "/" << part.name;
+            EXPECT_GT(glm::dot(glm::normalize(wound), v[0].normal), 0.999f)
+                << m.name << "/" << part.name;
         }
     }
 }
@@ -125,20 +141,32 @@ TEST_P(EveryModel, BoundsAreTight) {
 TEST_P(EveryModel, PosesAreFiniteForEveryStateAndTime) {
     const ModelId id = GetParam();
     const std::size_t parts = model(id).parts.size();
-    const float times[] = {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.71f, 0.99f, 1.0f, 3.7f,
-                           std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const float times[] = {-1.0f,
+                           0.0f,
+                           0.1f,
+                           0.25f,
+                           0.5f,
+                           0.71f,
+                           0.99f,
+                           1.0f,
+                           3.7f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
     for (std::string_view state : kAllStates) {
         for (float t : times) {
             const auto out = poseOf(id, state, t);
-            for (const glm::mat4& m : out) ASSERT_TRUE(finite(m)) << nameOf(id) << " " << state << " " << t;
+            for (const glm::mat4& m : out)
+                ASSERT_TRUE(finite(m)) << nameOf(id) << " " << state << " " << t;
         }
     }
     // Unknown states give the rest pose; for everything but the jet-pack (whose rest is closed,
     // flames out) that is the identity for every part.
     const auto rest = poseOf(id, "", 0.0f);
-    for (std::string_view unknown : {std::string_view("Frog_idle"), std::string_view("No_Such_State")}) {
+    for (std::string_view unknown :
+         {std::string_view("Frog_idle"), std::string_view("No_Such_State")}) {
         const auto got = poseOf(id, unknown, 0.4f);
-        for (std::size_t i = 0; i < parts; ++i) EXPECT_EQ(got[i], rest[i]) << nameOf(id) << " " << unknown;
+        for (std::size_t i = 0; i < parts; ++i)
+            EXPECT_EQ(got[i], rest[i]) << nameOf(id) << " " << unknown;
     }
     if (id != ModelId::AccJetpack) {
         for (const glm::mat4& m : rest) EXPECT_TRUE(isIdentity(m)) << nameOf(id);
@@ -159,8 +187,8 @@ TEST_P(EveryModel, FrontFacesCoverTheSilhouette) {
     const ModelId id = GetParam();
     const Model& m = model(id);
     const std::vector<glm::mat4> rest(m.parts.size(), glm::mat4(1.0f));
-    for (test::View v : {test::View{0.0f, 25.0f}, test::View{90.0f, 20.0f}, test::View{200.0f, 30.0f},
-                         test::View{0.0f, 89.0f}}) {
+    for (test::View v : {test::View{0.0f, 25.0f}, test::View{90.0f, 20.0f},
+                         test::View{200.0f, 30.0f}, test::View{0.0f, 89.0f}}) {
         const test::Image culled = test::render(m, rest, v, 128, true);
         const test::Image all = test::render(m, rest, v, 128, false);
         ASSERT_GT(all.covered, 20u) << m.name << " is too small to see";
@@ -175,21 +203,26 @@ TEST_P(EveryModel, IsBuiltOnceAndCached) {
     EXPECT_EQ(&model(id), &model(id, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EveryModel, ::testing::ValuesIn(allModels().begin(), allModels().end()),
+INSTANTIATE_TEST_SUITE_P(Models, EveryModel,
+                         ::testing::ValuesIn(allModels().begin(), allModels().end()),
                          [](const ::testing::TestParamInfo<ModelId>& p) {
                              std::string n = model(p.param).name;
-                             std::erase_if(n, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             std::erase_if(n, [](char c) {
+                                 return !std::isalnum(static_cast<unsigned char>(c));
+                             });
                              return n;
                          });
 
 TEST(ModelSkins, FrogsHaveThreeDistinctSkinsAndTheKoiFour) {
     for (ModelId id : allModels()) {
-        const int expected = (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount : (id == ModelId::Koi ? 4 : 1);
+        const int expected =
+            (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount : (id == ModelId::Koi ? 4 : 1);
         ASSERT_EQ(skinCount(id), expected) << nameOf(id);
         for (int a = 0; a < expected; ++a) {
             for (int b = a + 1; b < expected; ++b) {
                 bool differs = false;
-                for (int s = 0; s < materialSlotCount(id); ++s) differs |= skinColor(id, a, s) != skinColor(id, b, s);
+                for (int s = 0; s < materialSlotCount(id); ++s)
+                    differs |= skinColor(id, a, s) != skinColor(id, b, s);
                 EXPECT_TRUE(differs) << nameOf(id) << " skins " << a << " and " << b;
                 // And the baked variants really carry it: some vertex colour changes.
                 const Model& ma = model(id, a);
@@ -197,7 +230,8 @@ TEST(ModelSkins, FrogsHaveThreeDistinctSkinsAndTheKoiFour) {
                 bool vertexDiffers = false;
                 for (std::size_t p = 0; p < ma.parts.size(); ++p)
                     for (std::size_t v = 0; v < ma.parts[p].vertices.size(); ++v)
-                        vertexDiffers |= ma.parts[p].vertices[v].color != mb.parts[p].vertices[v].color;
+                        vertexDiffers |=
+                            ma.parts[p].vertices[v].color != mb.parts[p].vertices[v].color;
                 EXPECT_TRUE(vertexDiffers) << nameOf(id) << " skins " << a << " and " << b;
             }
         }
@@ -208,7 +242,8 @@ TEST(ModelSkins, VariantsShareGeometryAndUseOnlyTheirPalette) {
     for (ModelId id : {ModelId::FrogDaz, ModelId::FrogORerir, ModelId::Koi}) {
         for (int skin = 0; skin < skinCount(id); ++skin) {
             std::vector<glm::vec3> palette;
-            for (int s = 0; s < materialSlotCount(id); ++s) palette.push_back(skinColor(id, skin, s));
+            for (int s = 0; s < materialSlotCount(id); ++s)
+                palette.push_back(skinColor(id, skin, s));
             const Model& base = model(id, 0);
             const Model& m = model(id, skin);
             ASSERT_EQ(m.parts.size(), base.parts.size());
@@ -216,7 +251,9 @@ TEST(ModelSkins, VariantsShareGeometryAndUseOnlyTheirPalette) {
                 ASSERT_EQ(m.parts[p].vertices.size(), base.parts[p].vertices.size());
                 for (std::size_t v = 0; v < m.parts[p].vertices.size(); ++v) {
                     EXPECT_EQ(m.parts[p].vertices[v].position, base.parts[p].vertices[v].position);
-                    EXPECT_NE(std::find(palette.begin(), palette.end(), m.parts[p].vertices[v].color), palette.end());
+                    EXPECT_NE(
+                        std::find(palette.begin(), palette.end(), m.parts[p].vertices[v].color),
+                        palette.end());
                 }
             }
         }
@@ -247,7 +284,8 @@ TEST(ModelFrogs, EachFrogHasItsOwnBuild) {
             const glm::vec3 sa = ma.boundsMax - ma.boundsMin, sb = mb.boundsMax - mb.boundsMin;
             // Different proportions, not just a scale: compare the size in each axis.
             EXPECT_GT(glm::length(sa - sb), 0.02f) << ma.name << " vs " << mb.name;
-            EXPECT_GT(std::abs(sa.y / sa.z - sb.y / sb.z) + std::abs(sa.x / sa.z - sb.x / sb.z), 0.03f)
+            EXPECT_GT(std::abs(sa.y / sa.z - sb.y / sb.z) + std::abs(sa.x / sa.z - sb.x / sb.z),
+                      0.03f)
                 << ma.name << " vs " << mb.name << " differ only in scale";
         }
     }
@@ -283,12 +321,14 @@ TEST(ModelFrogs, SizesMatchTheScene) {
     // The banks are mirror images: the left one lies at negative x, the right at positive.
     EXPECT_LT(model(ModelId::BankLeft).boundsMin.x, -3.0f);
     EXPECT_GT(model(ModelId::BankRight).boundsMax.x, 3.0f);
-    EXPECT_NEAR(model(ModelId::BankLeft).boundsMin.x, -model(ModelId::BankRight).boundsMax.x, 1e-4f);
+    EXPECT_NEAR(model(ModelId::BankLeft).boundsMin.x, -model(ModelId::BankRight).boundsMax.x,
+                1e-4f);
 }
 
 TEST(ModelAccessories, SlotsFollowTheStoreOrderAndSitOnTheirFrog) {
-    const char* const expected[kAccessoryCount] = {"Glasses", "Headphones", "Backpack", "Goggles",    "Jetpack", "SailFin",
-                                                   "TopHat",  "Spectacles", "BowTie",   "Monocle",    "Crown",   "Cape"};
+    const char* const expected[kAccessoryCount] = {
+        "Glasses", "Headphones", "Backpack", "Goggles", "Jetpack", "SailFin",
+        "TopHat",  "Spectacles", "BowTie",   "Monocle", "Crown",   "Cape"};
     for (int slot = 0; slot < kAccessoryCount; ++slot) {
         const Model& acc = model(accessoryModel(slot));
         EXPECT_EQ(acc.name, expected[slot]);
@@ -348,7 +388,8 @@ TEST(ModelPoses, FrogHopsRiseAndLand) {
 float gape(ModelId id, std::string_view state, float t) {
     const Model& m = model(id);
     const int head = findPart(m, "head"), jaw = findPart(m, "jaw");
-    const glm::vec3 tip(0.0f, m.boundsMin.y + (m.boundsMax.y - m.boundsMin.y) * 0.3f, m.boundsMax.z);
+    const glm::vec3 tip(0.0f, m.boundsMin.y + (m.boundsMax.y - m.boundsMin.y) * 0.3f,
+                        m.boundsMax.z);
     return glm::length(carried(id, state, t, head, tip) - carried(id, state, t, jaw, tip));
 }
 
@@ -356,8 +397,8 @@ TEST(ModelPoses, CrocodileJawsOpenThenSnapShut) {
     struct Case {
         ModelId id;
         std::string_view state;
-        float open;   // normalized time where the jaws gape
-        float shut;   // normalized time by which they have closed on the frog
+        float open;  // normalized time where the jaws gape
+        float shut;  // normalized time by which they have closed on the frog
     };
     const Case cases[] = {
         {ModelId::CrocSurface, states::kCrocSnap, 0.35f, 0.55f},
@@ -367,11 +408,14 @@ TEST(ModelPoses, CrocodileJawsOpenThenSnapShut) {
     };
     for (const Case& c : cases) {
         const float length = model(c.id).boundsMax.z - model(c.id).boundsMin.z;
-        EXPECT_GT(gape(c.id, c.state, c.open), 0.08f * length) << model(c.id).name << " " << c.state;
-        EXPECT_LT(gape(c.id, c.state, c.shut), 0.01f * length) << model(c.id).name << " " << c.state;
+        EXPECT_GT(gape(c.id, c.state, c.open), 0.08f * length)
+            << model(c.id).name << " " << c.state;
+        EXPECT_LT(gape(c.id, c.state, c.shut), 0.01f * length)
+            << model(c.id).name << " " << c.state;
     }
     // Lunging, Vuraz comes with the jaws already open; backing off they are only ajar.
-    EXPECT_GT(gape(ModelId::Vuraz, states::kVurazLunge, 0.3f), gape(ModelId::Vuraz, states::kVurazBackOff, 0.3f));
+    EXPECT_GT(gape(ModelId::Vuraz, states::kVurazLunge, 0.3f),
+              gape(ModelId::Vuraz, states::kVurazBackOff, 0.3f));
     // The surface crocodile comes up from below the water.
     const glm::vec3 back(0.0f, model(ModelId::CrocSurface).boundsMax.y, 0.0f);
     EXPECT_LT(carried(ModelId::CrocSurface, states::kCrocEmerge, 0.0f, 0, back).y,
@@ -391,32 +435,40 @@ TEST(ModelPoses, SmallAnimationsMoveAndSettle) {
         ModelId id;
         std::string_view state;
     };
-    for (const Loop& l : {Loop{ModelId::Fly, states::kFlyFlap}, Loop{ModelId::Firefly, states::kFlyFlap},
-                          Loop{ModelId::Koi, states::kKoiSwim}, Loop{ModelId::Whirlpool, states::kWhirlpoolSpin},
-                          Loop{ModelId::BubbleWall, states::kBubblesRise}, Loop{ModelId::Weed, states::kWeedSway},
-                          Loop{ModelId::FrogDaz, states::kFrogIdle}, Loop{ModelId::FrogDavo, states::kFrogSwim},
-                          Loop{ModelId::FrogRerir, states::kFrogFly}, Loop{ModelId::CrocUnderwater, states::kCrocSwim},
-                          Loop{ModelId::CrocSurface, states::kCrocWait}, Loop{ModelId::AccCape, states::kCapeFlutter}}) {
+    for (const Loop& l :
+         {Loop{ModelId::Fly, states::kFlyFlap}, Loop{ModelId::Firefly, states::kFlyFlap},
+          Loop{ModelId::Koi, states::kKoiSwim}, Loop{ModelId::Whirlpool, states::kWhirlpoolSpin},
+          Loop{ModelId::BubbleWall, states::kBubblesRise}, Loop{ModelId::Weed, states::kWeedSway},
+          Loop{ModelId::FrogDaz, states::kFrogIdle}, Loop{ModelId::FrogDavo, states::kFrogSwim},
+          Loop{ModelId::FrogRerir, states::kFrogFly},
+          Loop{ModelId::CrocUnderwater, states::kCrocSwim},
+          Loop{ModelId::CrocSurface, states::kCrocWait},
+          Loop{ModelId::AccCape, states::kCapeFlutter}}) {
         bool moved = false;
         for (const glm::mat4& m : poseOf(l.id, l.state, 0.2f)) moved |= !isIdentity(m);
         EXPECT_TRUE(moved) << model(l.id).name << " " << l.state;
         // A loop ends where it starts.
         const auto a = poseOf(l.id, l.state, 0.0f), b = poseOf(l.id, l.state, 1.0f);
         for (std::size_t i = 0; i < a.size(); ++i)
-            for (int c = 0; c < 4; ++c) EXPECT_LT(glm::length(a[i][c] - b[i][c]), 1e-4f) << model(l.id).name;
+            for (int c = 0; c < 4; ++c)
+                EXPECT_LT(glm::length(a[i][c] - b[i][c]), 1e-4f) << model(l.id).name;
     }
 }
 
 TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
     const Model& m = model(ModelId::FrogDaz);
-    const std::string path = (std::filesystem::temp_directory_path() / "lilyhop_models_test_daz.obj").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "lilyhop_models_test_daz.obj").string();
     ASSERT_TRUE(writeObj(m, path));
     std::ifstream in(path);
     std::size_t v = 0, f = 0, g = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("v ", 0) == 0) ++v;
-        if (line.rfind("f ", 0) == 0) ++f;
-        if (line.rfind("g ", 0) == 0) ++g;
+        if (line.rfind("v ", 0) == 0)
+            ++v;
+        if (line.rfind("f ", 0) == 0)
+            ++f;
+        if (line.rfind("g ", 0) == 0)
+            ++g;
     }
     EXPECT_EQ(f, triangleCount(m));
     EXPECT_EQ(v, triangleCount(m) * 3);
@@ -429,15 +481,16 @@ TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
 // poses into PNGs for a person to look at.
 TEST(ModelPreview, WritesPicturesWhenAsked) {
     const char* dir = std::getenv("LILYHOP_MODEL_PREVIEW_DIR");
-    if (dir == nullptr) GTEST_SKIP() << "set LILYHOP_MODEL_PREVIEW_DIR to draw the models";
+    if (dir == nullptr)
+        GTEST_SKIP() << "set LILYHOP_MODEL_PREVIEW_DIR to draw the models";
     std::filesystem::create_directories(dir);
     for (ModelId id : allModels()) {
         for (int skin = 0; skin < skinCount(id); ++skin) {
             const Model& m = model(id, skin);
             const std::vector<glm::mat4> rest(m.parts.size(), glm::mat4(1.0f));
             std::vector<test::Image> tiles;
-            for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f}, test::View{0.0f, 85.0f},
-                                 test::View{180.0f, 20.0f}})
+            for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f},
+                                 test::View{0.0f, 85.0f}, test::View{180.0f, 20.0f}})
                 tiles.push_back(test::render(m, rest, v, 256, true));
             std::string name = m.name + "_" + std::to_string(skin);
             std::erase_if(name, [](char c) { return c == '\''; });
@@ -463,10 +516,11 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
             }
         const std::vector<glm::mat4> rest(dressed.parts.size(), glm::mat4(1.0f));
         std::vector<test::Image> tiles;
-        for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f}, test::View{150.0f, 30.0f},
-                             test::View{200.0f, 20.0f}})
+        for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f},
+                             test::View{150.0f, 30.0f}, test::View{200.0f, 20.0f}})
             tiles.push_back(test::render(dressed, rest, v, 256, true));
-        ASSERT_TRUE(test::writePng(std::string(dir) + "/dressed_" + std::to_string(f) + ".png", tiles));
+        ASSERT_TRUE(
+            test::writePng(std::string(dir) + "/dressed_" + std::to_string(f) + ".png", tiles));
     }
     struct Shot {
         ModelId id;
@@ -486,8 +540,12 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
     for (const Shot& s : shots) {
         const Model& m = model(s.id);
         std::vector<test::Image> tiles;
-        for (float t : s.times) tiles.push_back(test::render(m, poseOf(s.id, s.state, t), test::View{70.0f, 15.0f}, 256, true));
-        ASSERT_TRUE(test::writePng(std::string(dir) + "/pose_" + std::string(s.state) + "_" + std::to_string(static_cast<int>(s.id)) + ".png", tiles));
+        for (float t : s.times)
+            tiles.push_back(
+                test::render(m, poseOf(s.id, s.state, t), test::View{70.0f, 15.0f}, 256, true));
+        ASSERT_TRUE(test::writePng(std::string(dir) + "/pose_" + std::string(s.state) + "_" +
+                                       std::to_string(static_cast<int>(s.id)) + ".png",
+                                   tiles));
     }
 }
 

@@ -37,7 +37,9 @@ std::uint64_t hashSound(const SoundData& s) {
     return h;
 }
 
-double seconds(const SoundData& s) { return static_cast<double>(s.samples.size()) / s.sampleRate; }
+double seconds(const SoundData& s) {
+    return static_cast<double>(s.samples.size()) / s.sampleRate;
+}
 
 float peakOf(const std::vector<float>& x) {
     float p = 0.0f;
@@ -97,7 +99,7 @@ struct Labeled {
 };
 
 class SoundSynth : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         all_ = new std::vector<Labeled>();
         effects_ = new std::vector<SoundData>(synthesizeEffects());
@@ -190,18 +192,30 @@ struct SlotCase {
 };
 
 const SlotCase kSlotCases[] = {
-    {0, "countdown_tick", 0.05, 0.4, false},  {1, "landing", 0.1, 0.6, false},
-    {2, "surfacing", 0.5, 2.0, false},        {3, "croak_daz_davo", 0.2, 1.2, false},
-    {4, "tongue_catch", 0.15, 0.6, false},    {5, "croak_rerir", 0.2, 1.2, false},
-    {6, "croak_orerir", 0.2, 1.2, false},     {7, "vuraz_intro_call", 0.8, 3.0, false},
-    {8, "croak_davo", 0.2, 1.2, false},       {9, "popup_chime", 0.2, 1.0, false},
-    {10, "splash_big", 0.4, 1.5, false},      {11, "go", 0.3, 1.5, false},
-    {12, "dive", 0.3, 1.5, false},            {13, "gem_collect", 0.2, 1.0, false},
-    {14, "splash_small", 0.1, 0.6, false},    {15, "baby_croc_call", 0.15, 1.0, false},
-    {16, "croc_call", 0.3, 1.5, false},       {17, "baby_croc_chirp_a", 0.1, 0.6, false},
-    {18, "baby_croc_chirp_b", 0.1, 0.6, false}, {19, "croc_grumble", 0.6, 2.5, false},
-    {20, "tap_1", 0.03, 0.25, false},         {21, "tap_2", 0.03, 0.25, false},
-    {22, "tap_3", 0.03, 0.25, false},         {23, "jetpack_start", 0.3, 1.5, false},
+    {0, "countdown_tick", 0.05, 0.4, false},
+    {1, "landing", 0.1, 0.6, false},
+    {2, "surfacing", 0.5, 2.0, false},
+    {3, "croak_daz_davo", 0.2, 1.2, false},
+    {4, "tongue_catch", 0.15, 0.6, false},
+    {5, "croak_rerir", 0.2, 1.2, false},
+    {6, "croak_orerir", 0.2, 1.2, false},
+    {7, "vuraz_intro_call", 0.8, 3.0, false},
+    {8, "croak_davo", 0.2, 1.2, false},
+    {9, "popup_chime", 0.2, 1.0, false},
+    {10, "splash_big", 0.4, 1.5, false},
+    {11, "go", 0.3, 1.5, false},
+    {12, "dive", 0.3, 1.5, false},
+    {13, "gem_collect", 0.2, 1.0, false},
+    {14, "splash_small", 0.1, 0.6, false},
+    {15, "baby_croc_call", 0.15, 1.0, false},
+    {16, "croc_call", 0.3, 1.5, false},
+    {17, "baby_croc_chirp_a", 0.1, 0.6, false},
+    {18, "baby_croc_chirp_b", 0.1, 0.6, false},
+    {19, "croc_grumble", 0.6, 2.5, false},
+    {20, "tap_1", 0.03, 0.25, false},
+    {21, "tap_2", 0.03, 0.25, false},
+    {22, "tap_3", 0.03, 0.25, false},
+    {23, "jetpack_start", 0.3, 1.5, false},
     {24, "jetpack_loop", 0.5, 3.0, true},
 };
 
@@ -284,10 +298,11 @@ TEST_F(SoundSynth, ThemesAreLoopsOfEightToTwentySecondsAndDifferFromEachOther) {
     }
     for (std::size_t a = 0; a < centroid.size(); ++a) {
         for (std::size_t b = a + 1; b < centroid.size(); ++b) {
-            const double ratio = std::max(centroid[a], centroid[b]) / std::min(centroid[a], centroid[b]);
+            const double ratio =
+                std::max(centroid[a], centroid[b]) / std::min(centroid[a], centroid[b]);
             EXPECT_TRUE(ratio > 1.1 || pitchClass[a] != pitchClass[b])
-                << "themes " << a << " and " << b << ": mean frequency " << centroid[a] << " / " << centroid[b]
-                << " Hz, pitch class " << pitchClass[a] << " / " << pitchClass[b];
+                << "themes " << a << " and " << b << ": mean frequency " << centroid[a] << " / "
+                << centroid[b] << " Hz, pitch class " << pitchClass[a] << " / " << pitchClass[b];
         }
     }
 }
@@ -298,17 +313,19 @@ TEST_F(SoundSynth, ThemesCentreOnTheirKeys) {
         int theme;
         int tonic;  // pitch class, 0 = C
     };
-    const KeyCase cases[] = {{kThemeMenu, 7}, {kThemeIntro, 2}, {kThemeRun, 9}, {kThemeUnderwater, 3},
-                             {kThemeDeath, 0}};
+    const KeyCase cases[] = {
+        {kThemeMenu, 7}, {kThemeIntro, 2}, {kThemeRun, 9}, {kThemeUnderwater, 3}, {kThemeDeath, 0}};
     for (const KeyCase& c : cases) {
         const int pc = dominantPitchClass((*themes_)[static_cast<std::size_t>(c.theme)].samples);
-        EXPECT_TRUE(pc == c.tonic || pc == (c.tonic + 7) % 12) << "theme " << c.theme << " centres on " << pc;
+        EXPECT_TRUE(pc == c.tonic || pc == (c.tonic + 7) % 12)
+            << "theme " << c.theme << " centres on " << pc;
     }
 }
 
 TEST_F(SoundSynth, EachFrogCroaksInItsOwnVoice) {
     // The croak slot each frog's entry 0 matches; Davo's own voice lives in the free slot 8.
-    const int slotOf[kFrogCount] = {kClipCroakDazDavo, kClipCroakDavo, kClipCroakRerir, kClipCroakORerir};
+    const int slotOf[kFrogCount] = {kClipCroakDazDavo, kClipCroakDavo, kClipCroakRerir,
+                                    kClipCroakORerir};
     std::vector<double> pitch;
     for (int frog = 0; frog < kFrogCount; ++frog) {
         SCOPED_TRACE("frog " + std::to_string(frog));
@@ -349,7 +366,8 @@ TEST_F(SoundSynth, NamedSetsHoldTheSameSamplesAsTheirSlots) {
 TEST_F(SoundSynth, EverySlotSoundsDifferent) {
     for (std::size_t a = 0; a < effects_->size(); ++a) {
         for (std::size_t b = a + 1; b < effects_->size(); ++b) {
-            EXPECT_NE((*effects_)[a].samples, (*effects_)[b].samples) << "slots " << a << " and " << b;
+            EXPECT_NE((*effects_)[a].samples, (*effects_)[b].samples)
+                << "slots " << a << " and " << b;
         }
     }
 }
@@ -375,7 +393,8 @@ TEST(SynthDsp, MathApproximationsMatchTheLibrary) {
 // first outputs, so our sounds do not depend on the platform's library.
 TEST(SynthDsp, GeneratorMatchesThePcg32Reference) {
     dsp::Rng rng(42u, 54u);
-    const std::uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
+    const std::uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u,
+                                      0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
     for (std::uint32_t e : expected) {
         EXPECT_EQ(rng.next(), e);
     }
@@ -405,8 +424,9 @@ TEST(MusicNotes, NoteNamesMapToMidiNumbers) {
     const struct {
         const char* name;
         int midi;
-    } cases[] = {{"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb1", 34}, {"Cb4", 59}, {"B#3", 60}, {"G0", 19},
-                 {"H4", -1}, {"C", -1},  {"C10", -1}, {"c4", -1}, {"", -1},   {"C#", -1}};
+    } cases[] = {{"C4", 60},  {"A4", 69}, {"F#3", 54}, {"Bb1", 34}, {"Cb4", 59},
+                 {"B#3", 60}, {"G0", 19}, {"H4", -1},  {"C", -1},   {"C10", -1},
+                 {"c4", -1},  {"", -1},   {"C#", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(music::noteNumber(c.name), c.midi) << c.name;
     }
@@ -468,11 +488,11 @@ std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
 }
 
 class SoundWav : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("lilyhop-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("lilyhop-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

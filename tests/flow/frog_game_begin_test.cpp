@@ -14,7 +14,7 @@ namespace lily::testing {
 namespace {
 
 class IntroFlow : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         // English whatever the machine's locale, so the texts compared below are known.
         ScreenResolutions::setStartupLanguage(ScreenResolutions::kEnglish);
@@ -138,7 +138,7 @@ TEST_F(IntroFlow, CountdownShowsOneStepASecondAndTheRunBeginsAfterGo) {
     struct Step {
         double at;  // seconds after the press was delivered
         const char* text;
-        int clip;   // the clip of the step, on the save hub's source
+        int clip;  // the clip of the step, on the save hub's source
     };
     const Step steps[] = {{0.0, "3", 0}, {1.0, "2", 0}, {2.0, "1", 0}, {3.0, "GO", 11}};
     const double frame = 1.0 / 60.0;
@@ -213,7 +213,9 @@ TEST_F(IntroFlow, GoReadsInTheLanguageOfTheScreen) {
         mc->saveLoad->popupMessagesPlayed[0] = true;
         vm->enableCinematics = false;
         press(*vm->playBtn);
-        ASSERT_TRUE(until([&] { return countText() != "3" && countText() != "2" && countText() != "1"; }, 60 * 4));
+        ASSERT_TRUE(
+            until([&] { return countText() != "3" && countText() != "2" && countText() != "1"; },
+                  60 * 4));
         EXPECT_EQ(countText(), c.go) << c.lang;
     }
 }
@@ -233,7 +235,7 @@ TEST_F(IntroFlow, StartRunDrivesThePlayersPath) {
 }
 
 class MidRunPopup : public IntroFlow {
-protected:
+  protected:
     void SetUp() override {
         IntroFlow::SetUp();
         ASSERT_TRUE(app::startRun(engine()));
@@ -289,7 +291,8 @@ TEST_F(MidRunPopup, WhirlpoolsAtScoreEightOpenOnceAndOtherPopupsLeaveCrocodilesA
 }
 
 TEST_F(MidRunPopup, APopupAlreadySeenChangesNothing) {
-    for (int flag = 0; flag < 5; ++flag) mc->saveLoad->popupMessagesPlayed[static_cast<std::size_t>(flag)] = true;
+    for (int flag = 0; flag < 5; ++flag)
+        mc->saveLoad->popupMessagesPlayed[static_cast<std::size_t>(flag)] = true;
     const float speed = pm->speed;
     const std::uint64_t plays = sfx->playCount();
     const std::string title = mc->mainTitle->text;
@@ -323,7 +326,8 @@ TEST_F(IntroFlow, PopupTextsFollowTheLanguage) {
         mc->pScr->PlayVideoPopup(1, 7, 1, 3, 1, 1, 1, mc->saveLoad->mainCamData);
         EXPECT_EQ(mc->mainTitle->text, c.title);
         EXPECT_EQ(mc->continueMessage->text, c.cont);
-        EXPECT_EQ(mc->mainMessage->text, c.lang == 2 ? vm->messagesChinese[1] : vm->messsagesEng[1]);
+        EXPECT_EQ(mc->mainMessage->text,
+                  c.lang == 2 ? vm->messagesChinese[1] : vm->messsagesEng[1]);
         EXPECT_EQ(fgB->vP->clip->name, "tutorial_high_jump");
     }
 }

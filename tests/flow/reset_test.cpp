@@ -10,7 +10,7 @@ namespace {
 
 // A run that has ended in a fall, with the prompt fully shown.
 class Reset : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
@@ -30,7 +30,9 @@ protected:
     eng::Button& button(const char* name) {
         return *scene->find(std::string("UI/DeathPrompt/") + name)->getComponent<eng::Button>();
     }
-    FunctionCalls& calls(const char* name) { return *button(name).gameObject()->getComponent<FunctionCalls>(); }
+    FunctionCalls& calls(const char* name) {
+        return *button(name).gameObject()->getComponent<FunctionCalls>();
+    }
 };
 
 TEST_F(Reset, RestartLaysTheRiverOutAgainAndBringsTheBlocksBackOnePerStep) {
@@ -43,7 +45,8 @@ TEST_F(Reset, RestartLaysTheRiverOutAgainAndBringsTheBlocksBackOnePerStep) {
     EXPECT_TRUE(pm->moveEnviro);
     for (std::size_t i = 0; i < pm->generateItems.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(pm->generateItems[i]->gameObject()->localPosition().z, 2.5f + 5.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(pm->generateItems[i]->gameObject()->localPosition().z,
+                        2.5f + 5.0f * static_cast<float>(i));
         EXPECT_EQ(pm->generateItems[i]->generateLilly, i > 2);
     }
     EXPECT_EQ(pm->blockPos, pm->blockPosFixed);
@@ -52,7 +55,8 @@ TEST_F(Reset, RestartLaysTheRiverOutAgainAndBringsTheBlocksBackOnePerStep) {
     std::vector<int> relaysBefore;
     for (Procedural_block* b : pm->generateItems) relaysBefore.push_back(b->relays);
     std::size_t activeBefore = 0;
-    for (Procedural_block* b : pm->generateItems) activeBefore += b->gameObject()->activeSelf() ? 1 : 0;
+    for (Procedural_block* b : pm->generateItems)
+        activeBefore += b->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_LE(activeBefore, 1u);
     frames(static_cast<int>(pm->generateItems.size()) + 1);
     for (std::size_t i = 0; i < pm->generateItems.size(); ++i) {

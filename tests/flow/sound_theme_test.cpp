@@ -12,7 +12,7 @@ using SoundThemes = MainSceneTest;
 TEST_F(SoundThemes, EachSituationHasItsThemeFadedIn) {
     struct Case {
         int theme;
-        int expectClip;   // index into gameMusicThemes on the main source
+        int expectClip;      // index into gameMusicThemes on the main source
         float expectVolume;  // after the fade
     };
     const Case cases[] = {{2, 2, 0.5f}, {0, 0, 0.5f}, {7, 0, 0.5f}, {3, 3, 0.5f}, {4, 4, 0.5f}};
@@ -20,7 +20,9 @@ TEST_F(SoundThemes, EachSituationHasItsThemeFadedIn) {
         SetUp();
         mc->fnCalls->SoundThemeSwitch(c.theme);
         seconds(1.0);
-        EXPECT_EQ(mc->mainTheme->clip, mc->saveLoad->gameMusicThemes[static_cast<std::size_t>(c.expectClip)]) << c.theme;
+        EXPECT_EQ(mc->mainTheme->clip,
+                  mc->saveLoad->gameMusicThemes[static_cast<std::size_t>(c.expectClip)])
+            << c.theme;
         EXPECT_TRUE(mc->mainTheme->isPlaying());
         EXPECT_TRUE(mc->mainTheme->loop);
         EXPECT_FALSE(mc->fadeTheme->isPlaying());

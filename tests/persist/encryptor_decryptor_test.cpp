@@ -48,7 +48,7 @@ TEST(EncryptorDecryptor, KeepsTheLow16BitsOfTheXor) {
 // With a per-install key in [128, 256) every unit of a scrambled ASCII name lies in [128, 256),
 // so no scrambled name can be the plain marker name.
 TEST(EncryptorDecryptor, ScrambledAsciiNamesStayInUpperHalfAndNeverEqualTheMarker) {
-    const char16_t* names[] = {u"SavedData", u"SavedKey", u"TotalGemsText", u"HighScore",
+    const char16_t* names[] = {u"SavedData",       u"SavedKey", u"TotalGemsText", u"HighScore",
                                u"FrogTexEquipped", u"PackFour", u"Accepted"};
     for (std::int32_t key = 128; key < 256; ++key) {
         for (const char16_t* name : names) {

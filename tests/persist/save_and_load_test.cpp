@@ -28,7 +28,7 @@ namespace {
 using eng::KeyValueStore;
 
 class SaveAndLoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::setLogLevel(eng::LogLevel::Error);
         char tmpl[] = "/tmp/lilyhop-saveload-XXXXXX";
@@ -75,11 +75,13 @@ protected:
         return EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, logical);
     }
     std::string entry(std::u16string_view logical) {
-        return eng::toUtf8(EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, store->get(nameOf(logical))));
+        return eng::toUtf8(
+            EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, store->get(nameOf(logical))));
     }
     bool has(std::u16string_view logical) { return store->has(nameOf(logical)); }
     void put(std::u16string_view logical, std::string_view value) {
-        ASSERT_TRUE(store->set(nameOf(logical), EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, eng::toUtf16(value))));
+        ASSERT_TRUE(store->set(nameOf(logical), EncryptorDecryptor::EncryptDecrypt(
+                                                    SaveAndLoad::key, eng::toUtf16(value))));
     }
     // Stores entries as a player's earlier sessions would have, then starts again.
     void bootWith(std::initializer_list<std::pair<std::u16string_view, std::string_view>> entries) {
@@ -89,8 +91,12 @@ protected:
         boot();
     }
 
-    const std::string& label(const char* path) { return engine().scene()->find(path)->getComponent<eng::Text>()->text; }
-    void setLabel(const char* path, const char* t) { engine().scene()->find(path)->getComponent<eng::Text>()->setText(t); }
+    const std::string& label(const char* path) {
+        return engine().scene()->find(path)->getComponent<eng::Text>()->text;
+    }
+    void setLabel(const char* path, const char* t) {
+        engine().scene()->find(path)->getComponent<eng::Text>()->setText(t);
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<KeyValueStore> store;
@@ -114,7 +120,8 @@ TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) 
     EXPECT_EQ(entry(u"TotalFliesText"), "0");
     // Every stored name but the marker is scrambled into 128..255.
     for (const auto& [name, value] : store->entries()) {
-        if (name == u"SavedData") continue;
+        if (name == u"SavedData")
+            continue;
         for (char16_t u : name) {
             EXPECT_GE(u, 128);
             EXPECT_LT(u, 256);
@@ -190,7 +197,8 @@ TEST_F(SaveAndLoadTest, FrogPurchasesAreStoredAtOnceByExactName) {
         const char* frogName;
         int flag;  // -1: none changes
     };
-    const Case cases[] = {{"Davo", 1}, {"Rerir", 2}, {"O'Rerir", 3}, {"Daz", -1}, {"davo", -1}, {"", -1}};
+    const Case cases[] = {{"Davo", 1}, {"Rerir", 2}, {"O'Rerir", 3},
+                          {"Daz", -1}, {"davo", -1}, {"", -1}};
     boot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frogName);
@@ -198,24 +206,28 @@ TEST_F(SaveAndLoadTest, FrogPurchasesAreStoredAtOnceByExactName) {
         sl->frogsObtained[0] = true;
         sl->SaveFrogsObtained(c.frogName);
         std::vector<bool> want{true, false, false, false};
-        if (c.flag >= 0) want[static_cast<std::size_t>(c.flag)] = true;
+        if (c.flag >= 0)
+            want[static_cast<std::size_t>(c.flag)] = true;
         EXPECT_EQ(sl->frogsObtained, want);
         EXPECT_EQ(entry(u"FrogsObtained"), eng::toUtf8(encodeFlagList(want)));
     }
     sl->ownAcc[4] = true;
     sl->SaveFrogAccessory();
-    EXPECT_EQ(entry(u"FrogAccessories"), "False,False,False,False,True,False,False,False,False,False,False,False,");
+    EXPECT_EQ(entry(u"FrogAccessories"),
+              "False,False,False,False,True,False,False,False,False,False,False,False,");
     sl->ownTex[5] = true;
     sl->SaveFrogTexture();
-    EXPECT_EQ(entry(u"FrogTextures"), "True,False,False,True,False,True,True,False,False,True,False,False,");
+    EXPECT_EQ(entry(u"FrogTextures"),
+              "True,False,False,True,False,True,True,False,False,True,False,False,");
 }
 
 TEST_F(SaveAndLoadTest, DazAndEveryFirstSkinAreAlwaysOwned) {
     bootWith({{u"FrogsObtained", "False,False,True,False,"},
-              {u"FrogTextures", "False,True,False,False,False,False,False,False,False,False,False,False,"}});
+              {u"FrogTextures",
+               "False,True,False,False,False,False,False,False,False,False,False,False,"}});
     EXPECT_EQ(sl->frogsObtained, (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(sl->ownTex, (std::vector<bool>{true, true, false, true, false, false, true, false, false, true, false,
-                                             false}));
+    EXPECT_EQ(sl->ownTex, (std::vector<bool>{true, true, false, true, false, false, true, false,
+                                             false, true, false, false}));
 }
 
 TEST_F(SaveAndLoadTest, EarnedAchievementsStopTheirCountersFromBeingRead) {
@@ -237,7 +249,9 @@ TEST_F(SaveAndLoadTest, EarnedAchievementsStopTheirCountersFromBeingRead) {
             ach[c.achievement] = earned;
             const std::string list = eng::toUtf8(encodeFlagList(ach));
             // "," as the decimal separator, as a store written with such a number format holds.
-            bootWith({{u"AchievementsCompleted", list}, {c.entryName, "512,5"}, {u"FlyAmountRerir", "9.25"}});
+            bootWith({{u"AchievementsCompleted", list},
+                      {c.entryName, "512,5"},
+                      {u"FlyAmountRerir", "9.25"}});
             EXPECT_EQ(mc->*c.counter, earned ? 0.0f : 512.5f);
             // Rerir's fly count is read whatever is earned.
             EXPECT_EQ(mc->flyAmountRerir, 9.25f);
@@ -250,8 +264,10 @@ TEST_F(SaveAndLoadTest, EarnedAchievementsStopTheirCountersFromBeingRead) {
 TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
     bootWith({{u"FrogsObtained", "True,True,False,False,"},
               {u"FrogEquipped", "1"},
-              {u"FrogAccsEquipped", "False,False,False,True,True,True,False,False,False,False,False,False,"},
-              {u"FrogTexEquipped", "True,False,False,False,True,False,True,False,False,True,False,False,"},
+              {u"FrogAccsEquipped",
+               "False,False,False,True,True,True,False,False,False,False,False,False,"},
+              {u"FrogTexEquipped",
+               "True,False,False,False,True,False,True,False,False,True,False,False,"},
               {u"WelcomePage", "0"},
               {u"StoreNoticeIcon", "True"},
               {u"AccessoryPage", "True"},
@@ -287,7 +303,8 @@ TEST_F(SaveAndLoadTest, AFrogNumberThatIsNoFrogLeavesDazInUse) {
     for (const char* bad : {"7", "-1", "Rerir", "1.0"}) {
         SCOPED_TRACE(bad);
         bootWith({{u"FrogEquipped", bad},
-                  {u"FrogAccsEquipped", "True,True,True,True,True,True,True,True,True,True,True,True,"}});
+                  {u"FrogAccsEquipped",
+                   "True,True,True,True,True,True,True,True,True,True,True,True,"}});
         EXPECT_EQ(sl->frogNum, 0);
         EXPECT_TRUE(sl->frogRoot(0)->activeSelf());
         EXPECT_FALSE(sl->accessToggles[0]->isOn());
@@ -337,7 +354,8 @@ TEST_F(SaveAndLoadTest, AFullResetStartsAFirstRunWithANewKey) {
     EXPECT_EQ(sl->frogsObtained, (std::vector<bool>{true, false, false, false}));
     // Everything of the old key is gone except its best score.
     for (const std::u16string& n : oldNames) {
-        if (n == oldHighScore) continue;
+        if (n == oldHighScore)
+            continue;
         EXPECT_FALSE(store->has(n));
     }
     EXPECT_TRUE(store->has(oldHighScore));
@@ -374,11 +392,9 @@ TEST_F(SaveAndLoadTest, TheBestScoreRisesOnlyForALargerScore) {
         const char* after;
     };
     const Case cases[] = {
-        {"10", 10, "10"},
-        {"10", 11, "11"},
-        {"10", 9, "10"},
-        {"9000000000", 9000000001, "9000000001"},  // beyond 32 bits
-        {"", 5, "5"},                              // no number shown: the score takes its place
+        {"10", 10, "10"}, {"10", 11, "11"},
+        {"10", 9, "10"},  {"9000000000", 9000000001, "9000000001"},  // beyond 32 bits
+        {"", 5, "5"},  // no number shown: the score takes its place
     };
     boot();
     for (const Case& c : cases) {
@@ -411,9 +427,9 @@ TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
     auto run = [this](const std::string& script, const std::string& extra = "") {
         const std::filesystem::path file = dir / "run.lhs";
         std::ofstream(file) << script;
-        const std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 7 --data-dir " + dir.string() +
-                                " " + extra + " --script " + file.string() + " > " + (dir / "out.txt").string() +
-                                " 2>&1";
+        const std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 7 --data-dir " +
+                                dir.string() + " " + extra + " --script " + file.string() + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
         return std::system(cmd.c_str());
     };
     ASSERT_EQ(run("frames 2\n"
@@ -433,8 +449,8 @@ TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
                   "expect @UI/SavedProgress/WelcomePage.active == true\n"),
               0)
         << std::ifstream(dir / "out.txt").rdbuf();
-    const std::string dump = std::string(LILYHOP_BINARY) + " --dump-save --data-dir " + dir.string() + " > " +
-                             (dir / "dump.txt").string();
+    const std::string dump = std::string(LILYHOP_BINARY) + " --dump-save --data-dir " +
+                             dir.string() + " > " + (dir / "dump.txt").string();
     ASSERT_EQ(std::system(dump.c_str()), 0);
     std::stringstream d;
     d << std::ifstream(dir / "dump.txt").rdbuf();

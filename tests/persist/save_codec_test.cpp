@@ -16,7 +16,9 @@ TEST(SaveCodec, Integers) {
     const struct {
         std::int64_t value;
         const char16_t* text;
-    } written[] = {{0, u"0"}, {1250, u"1250"}, {-3, u"-3"},
+    } written[] = {{0, u"0"},
+                   {1250, u"1250"},
+                   {-3, u"-3"},
                    {std::numeric_limits<std::int64_t>::max(), u"9223372036854775807"},
                    {std::numeric_limits<std::int64_t>::min(), u"-9223372036854775808"}};
     for (const auto& c : written) EXPECT_EQ(encodeInteger(c.value), c.text) << c.value;
@@ -25,14 +27,22 @@ TEST(SaveCodec, Integers) {
         const char16_t* text;
         std::optional<std::int32_t> value;
     } read32[] = {
-        {u"0", 0},          {u"1250", 1250},         {u"-1", -1},
-        {u"+7", 7},         {u"2147483647", 2147483647},
+        {u"0", 0},
+        {u"1250", 1250},
+        {u"-1", -1},
+        {u"+7", 7},
+        {u"2147483647", 2147483647},
         {u"2147483648", std::nullopt},  // does not fit 32 bits
-        {u"", std::nullopt}, {u"12a", std::nullopt}, {u" 5", std::nullopt},
-        {u"1,000", std::nullopt}, {u"-", std::nullopt}, {u"+-1", std::nullopt},
+        {u"", std::nullopt},
+        {u"12a", std::nullopt},
+        {u" 5", std::nullopt},
+        {u"1,000", std::nullopt},
+        {u"-", std::nullopt},
+        {u"+-1", std::nullopt},
         {u"\u0661", std::nullopt},  // an Arabic-Indic digit is not a decimal digit here
     };
-    for (const auto& c : read32) EXPECT_EQ(decodeInt32(c.text), c.value) << std::u16string(c.text).size();
+    for (const auto& c : read32)
+        EXPECT_EQ(decodeInt32(c.text), c.value) << std::u16string(c.text).size();
     EXPECT_EQ(decodeInt64(u"9223372036854775807"), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(decodeInt64(u"9223372036854775808"), std::nullopt);
 }
@@ -49,9 +59,14 @@ TEST(SaveCodec, FloatsAreWrittenWithAPointInTheGeneralForm) {
         float value;
         const char16_t* text;
     } cases[] = {
-        {0.0f, u"0"},          {-0.0f, u"0"},        {37.5f, u"37.5"},
-        {1.0f, u"1"},          {10000.0f, u"10000"}, {0.1f, u"0.1"},
-        {-2.25f, u"-2.25"},    {1234567.0f, u"1234567"},
+        {0.0f, u"0"},
+        {-0.0f, u"0"},
+        {37.5f, u"37.5"},
+        {1.0f, u"1"},
+        {10000.0f, u"10000"},
+        {0.1f, u"0.1"},
+        {-2.25f, u"-2.25"},
+        {1234567.0f, u"1234567"},
         {12345678.0f, u"1.234568E+07"},  // past 7 digits the exponent form takes over
         {0.00001f, u"1E-05"},
     };
@@ -63,14 +78,24 @@ TEST(SaveCodec, FloatsReadWithPointOrComma) {
         const char16_t* text;
         std::optional<float> value;
     } cases[] = {
-        {u"37.5", 37.5f},   {u"37,5", 37.5f},  // written on a device whose separator is ","
-        {u"0", 0.0f},       {u"1", 1.0f},      {u"-2,25", -2.25f},
-        {u"1.234568E+07", 12345680.0f},        {u"1,234568E+07", 12345680.0f},
-        {u" 4.5 ", 4.5f},   {u"+3", 3.0f},
-        {u"", std::nullopt},        {u"abc", std::nullopt},  {u"1.2.3", std::nullopt},
+        {u"37.5", 37.5f},
+        {u"37,5", 37.5f},  // written on a device whose separator is ","
+        {u"0", 0.0f},
+        {u"1", 1.0f},
+        {u"-2,25", -2.25f},
+        {u"1.234568E+07", 12345680.0f},
+        {u"1,234568E+07", 12345680.0f},
+        {u" 4.5 ", 4.5f},
+        {u"+3", 3.0f},
+        {u"", std::nullopt},
+        {u"abc", std::nullopt},
+        {u"1.2.3", std::nullopt},
         {u"1,234.5", std::nullopt},  // grouping is never written; refuse rather than guess
-        {u"inf", std::nullopt},     {u"0x10", std::nullopt}, {u"1e50", std::nullopt},
-        {u"-", std::nullopt},       {u"+-3", std::nullopt},
+        {u"inf", std::nullopt},
+        {u"0x10", std::nullopt},
+        {u"1e50", std::nullopt},
+        {u"-", std::nullopt},
+        {u"+-3", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto got = decodeFloat(c.text);
@@ -98,8 +123,8 @@ TEST(SaveCodec, Flags) {
     const struct {
         const char16_t* text;
         bool value;
-    } cases[] = {{u"True", true}, {u"False", false}, {u"true", false},
-                 {u"TRUE", false}, {u"", false},     {u"True ", false}};
+    } cases[] = {{u"True", true},  {u"False", false}, {u"true", false},
+                 {u"TRUE", false}, {u"", false},      {u"True ", false}};
     for (const auto& c : cases) EXPECT_EQ(decodeFlag(c.text), c.value) << c.value;
 }
 
@@ -119,15 +144,21 @@ TEST(SaveCodec, FlagListsRead) {
         std::vector<bool> after;
         std::size_t assigned;
     } cases[] = {
-        {"only flag 0", u"True,False,False,False,", {false, true, true, true},
-         {true, false, false, false}, 4},
+        {"only flag 0",
+         u"True,False,False,False,",
+         {false, true, true, true},
+         {true, false, false, false},
+         4},
         {"lower-case true reads false", u"true,True,", {true, false}, {false, true}, 2},
         {"no trailing comma", u"False,True", {true, false}, {false, true}, 2},
         {"longer list than array", u"True,True,True,", {false, false}, {true, true}, 2},
         {"shorter list keeps the rest", u"True,", {false, true, true}, {true, true, true}, 1},
         {"empty text changes nothing", u"", {true, false}, {true, false}, 0},
-        {"empty piece inside is false", u"True,,True,", {false, true, false},
-         {true, false, true}, 3},
+        {"empty piece inside is false",
+         u"True,,True,",
+         {false, true, false},
+         {true, false, true},
+         3},
     };
     for (const auto& c : cases) {
         std::vector<bool> flags = c.before;

@@ -15,7 +15,7 @@ using enginetest::LogCapture;
 
 // Counts the animation events it receives, by name.
 class EventSink : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "EventSink"; }
     std::vector<std::string> fired;
     std::vector<std::uint64_t> frames;
@@ -35,7 +35,8 @@ public:
 };
 
 struct Rig {
-    std::shared_ptr<eng::AnimatorController> controller = std::make_shared<eng::AnimatorController>();
+    std::shared_ptr<eng::AnimatorController> controller =
+        std::make_shared<eng::AnimatorController>();
     eng::Animator* anim = nullptr;
     EventSink* sink = nullptr;
     std::unique_ptr<Harness> h;
@@ -152,7 +153,8 @@ TEST(Animator, TransitionsOnBoolFloatAndExitTime) {
     r.controller->addState("Dead", 1.0f, false);
     r.controller->boolParameters = {"underwater", "dead"};
     r.controller->floatParameters = {"BlendX"};
-    r.controller->transitions.push_back({"Idle", "Swim", {{"underwater", true, 0.0f, false}}, -1.0f});
+    r.controller->transitions.push_back(
+        {"Idle", "Swim", {{"underwater", true, 0.0f, false}}, -1.0f});
     r.controller->transitions.push_back({"Swim", "Surface", {{"BlendX", true, 0.5f, true}}, -1.0f});
     r.controller->transitions.push_back({"Surface", "Idle", {}, 1.0f});  // when the clip ends
     r.controller->transitions.push_back({"", "Dead", {{"dead", true, 0.0f, false}}, -1.0f});

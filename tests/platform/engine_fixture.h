@@ -33,7 +33,7 @@ struct Harness {
 
 // Captures log lines while alive and keeps them off the terminal.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         eng::resetLogCounts();
         eng::setLogSink(&LogCapture::sink, this);
@@ -51,13 +51,14 @@ public:
     std::size_t warnings() const { return eng::logCounts().warnings; }
     bool contains(const std::string& s) const {
         for (const std::string& l : lines_) {
-            if (l.find(s) != std::string::npos) return true;
+            if (l.find(s) != std::string::npos)
+                return true;
         }
         return false;
     }
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     static void sink(eng::LogLevel, const char* line, void* user) {
         static_cast<LogCapture*>(user)->lines_.emplace_back(line);
     }
@@ -67,7 +68,7 @@ private:
 // A behaviour whose callbacks append their names to a shared journal, so a test can read the
 // order of what the engine called.
 class Recorder : public eng::Behaviour {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* journal, std::string label = "")
         : journal_(journal), label_(std::move(label)) {}
     const char* typeName() const override { return "Recorder"; }
@@ -76,17 +77,23 @@ public:
     void start() override { note("start"); }
     void update() override {
         note("update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void onEnable() override { note("onEnable"); }
     void onDisable() override { note("onDisable"); }
-    void onTriggerEnter(eng::Collider& other) override { note("enter:" + other.gameObject()->name()); }
-    void onTriggerExit(eng::Collider& other) override { note("exit:" + other.gameObject()->name()); }
+    void onTriggerEnter(eng::Collider& other) override {
+        note("enter:" + other.gameObject()->name());
+    }
+    void onTriggerExit(eng::Collider& other) override {
+        note("exit:" + other.gameObject()->name());
+    }
     void onApplicationPause(bool paused) override { note(paused ? "pause" : "unpause"); }
     void onApplicationQuit() override { note("quit"); }
 
     void note(const std::string& what) {
-        if (journal_ != nullptr) journal_->push_back(label_.empty() ? what : label_ + "." + what);
+        if (journal_ != nullptr)
+            journal_->push_back(label_.empty() ? what : label_ + "." + what);
     }
 
     // Exposed so a test can register what it needs on the spot.
@@ -95,7 +102,7 @@ public:
 
     std::function<void(Recorder&)> onUpdate;
 
-private:
+  private:
     std::vector<std::string>* journal_;
     std::string label_;
 };

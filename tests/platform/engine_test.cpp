@@ -20,7 +20,7 @@ using enginetest::Recorder;
 
 // Sees every kind of callback and writes "frame:what" for each.
 class Probe : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Probe"; }
     std::vector<std::string> journal;
 
@@ -42,9 +42,12 @@ public:
     }
     void update() override {
         note("update");
-        if (engine().time.frameCount == 1) invoke("Call2", 0.001f);
+        if (engine().time.frameCount == 1)
+            invoke("Call2", 0.001f);
     }
-    void onTriggerEnter(eng::Collider& other) override { note("enter:" + other.gameObject()->name()); }
+    void onTriggerEnter(eng::Collider& other) override {
+        note("enter:" + other.gameObject()->name());
+    }
     eng::Routine routine() {
         note("routine:first");
         for (;;) {
@@ -79,13 +82,13 @@ TEST(Frame, StepsRunInTheContractOrderWithinOneFrame) {
     h.frames(2);
     EXPECT_EQ(probe->journal,
               (std::vector<std::string>{
-                  "1:click",                         // 2 input
-                  "1:start", "1:routine:first",      // 3 start (a routine's first step at once)
-                  "1:enter:Other",                   // 4 physics
-                  "1:update",                        // 5 per-frame step
-                  "1:call1",                         // 6 delayed calls (the routine waits a frame)
-                  "1:anim1", "1:signal",             // 7 animators, then timelines
-                  "1:render",                        // 8
+                  "1:click",                     // 2 input
+                  "1:start", "1:routine:first",  // 3 start (a routine's first step at once)
+                  "1:enter:Other",               // 4 physics
+                  "1:update",                    // 5 per-frame step
+                  "1:call1",                     // 6 delayed calls (the routine waits a frame)
+                  "1:anim1", "1:signal",         // 7 animators, then timelines
+                  "1:render",                    // 8
                   "2:update", "2:call2", "2:routine:step", "2:anim2", "2:render"}));
 }
 
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClockCase{true, 60, 1.0f, 0.5f, 1.0f / 60},  // headless ignores the measure
                       ClockCase{true, 30, 1.0f, 0.0f, 1.0f / 30},
                       ClockCase{true, 60, 0.5f, 0.0f, 1.0f / 60},  // slow motion scales delta only
-                      ClockCase{true, 60, 0.0f, 0.0f, 1.0f / 60},  // a paused game still counts frames
+                      ClockCase{true, 60, 0.0f, 0.0f,
+                                1.0f / 60},  // a paused game still counts frames
                       ClockCase{false, 60, 1.0f, 0.010f, 0.010f},
                       ClockCase{false, 60, 1.0f, 0.5f, 1.0f / 3},  // a long stall is clamped
                       ClockCase{false, 60, 1.0f, -0.2f, 0.0f}));   // a clock that went back
@@ -216,7 +220,7 @@ TEST(SceneLoading, AsyncWithActivationAllowedTakesThreeFrames) {
 
 // A behaviour that asks for another scene while it wakes, as a splash might.
 class LoadsOnAwake : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "LoadsOnAwake"; }
     void awake() override { engine().loadScene("Main_Scene"); }
     void onApplicationQuit() override { engine().loadScene("Main_Scene"); }

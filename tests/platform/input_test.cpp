@@ -21,7 +21,7 @@ TEST(Input, DeviceFingersTakeTheLowestFreeIdUntilTheyLift) {
     in.deliver();
     in.deliver();  // the lifted finger is gone
     EXPECT_EQ(ids(), (std::vector<int>{1}));
-    in.queueDeviceTouch(555, {20, 20}, eng::TouchPhase::Began);  // takes 0 again
+    in.queueDeviceTouch(555, {20, 20}, eng::TouchPhase::Began);    // takes 0 again
     in.queueDeviceTouch(31337, {30, 30}, eng::TouchPhase::Moved);  // never came down: ignored
     in.deliver();
     EXPECT_EQ(ids(), (std::vector<int>{1, 0}));

@@ -64,7 +64,7 @@ void captureLog(eng::LogLevel, const char* line, void* user) {
 
 // A fresh folder per test, and the log captured (and kept off the console) while it runs.
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/lilyhop-store-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -177,9 +177,8 @@ TEST_F(StoreTest, ForEachListsEveryEntryInNameOrder) {
     store.set(u"A", u"1");
     store.set(units({0x80}), u"2");
     std::vector<std::u16string> names;
-    EXPECT_TRUE(store.forEach([&](std::u16string_view n, std::u16string_view) {
-        names.emplace_back(n);
-    }));
+    EXPECT_TRUE(
+        store.forEach([&](std::u16string_view n, std::u16string_view) { names.emplace_back(n); }));
     EXPECT_EQ(names, (std::vector<std::u16string>{u"A", units({0x80}), units({0xB0})}));
 }
 
@@ -222,7 +221,8 @@ TEST_F(StoreTest, SetIsDurableWhenItReturns) {
         const bool ok = store.set(u"gems", u"1250") && store.setFloat("val", 42.0f);
         store.beginBatch();
         store.set(u"gems", u"uncommitted");
-        if (ok) ::raise(SIGKILL);
+        if (ok)
+            ::raise(SIGKILL);
         ::_exit(1);
     }
     int status = 0;
@@ -265,12 +265,21 @@ TEST(KeyValueStoreDefaults, DataDirFollowsXdgThenHome) {
         {nullptr, "/home/q", "/home/q/.local/share/lilyhop"},
     };
     for (const auto& c : cases) {
-        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1); else ::unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", c.home, 1);
         EXPECT_EQ(eng::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
-    if (savedXdg) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
-    if (savedHome) ::setenv("HOME", home.c_str(), 1); else ::unsetenv("HOME");
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (savedHome)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 // Ways of damaging a real save file.
@@ -287,8 +296,7 @@ const Damage kDamages[] = {
          for (char& b : bytes) b = static_cast<char>(rng());
          writeFile(f, bytes);
      }},
-    {"truncated to half",
-     [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+    {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
     {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }},
     {"header magic overwritten",
      [](const fs::path& f) {
@@ -348,10 +356,11 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
 
 // Makes a folder read-only for this process, including for root. Undone at destruction.
 class ReadOnlyFolder {
-public:
+  public:
     explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir) {
         if (::geteuid() != 0) {
-            if (::chmod(dir.c_str(), 0500) == 0 && !writable()) how_ = "chmod 0500";
+            if (::chmod(dir.c_str(), 0500) == 0 && !writable())
+                how_ = "chmod 0500";
             return;
         }
         // Root ignores the mode bits; the immutable attribute (chattr +i) stops root too.
@@ -361,11 +370,14 @@ public:
             int set = flags | FS_IMMUTABLE_FL;
             if (::ioctl(fd, FS_IOC_SETFLAGS, &set) == 0) {
                 immutable_ = true;
-                if (!writable()) how_ = "immutable attribute";
+                if (!writable())
+                    how_ = "immutable attribute";
             }
         }
-        if (fd >= 0) ::close(fd);
-        if (!how_.empty()) return;
+        if (fd >= 0)
+            ::close(fd);
+        if (!how_.empty())
+            return;
         undo();
         // Else a read-only tmpfs holding a copy of the folder.
         const fs::path copy = dir.string() + ".copy";
@@ -375,7 +387,8 @@ public:
             mounted_ = true;
             fs::copy(copy, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      ec);
-            if (!ec && ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
+            if (!ec &&
+                ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
                 !writable()) {
                 how_ = "read-only tmpfs";
             }
@@ -397,21 +410,24 @@ public:
                 flags &= ~FS_IMMUTABLE_FL;
                 ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
             }
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0)
+                ::close(fd);
             immutable_ = false;
         }
         if (mounted_) {
             ::umount2(dir_.c_str(), MNT_DETACH);
             mounted_ = false;
         }
-        if (::geteuid() != 0) ::chmod(dir_.c_str(), 0700);
+        if (::geteuid() != 0)
+            ::chmod(dir_.c_str(), 0700);
     }
 
-private:
+  private:
     bool writable() const {
         const fs::path probe = dir_ / ".probe";
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) return false;
+        if (fd < 0)
+            return false;
         ::close(fd);
         ::unlink(probe.c_str());
         return true;
@@ -426,7 +442,8 @@ private:
 TEST_F(StoreTest, ReadOnlyFolderWithoutASaveWorksInMemory) {
     fs::create_directories(dir_);
     ReadOnlyFolder ro(dir_);
-    if (!ro.ok()) GTEST_SKIP() << "no way to make a folder read-only here (not chmod, chattr, tmpfs)";
+    if (!ro.ok())
+        GTEST_SKIP() << "no way to make a folder read-only here (not chmod, chattr, tmpfs)";
     KeyValueStore store(dir_);
     EXPECT_EQ(store.mode(), KeyValueStore::Mode::Memory) << ro.how();
     EXPECT_FALSE(store.set(u"gems", u"20")) << "not durable, so not reported as stored";
@@ -443,7 +460,8 @@ TEST_F(StoreTest, ReadOnlyFolderWithASaveShowsItAndChangesNothing) {
     const std::string before = readFile(file());
     {
         ReadOnlyFolder ro(dir_);
-        if (!ro.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
+        if (!ro.ok())
+            GTEST_SKIP() << "no way to make a folder read-only here";
         KeyValueStore store(dir_);
         EXPECT_EQ(store.mode(), KeyValueStore::Mode::Memory) << ro.how();
         EXPECT_EQ(store.get(u"gems"), u"1250") << "a read-only copy of the saved progress";
@@ -460,7 +478,8 @@ TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsLeftUntouched) {
     const std::string damaged = readFile(file());
     {
         ReadOnlyFolder ro(dir_);
-        if (!ro.ok()) GTEST_SKIP() << "no way to make a folder read-only here";
+        if (!ro.ok())
+            GTEST_SKIP() << "no way to make a folder read-only here";
         KeyValueStore store(dir_);
         EXPECT_EQ(store.mode(), KeyValueStore::Mode::Memory);
         EXPECT_TRUE(store.entries().empty()) << "never used half-read";
@@ -538,11 +557,14 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         int code = 0;
         const std::u16string big(100 * 1024, u'x');  // 200 KB: cannot fit
-        if (store.set(u"big", big)) code |= 1;
+        if (store.set(u"big", big))
+            code |= 1;
         store.beginBatch();
         for (int i = 0; i < 20; ++i) store.set(u"e" + std::u16string(1, char16_t(i)), big);
-        if (store.commitBatch()) code |= 2;
-        if (store.get(u"e" + std::u16string(1, char16_t(3))) != u"1") code |= 4;
+        if (store.commitBatch())
+            code |= 2;
+        if (store.get(u"e" + std::u16string(1, char16_t(3))) != u"1")
+            code |= 4;
         ::_exit(code);
     }
     int status = 0;
@@ -564,8 +586,8 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
 // no older than the last save the child reported complete.
 TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
     constexpr int kTrials = 100;
-    constexpr int kEntries = 40;           // entries per full save, all holding the counter
-    constexpr int kMaxDelayUs = 25'000;    // kill within 25 ms of the start: open, saves, close
+    constexpr int kEntries = 40;         // entries per full save, all holding the counter
+    constexpr int kMaxDelayUs = 25'000;  // kill within 25 ms of the start: open, saves, close
     const auto nameOf = [](int i) { return u"counter" + std::u16string(1, char16_t(0x80 + i)); };
     // "#<counter>" and padding enough for a save to span several pages.
     const auto valueOf = [](long long n) {
@@ -592,13 +614,16 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
             KeyValueStore store(dir_);
             long long n = 0;
             const std::u16string first = store.get(nameOf(0));
-            if (!first.empty()) n = counterOf(first);
+            if (!first.empty())
+                n = counterOf(first);
             for (;;) {
                 ++n;
                 store.beginBatch();
                 for (int i = 0; i < kEntries; ++i) store.set(nameOf(i), valueOf(n));
-                if (!store.commitBatch()) ::_exit(3);
-                if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(4);
+                if (!store.commitBatch())
+                    ::_exit(3);
+                if (::write(fds[1], &n, sizeof n) != sizeof n)
+                    ::_exit(4);
             }
         }
         ::close(fds[1]);
@@ -610,7 +635,8 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
         long long reported = stored, n = 0;
         while (::read(fds[0], &n, sizeof n) == sizeof n) reported = std::max(reported, n);
         ::close(fds[0]);
-        if (reported > stored) ++trialsWithSaves;
+        if (reported > stored)
+            ++trialsWithSaves;
 
         ASSERT_EQ(quickCheck(file()), "ok") << "trial " << trial;
         KeyValueStore store(dir_);

@@ -69,8 +69,9 @@ TEST_P(LookRotation, TurnsPlusZOntoTheDirectionWithUpKeptUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, LookRotation,
-                         ::testing::Values(LookCase{{0, 0, 1}}, LookCase{{1, 0, 0}}, LookCase{{0, 0, -1}},
-                                           LookCase{{-3, 0, 4}}, LookCase{{1, 1, 1}}, LookCase{{0, 1, 0}},
+                         ::testing::Values(LookCase{{0, 0, 1}}, LookCase{{1, 0, 0}},
+                                           LookCase{{0, 0, -1}}, LookCase{{-3, 0, 4}},
+                                           LookCase{{1, 1, 1}}, LookCase{{0, 1, 0}},
                                            LookCase{{0, -1, 0}}));
 
 TEST(LookRotation, AsYawMatchesTheEulerAngle) {

@@ -29,7 +29,7 @@ struct ParentCase {
     eng::Vec3 parentPos;
     eng::Vec3 parentEuler;
     eng::Vec3 parentScale;
-    eng::Vec3 grandScale;  // of the parent's own parent
+    eng::Vec3 grandScale;     // of the parent's own parent
     bool childTurned = true;  // a turned child under a non-uniform scale would need a skew
 };
 
@@ -50,7 +50,8 @@ TEST_P(Reparent, KeepsTheWorldPoseUnderTheNewParentAndBack) {
         child = &s.create("Frog");
     });
     child->setPosition({4.0f, -1.0f, 12.5f});
-    if (c.childTurned) child->setEulerAngles({10, 30, 0});
+    if (c.childTurned)
+        child->setEulerAngles({10, 30, 0});
     child->setLocalScale({2, 2, 2});
     const eng::Vec3 pos = child->position();
     const eng::Quat rot = child->rotation();
@@ -71,13 +72,16 @@ TEST_P(Reparent, KeepsTheWorldPoseUnderTheNewParentAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parents, Reparent,
-    ::testing::Values(ParentCase{"plain", {0, 0, 5}, {0, 0, 0}, {1, 1, 1}, {1, 1, 1}},
-                      ParentCase{"rotated", {3, 0, 5}, {0, 90, 0}, {1, 1, 1}, {1, 1, 1}},
-                      ParentCase{"tilted", {3, 1, 5}, {20, 45, 10}, {1, 1, 1}, {1, 1, 1}},
-                      ParentCase{"scaled", {0, 0, 5}, {0, 0, 0}, {2, 0.5f, 3}, {1, 1, 1}, false},
-                      ParentCase{"turned in a scaled block", {0, 0, 5}, {-90, 0, 0}, {1.0f / 3, 0.2f, 1}, {3, 1, 5}},
-                      ParentCase{"rotated and scaled", {-2, 0, 7}, {0, 135, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1}},
-                      ParentCase{"under a scaled grandparent", {1, 1, 1}, {0, -60, 0}, {0.5f, 0.5f, 0.5f}, {2, 2, 2}}));
+    ::testing::Values(
+        ParentCase{"plain", {0, 0, 5}, {0, 0, 0}, {1, 1, 1}, {1, 1, 1}},
+        ParentCase{"rotated", {3, 0, 5}, {0, 90, 0}, {1, 1, 1}, {1, 1, 1}},
+        ParentCase{"tilted", {3, 1, 5}, {20, 45, 10}, {1, 1, 1}, {1, 1, 1}},
+        ParentCase{"scaled", {0, 0, 5}, {0, 0, 0}, {2, 0.5f, 3}, {1, 1, 1}, false},
+        ParentCase{
+            "turned in a scaled block", {0, 0, 5}, {-90, 0, 0}, {1.0f / 3, 0.2f, 1}, {3, 1, 5}},
+        ParentCase{"rotated and scaled", {-2, 0, 7}, {0, 135, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1}},
+        ParentCase{
+            "under a scaled grandparent", {1, 1, 1}, {0, -60, 0}, {0.5f, 0.5f, 0.5f}, {2, 2, 2}}));
 
 TEST(Reparent, WithoutKeepingTheWorldPoseTheLocalPoseStays) {
     eng::GameObject* child = nullptr;
@@ -130,8 +134,9 @@ TEST_P(EulerRoundTrip, ReadsBackWhatWasSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 90, 0}}, EulerCase{{0, 180, 0}},
-                                           EulerCase{{0, 270, 0}}, EulerCase{{30, 0, 0}}, EulerCase{{0, 0, 45}},
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 90, 0}},
+                                           EulerCase{{0, 180, 0}}, EulerCase{{0, 270, 0}},
+                                           EulerCase{{30, 0, 0}}, EulerCase{{0, 0, 45}},
                                            EulerCase{{10, 20, 30}}, EulerCase{{350, 200, 5}},
                                            EulerCase{{-20, -90, 0}}, EulerCase{{60, 300, 330}},
                                            EulerCase{{89, 10, 0}}));
@@ -155,13 +160,14 @@ TEST(Euler, ObjectsReadAndWriteWorldAndLocalAngles) {
     EXPECT_NEAR(child->eulerAngles().y, 135.0f, 1e-3f);
     child->setEulerAngles({0, 10, 0});
     EXPECT_NEAR(child->localEulerAngles().y, 280.0f, 1e-3f);
-    expectNear(child->forward(), eng::fromEulerDegrees({0, 10, 0}) * eng::Vec3(0, 0, 1), 1e-5f, "forward");
+    expectNear(child->forward(), eng::fromEulerDegrees({0, 10, 0}) * eng::Vec3(0, 0, 1), 1e-5f,
+               "forward");
 }
 
 // ------------------------------------------------------------------------------ components
 
 class Marker : public eng::Behaviour {
-public:
+  public:
     explicit Marker(int v) : value(v) {}
     const char* typeName() const override { return "Marker"; }
     int value;
@@ -282,11 +288,12 @@ TEST(Activation, DeactivatingAParentDisablesTheActiveSubtreeOnly) {
 
 // Deactivates another object while it wakes, as a menu that hides its panels might.
 class Hider : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Hider"; }
     eng::GameObject* target = nullptr;
     void awake() override {
-        if (target != nullptr) target->setActive(false);
+        if (target != nullptr)
+            target->setActive(false);
     }
 };
 
@@ -317,7 +324,8 @@ TEST(Activation, AnObjectThatHidesItselfInAwakeIsNotEnabled) {
     EXPECT_TRUE(j.empty());
     h.scene().find("Popup")->setActive(true);
     h.frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"popup.awake", "popup.onEnable", "popup.start", "popup.update"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"popup.awake", "popup.onEnable", "popup.start",
+                                           "popup.update"}));
 }
 
 TEST(Activation, ABehaviourAddedAfterTheBuildWakesAtOnceAndStartsNextFrame) {

@@ -54,7 +54,8 @@ struct Pair {
     std::vector<std::string> events() const {
         std::vector<std::string> out;
         for (const auto& j : journal) {
-            if (j.find(".enter:") != std::string::npos || j.find(".exit:") != std::string::npos) out.push_back(j);
+            if (j.find(".enter:") != std::string::npos || j.find(".exit:") != std::string::npos)
+                out.push_back(j);
         }
         return out;
     }
@@ -79,7 +80,8 @@ TEST_P(Pairing, APairMeetsOnlyWhenAtLeastOneIsATrigger) {
     p.h.frames(1);
     if (c.meets) {
         // Each side hears about the other; exits follow when the overlap ends.
-        EXPECT_EQ(p.events(), (std::vector<std::string>{"A.enter:B", "B.enter:A", "A.exit:B", "B.exit:A"}));
+        EXPECT_EQ(p.events(),
+                  (std::vector<std::string>{"A.enter:B", "B.enter:A", "A.exit:B", "B.exit:A"}));
     } else {
         EXPECT_TRUE(p.events().empty());
     }
@@ -132,8 +134,10 @@ TEST(Triggers, EnterOnceWhileTheOverlapLastsAndExitOnceWhenItEnds) {
         std::size_t before = p.events().size();
         p.h.frames(1);
         for (std::size_t e = before; e < p.events().size(); ++e) {
-            if (p.events()[e] == "A.enter:B") enterFrames.push_back(p.h.engine.time.frameCount);
-            if (p.events()[e] == "A.exit:B") exitFrames.push_back(p.h.engine.time.frameCount);
+            if (p.events()[e] == "A.enter:B")
+                enterFrames.push_back(p.h.engine.time.frameCount);
+            if (p.events()[e] == "A.exit:B")
+                exitFrames.push_back(p.h.engine.time.frameCount);
         }
     }
     ASSERT_EQ(enterFrames.size(), 1u);
@@ -154,9 +158,15 @@ TEST_P(LeavingSilently, NoExitWhenAColliderStopsTakingPartAndEnterAgainWhenItCom
     p.journal.clear();
     auto off = [&](bool back) {
         switch (GetParam()) {
-            case Leave::DisableCollider: p.cb->enabled = back; break;
-            case Leave::DeactivateObject: p.b->setActive(back); break;
-            case Leave::DeactivateTriggerObject: p.a->setActive(back); break;
+            case Leave::DisableCollider:
+                p.cb->enabled = back;
+                break;
+            case Leave::DeactivateObject:
+                p.b->setActive(back);
+                break;
+            case Leave::DeactivateTriggerObject:
+                p.a->setActive(back);
+                break;
         }
     };
     off(false);
@@ -188,7 +198,8 @@ TEST(Triggers, ADisabledBehaviourHearsNothingAndTheOthersOnItsObjectStillDo) {
     h.frames(1);
     std::vector<std::string> events;
     for (const auto& j : journal) {
-        if (j.find("enter") != std::string::npos) events.push_back(j);
+        if (j.find("enter") != std::string::npos)
+            events.push_back(j);
     }
     // In the order of the behaviours on the object.
     EXPECT_EQ(events, (std::vector<std::string>{"first.enter:B", "third.enter:B"}));
@@ -196,11 +207,12 @@ TEST(Triggers, ADisabledBehaviourHearsNothingAndTheOthersOnItsObjectStillDo) {
 
 // Switches a third collider off from inside an enter callback, then on again in the same frame.
 class SwitchesOther : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "SwitchesOther"; }
     eng::Collider* other = nullptr;
     void onTriggerEnter(eng::Collider&) override {
-        if (other != nullptr) other->enabled = false;
+        if (other != nullptr)
+            other->enabled = false;
     }
 };
 
@@ -243,23 +255,27 @@ TEST(Triggers, SortAndSweepFindsExactlyThePairsThatOverlap) {
                 o.setPosition({rnd.range(-1.5f, 1.5f), 0, rnd.range(0.0f, 20.0f)});
                 bool sphere = rnd.range(0, 2) == 1;
                 auto& c = addCollider(o, sphere ? Shape::Sphere : Shape::Box, rnd.range(0, 3) == 0);
-                if (!sphere) static_cast<eng::BoxCollider&>(c).size = {1.0f, 1.0f, rnd.range(0.5f, 4.0f)};
+                if (!sphere)
+                    static_cast<eng::BoxCollider&>(c).size = {1.0f, 1.0f, rnd.range(0.5f, 4.0f)};
                 colliders.push_back(&c);
             }
         });
         for (int step = 0; step < 5; ++step) {
-            for (eng::Collider* c : colliders) c->gameObject()->translate({0, 0, rnd.range(-0.5f, 0.5f)});
+            for (eng::Collider* c : colliders)
+                c->gameObject()->translate({0, 0, rnd.range(-0.5f, 0.5f)});
             h.frames(1);
             std::size_t expected = 0;
             for (std::size_t i = 0; i < colliders.size(); ++i) {
                 for (std::size_t j = i + 1; j < colliders.size(); ++j) {
                     const eng::Collider& x = *colliders[i];
                     const eng::Collider& y = *colliders[j];
-                    if (!x.isTrigger && !y.isTrigger) continue;
+                    if (!x.isTrigger && !y.isTrigger)
+                        continue;
                     expected += eng::overlaps(x, x.worldBounds(), y, y.worldBounds()) ? 1 : 0;
                 }
             }
-            EXPECT_EQ(h.scene().physics().contactCount(), expected) << "seed " << seed << " step " << step;
+            EXPECT_EQ(h.scene().physics().contactCount(), expected)
+                << "seed " << seed << " step " << step;
         }
     }
 }
@@ -317,7 +333,8 @@ TEST_P(Raycasts, NearestHitAmongTheMaskedLayers) {
     });
     disabled->enabled = false;
     eng::RaycastHit hit;
-    bool found = h.scene().physics().raycast({0, 0, 0}, {0, 0, 2}, 50.0f, c.mask, hit, c.hitTriggers);
+    bool found =
+        h.scene().physics().raycast({0, 0, 0}, {0, 0, 2}, 50.0f, c.mask, hit, c.hitTriggers);
     if (std::string(c.expected).empty()) {
         EXPECT_FALSE(found);
         return;
@@ -328,15 +345,14 @@ TEST_P(Raycasts, NearestHitAmongTheMaskedLayers) {
     EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, Raycasts,
-    ::testing::Values(RayCase{0xffffffffu, true, "NearTrigger", 4.5f},
-                      RayCase{0xffffffffu, false, "FarBox", 9.5f},
-                      RayCase{1u << 3, true, "FarBox", 9.5f},
-                      RayCase{1u << 4, true, "Ball", 19.0f},
-                      RayCase{(1u << 2) | (1u << 4), false, "Ball", 19.0f},
-                      RayCase{1u << 0, true, "", 0},
-                      RayCase{0u, true, "", 0}));
+INSTANTIATE_TEST_SUITE_P(Masks, Raycasts,
+                         ::testing::Values(RayCase{0xffffffffu, true, "NearTrigger", 4.5f},
+                                           RayCase{0xffffffffu, false, "FarBox", 9.5f},
+                                           RayCase{1u << 3, true, "FarBox", 9.5f},
+                                           RayCase{1u << 4, true, "Ball", 19.0f},
+                                           RayCase{(1u << 2) | (1u << 4), false, "Ball", 19.0f},
+                                           RayCase{1u << 0, true, "", 0},
+                                           RayCase{0u, true, "", 0}));
 
 TEST(Raycasts, MaxDistanceAndAZeroDirection) {
     Harness h([](eng::Scene& s) {

@@ -80,7 +80,8 @@ class RandomInt : public ::testing::TestWithParam<IntRange> {};
 TEST_P(RandomInt, TheUpperEndNeverComesOutAndTheLowerEndDoes) {
     const auto [a, b] = GetParam();
     if (b <= a) {
-        for (std::uint32_t raw : {kLowest, kHighest, 12345u}) EXPECT_EQ(eng::Random::mapRange(raw, a, b), a);
+        for (std::uint32_t raw : {kLowest, kHighest, 12345u})
+            EXPECT_EQ(eng::Random::mapRange(raw, a, b), a);
         eng::Random r(2);
         EXPECT_EQ(r.range(a, b), a);
         return;

@@ -14,7 +14,7 @@ using enginetest::LogCapture;
 
 // A behaviour with a few operations and routines of the kinds the game uses.
 class Ops : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Ops"; }
     std::vector<std::string> log;
     std::vector<std::uint64_t> frames;  // frame of each logged event
@@ -171,7 +171,8 @@ TEST(DelayedCalls, AnOperationThatCancelsItsOwnCallsRunsOnceWhenScheduledSeveral
     s.h.frames(60);
     EXPECT_EQ(s.ops->selfCancelRuns, 1);
     EXPECT_FALSE(s.ops->isInvoking("SetCrocsWithDelay"));
-    // The same schedule without the cancel runs every time: the single run above is the cancel's doing.
+    // The same schedule without the cancel runs every time: the single run above is the cancel's
+    // doing.
     EXPECT_EQ(s.ops->plainRuns, 4);
     EXPECT_FALSE(s.ops->isInvoking("Plain"));
 }
@@ -185,7 +186,8 @@ TEST(DelayedCalls, CancelByNameLeavesTheOtherNamesAndCancelAllLeavesNone) {
     s.ops->cancelInvoke("A");
     EXPECT_FALSE(s.ops->isInvoking("A"));
     EXPECT_TRUE(s.ops->isInvoking("B"));
-    EXPECT_TRUE(s.sibling->isInvoking("A")) << "another behaviour's call of the same name was cancelled";
+    EXPECT_TRUE(s.sibling->isInvoking("A"))
+        << "another behaviour's call of the same name was cancelled";
     s.ops->invoke("C", 0.1f);
     s.ops->cancelInvoke();
     s.h.frames(30);
@@ -244,7 +246,8 @@ TEST(Routines, AFirstStepInsideAFrameDoesNotResumeAgainInThatFrame) {
     s.ops->waitFor = 0.0f;
     auto& rec = s.obj->add<enginetest::Recorder>(nullptr);
     rec.onUpdate = [&](enginetest::Recorder&) {
-        if (s.h.engine.time.frameCount == 3) s.ops->startRoutine("Stepper");
+        if (s.h.engine.time.frameCount == 3)
+            s.ops->startRoutine("Stepper");
     };
     s.h.frames(2);  // frames 2 and 3 (rec starts in frame 2, starts the routine in frame 3)
     EXPECT_EQ(s.ops->log, (std::vector<std::string>{"step0"}));
@@ -277,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaits,
                          ::testing::Values(WaitCase{0.001f, 100, 101},  // the game's usual wait
                                            WaitCase{0.01f, 100, 101},   // still below a frame
                                            WaitCase{0.0f, 10, 11},
-                                           WaitCase{0.03f, 60, 31},     // two frames a step
-                                           WaitCase{0.99f, 120, 3}));   // 60 frames a step
+                                           WaitCase{0.03f, 60, 31},    // two frames a step
+                                           WaitCase{0.99f, 120, 3}));  // 60 frames a step
 
 TEST(Routines, AWaitOfOneSecondResumesInTheFirstFrameAtOrPastIt) {
     OpsScene s;
@@ -347,9 +350,15 @@ TEST_P(RoutinesOnDeactivation, DeactivationStopsThemAndDisablingTheBehaviourDoes
     s.sibling->startRoutine("Other");
     s.h.frames(2);
     switch (GetParam()) {
-        case Off::Object: s.obj->setActive(false); break;
-        case Off::Parent: s.parent->setActive(false); break;
-        case Off::DisableBehaviour: s.ops->setEnabled(false); break;
+        case Off::Object:
+            s.obj->setActive(false);
+            break;
+        case Off::Parent:
+            s.parent->setActive(false);
+            break;
+        case Off::DisableBehaviour:
+            s.ops->setEnabled(false);
+            break;
     }
     bool stops = GetParam() != Off::DisableBehaviour;
     EXPECT_EQ(s.ops->isRoutineRunning("Other"), !stops);

@@ -32,20 +32,31 @@ std::atomic<std::size_t> gAllocations{0};
 #endif
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace {
 
 class Busy : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Busy"; }
     int ticks = 0;
     int steps = 0;
@@ -64,7 +75,8 @@ public:
         invoke("Tick", 0.002f);
         startRoutine("Burst");
         gameObject()->translate({0, 0, 0.05f});
-        if (gameObject()->position().z > 20.0f) gameObject()->translate({0, 0, -20.0f});
+        if (gameObject()->position().z > 20.0f)
+            gameObject()->translate({0, 0, -20.0f});
     }
     void onTriggerEnter(eng::Collider&) override { ++enters; }
     eng::Routine burst() {
@@ -76,7 +88,8 @@ public:
 };
 
 TEST(SteadyState, AThousandBusyFramesAllocateNothingAfterWarmUp) {
-    if (!LILYHOP_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted only without AddressSanitizer";
+    if (!LILYHOP_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted only without AddressSanitizer";
     std::vector<Busy*> busy;
     auto controller = std::make_shared<eng::AnimatorController>();
     controller->addState("Swim", 0.25f, true).events.push_back({0.5f, "Step"});

@@ -14,7 +14,7 @@ namespace {
 using enginetest::Harness;
 
 class SignalSink : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "SignalSink"; }
     std::vector<std::string> fired;
     SignalSink() {
@@ -55,7 +55,8 @@ struct Cinematic {
               tl->signals.push_back({1.0, &receiver, "SkipIntro"});
               tl->signals.push_back({3.0, &receiver, "Snap"});
               tl->activations.push_back({prop, {{0.5, 1.5}}});
-              tl->transforms.push_back({camera, {{0.0, {0, 0, 0}, {0, 0, 0}}, {2.0, {0, 0, 10}, {0, 90, 0}}}});
+              tl->transforms.push_back(
+                  {camera, {{0.0, {0, 0, 0}, {0, 0, 0}}, {2.0, {0, 0, 10}, {0, 90, 0}}}});
               tl->animatorTracks.push_back({anim, {{2.5, "Snap"}}});
           }) {}
 };
@@ -154,12 +155,13 @@ TEST_P(TimelineWraps, AtTheEnd) {
     EXPECT_EQ(c.sink->count("Snap"), w.snaps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TimelineWraps,
-    ::testing::Values(WrapCase{eng::Timeline::Wrap::Hold, 300, 4.0, true, 1},
-                      WrapCase{eng::Timeline::Wrap::None, 300, 0.0, false, 1},
-                      WrapCase{eng::Timeline::Wrap::Loop, 300, 1.0, true, 1},    // 5 s into a 4 s loop
-                      WrapCase{eng::Timeline::Wrap::Loop, 540, 1.0, true, 2}));  // 9 s: twice round
+INSTANTIATE_TEST_SUITE_P(Modes, TimelineWraps,
+                         ::testing::Values(WrapCase{eng::Timeline::Wrap::Hold, 300, 4.0, true, 1},
+                                           WrapCase{eng::Timeline::Wrap::None, 300, 0.0, false, 1},
+                                           WrapCase{eng::Timeline::Wrap::Loop, 300, 1.0, true,
+                                                    1},  // 5 s into a 4 s loop
+                                           WrapCase{eng::Timeline::Wrap::Loop, 540, 1.0, true,
+                                                    2}));  // 9 s: twice round
 
 TEST(TimelineTracks, SwitchObjectsMoveTransformsAndPlayAnimatorStates) {
     Cinematic c;

@@ -37,8 +37,10 @@ TEST_P(ToggleChange, SettingFiresOnlyOnAChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ToggleChange,
-                         ::testing::Values(ToggleCase{false, true, true}, ToggleCase{true, false, true},
-                                           ToggleCase{true, true, false}, ToggleCase{false, false, false}));
+                         ::testing::Values(ToggleCase{false, true, true},
+                                           ToggleCase{true, false, true},
+                                           ToggleCase{true, true, false},
+                                           ToggleCase{false, false, false}));
 
 TEST(Toggle, AllHandlersRunInOrder) {
     eng::Toggle t;
@@ -49,8 +51,15 @@ TEST(Toggle, AllHandlersRunInOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
-enum class Block { None, GroupAlphaZero, GroupAlmostInvisible, GroupNotInteractable, NotInteractable,
-                   Inactive, OuterGroupAlphaZero };
+enum class Block {
+    None,
+    GroupAlphaZero,
+    GroupAlmostInvisible,
+    GroupNotInteractable,
+    NotInteractable,
+    Inactive,
+    OuterGroupAlphaZero
+};
 
 struct PointerCase {
     Block block;
@@ -80,16 +89,27 @@ TEST_P(PointerInput, QueuedClicksAndTogglesReachOnlyControlsThatTakeInput) {
     button->onClick.push_back([&] { ++clicks; });
     toggle->onValueChanged.push_back([&](bool) { ++changes; });
     switch (c.block) {
-        case Block::None: break;
-        case Block::GroupAlphaZero: inner->alpha = 0.0f; break;
-        case Block::GroupAlmostInvisible: inner->alpha = 0.01f; break;
-        case Block::GroupNotInteractable: inner->interactable = false; break;
+        case Block::None:
+            break;
+        case Block::GroupAlphaZero:
+            inner->alpha = 0.0f;
+            break;
+        case Block::GroupAlmostInvisible:
+            inner->alpha = 0.01f;
+            break;
+        case Block::GroupNotInteractable:
+            inner->interactable = false;
+            break;
         case Block::NotInteractable:
             button->interactable = false;
             toggle->interactable = false;
             break;
-        case Block::Inactive: panel->setActive(false); break;
-        case Block::OuterGroupAlphaZero: outer->alpha = 0.0f; break;
+        case Block::Inactive:
+            panel->setActive(false);
+            break;
+        case Block::OuterGroupAlphaZero:
+            outer->alpha = 0.0f;
+            break;
     }
     EXPECT_EQ(button->acceptsPointer(), c.accepts);
     h.engine.queueClick(*button);
@@ -107,13 +127,14 @@ TEST_P(PointerInput, QueuedClicksAndTogglesReachOnlyControlsThatTakeInput) {
     EXPECT_EQ(logs.errors(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, PointerInput,
-    ::testing::Values(PointerCase{Block::None, true}, PointerCase{Block::GroupAlphaZero, false},
-                      PointerCase{Block::GroupAlmostInvisible, true},
-                      PointerCase{Block::GroupNotInteractable, false},
-                      PointerCase{Block::NotInteractable, false}, PointerCase{Block::Inactive, false},
-                      PointerCase{Block::OuterGroupAlphaZero, false}));
+INSTANTIATE_TEST_SUITE_P(Blocks, PointerInput,
+                         ::testing::Values(PointerCase{Block::None, true},
+                                           PointerCase{Block::GroupAlphaZero, false},
+                                           PointerCase{Block::GroupAlmostInvisible, true},
+                                           PointerCase{Block::GroupNotInteractable, false},
+                                           PointerCase{Block::NotInteractable, false},
+                                           PointerCase{Block::Inactive, false},
+                                           PointerCase{Block::OuterGroupAlphaZero, false}));
 
 TEST(InterfaceEvents, AnEventQueuedByAHandlerWaitsForTheNextFrame) {
     eng::Button* a = nullptr;

@@ -25,7 +25,8 @@
 // (caches, one-time setup) that leak checkers report at exit. They are the system's, not ours;
 // the driver modules are pinned so that their frames can be named and matched here.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libGLX_mesa\nleak:libLLVM\nleak:libdbus-1\nleak:libfontconfig\nleak:libX11\n"
+    return "leak:_dri.so\nleak:libGLX_mesa\nleak:libLLVM\nleak:libdbus-1\nleak:libfontconfig\nleak:"
+           "libX11\n"
            "leak:libEGL_mesa\nleak:libgallium\n";
 }
 
@@ -39,8 +40,10 @@ void pinGraphicsModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
             std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos || name.find("mesa") != std::string::npos ||
-                name.find("libLLVM") != std::string::npos || name.find("gallium") != std::string::npos) {
+            if (name.find("_dri.so") != std::string::npos ||
+                name.find("mesa") != std::string::npos ||
+                name.find("libLLVM") != std::string::npos ||
+                name.find("gallium") != std::string::npos) {
                 dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;
@@ -59,10 +62,10 @@ eng::ModelDesc boxModel(const std::string& name) {
         glm::vec4 color;
     };
     const Face faces[] = {
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0.2f, 0.8f, 0.2f, 1}},   // top: green
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0.2f, 0.8f, 0.2f, 1}},  // top: green
         {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {0.3f, 0.3f, 0.3f, 1}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0.9f, 0.4f, 0.1f, 1}},   // right: orange
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0.9f, 0.1f, 0.2f, 1}}, // left: red
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0.9f, 0.4f, 0.1f, 1}},    // right: orange
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0.9f, 0.1f, 0.2f, 1}},  // left: red
         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0.9f, 0.9f, 0.2f, 1}},
         {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.3f, 0.9f, 1}},  // front (towards -z): blue
     };
@@ -77,7 +80,7 @@ eng::ModelDesc boxModel(const std::string& name) {
 }
 
 class Recorder : public eng::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Recorder"; }
     void onApplicationPause(bool p) override { pauses.push_back(p); }
     void onApplicationQuit() override { ++quits; }
@@ -86,11 +89,12 @@ public:
 };
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!eng::Window::displayAvailable()) {
-            GTEST_SKIP() << "no display here; these tests run under xvfb-run -a (ctest entry window.xvfb)";
+            GTEST_SKIP()
+                << "no display here; these tests run under xvfb-run -a (ctest entry window.xvfb)";
         }
         eng::modelRegistry().clear();
         box_ = eng::modelRegistry().add(boxModel("test_box"));
@@ -124,7 +128,8 @@ protected:
         return px;
     }
     void shot(const char* name) {
-        if (const char* dir = std::getenv("LILYHOP_SCREENSHOT_DIR")) window_.screenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("LILYHOP_SCREENSHOT_DIR"))
+            window_.screenshot(std::string(dir) + "/" + name + ".png");
     }
     static void addCameraAndSun(eng::Scene& s, Vec3 camPos = Vec3(0, 2.0f, -4.0f)) {
         auto& cam = s.create("Camera");
@@ -181,7 +186,8 @@ std::size_t distinctColours(const std::vector<std::uint8_t>& px) {
     std::set<std::uint32_t> seen;
     // Quantised to 4 bits a channel, so dithering and fog gradients do not count as colours.
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        seen.insert(std::uint32_t(px[i] >> 4) << 8 | std::uint32_t(px[i + 1] >> 4) << 4 | std::uint32_t(px[i + 2] >> 4));
+        seen.insert(std::uint32_t(px[i] >> 4) << 8 | std::uint32_t(px[i + 1] >> 4) << 4 |
+                    std::uint32_t(px[i + 2] >> 4));
     }
     return seen.size();
 }
@@ -199,7 +205,9 @@ TEST_F(WindowTest, ShowsABoxOverWaterAndSky) {
     // The box is in the middle of the picture: there the colour is neither sky nor water, and
     // the middle differs from the top of the screen (sky).
     auto at = [&](int x, int y) {
-        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                         static_cast<std::size_t>(x)) *
+                        4;
         return glm::ivec3(px[i], px[i + 1], px[i + 2]);
     };
     glm::ivec3 sky = at(w_ / 2, h_ - 2), middle = at(w_ / 2, h_ / 2), water = at(w_ / 2, 2);
@@ -216,13 +224,15 @@ TEST_F(WindowTest, RepeatedModelsShareOneDrawPerModelAndSkin) {
     int baseline = -1;
     for (Case c : {Case{1, 1}, Case{40, 1}, Case{40, 2}}) {
         eng::ModelDesc two = boxModel("test_box");
-        two.skinRemaps.push_back({{glm::vec4(0.2f, 0.8f, 0.2f, 1), glm::vec4(0.8f, 0.2f, 0.8f, 1)}});
+        two.skinRemaps.push_back(
+            {{glm::vec4(0.2f, 0.8f, 0.2f, 1), glm::vec4(0.8f, 0.2f, 0.8f, 1)}});
         box_ = eng::modelRegistry().add(std::move(two));
         load([this, c](eng::Scene& s) {
             addCameraAndSun(s, Vec3(0, 6, -12));
             for (int i = 0; i < c.boxes; ++i) {
                 auto& b = s.create("Box" + std::to_string(i));
-                b.setPosition(Vec3(static_cast<float>(i % 8) - 3.5f, 0.1f, static_cast<float>(i / 8) * 2.0f));
+                b.setPosition(
+                    Vec3(static_cast<float>(i % 8) - 3.5f, 0.1f, static_cast<float>(i / 8) * 2.0f));
                 auto& mr = b.add<eng::MeshRenderer>();
                 mr.model = box_;
                 mr.skin = i % c.skins;
@@ -230,8 +240,10 @@ TEST_F(WindowTest, RepeatedModelsShareOneDrawPerModelAndSkin) {
         });
         frame();
         EXPECT_EQ(window_.stats().meshInstances, c.boxes);
-        if (baseline < 0) baseline = window_.stats().drawCalls;
-        EXPECT_EQ(window_.stats().drawCalls, baseline + (c.skins - 1)) << c.boxes << " boxes in " << c.skins << " skins";
+        if (baseline < 0)
+            baseline = window_.stats().drawCalls;
+        EXPECT_EQ(window_.stats().drawCalls, baseline + (c.skins - 1))
+            << c.boxes << " boxes in " << c.skins << " skins";
     }
     shot("boxes");
 }
@@ -280,7 +292,8 @@ TEST_F(WindowTest, WhirlpoolIsDrawnAtItsCurrentRadius) {
     auto changed = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         std::size_t n = 0;
         for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
-            int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+            int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) +
+                    std::abs(a[i + 2] - b[i + 2]);
             n += d > 30 ? 1 : 0;
         }
         return n;
@@ -316,26 +329,34 @@ TEST_F(WindowTest, LabelsInBothLanguagesHaveInkInEveryGlyph) {
         auto boxes = window_.layoutText(l.text, static_cast<int>(kFont));
         ASSERT_FALSE(boxes.empty()) << l.text;
         for (const eng::GlyphBox& g : boxes) {
-            if (g.codepoint == ' ') continue;
+            if (g.codepoint == ' ')
+                continue;
             int ink = 0;
             // The label starts one pixel in from its rectangle (the atlas border).
             for (int y = static_cast<int>(l.y); y < static_cast<int>(l.y + kHeight); ++y) {
-                for (int x = static_cast<int>(kLeft) + 1 + g.x0; x < static_cast<int>(kLeft) + 1 + g.x1; ++x) {
-                    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+                for (int x = static_cast<int>(kLeft) + 1 + g.x0;
+                     x < static_cast<int>(kLeft) + 1 + g.x1; ++x) {
+                    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                                     static_cast<std::size_t>(x)) *
+                                    4;
                     ink += px[i] > 128 ? 1 : 0;
                 }
             }
-            EXPECT_GT(ink, 20) << "U+" << std::hex << g.codepoint << " of \"" << l.text << "\" drew nothing";
+            EXPECT_GT(ink, 20) << "U+" << std::hex << g.codepoint << " of \"" << l.text
+                               << "\" drew nothing";
         }
     }
 }
 
 // What share of a rectangle's pixels are bright (drawn white over the dark background).
-double inkShare(const std::vector<std::uint8_t>& px, int w, float x0, float y0, float x1, float y1) {
+double inkShare(const std::vector<std::uint8_t>& px, int w, float x0, float y0, float x1,
+                float y1) {
     int ink = 0, all = 0;
     for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
         for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
-            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                             static_cast<std::size_t>(x)) *
+                            4;
             ink += px[i + 1] > 128 ? 1 : 0;
             ++all;
         }
@@ -369,7 +390,8 @@ TEST_F(WindowTest, ImagesFillAndIconsStayInsideTheirRectangles) {
         int i = 0;
         for (const Case& c : cases) {
             auto& o = s.create(std::string("img") + std::to_string(i), &canvas);
-            place(o, 10 + kGap * static_cast<float>(i % 5), 20 + kGap * static_cast<float>(i / 5), kSize, kSize);
+            place(o, 10 + kGap * static_cast<float>(i % 5), 20 + kGap * static_cast<float>(i / 5),
+                  kSize, kSize);
             auto& img = o.add<eng::Image>();
             img.sprite = c.sprite;
             img.fillMethod = c.method;
@@ -381,10 +403,14 @@ TEST_F(WindowTest, ImagesFillAndIconsStayInsideTheirRectangles) {
     shot("images");
     int i = 0;
     for (const Case& c : cases) {
-        float x = 10 + kGap * static_cast<float>(i % 5), y = 20 + kGap * static_cast<float>(i / 5), m = kSize / 2;
-        double left = inkShare(px, w_, x, y, x + m, y + kSize), right = inkShare(px, w_, x + m, y, x + kSize, y + kSize);
-        double bottom = inkShare(px, w_, x, y, x + kSize, y + m), top = inkShare(px, w_, x, y + m, x + kSize, y + kSize);
-        std::string what = std::string(*c.sprite == 0 ? "plain" : c.sprite) + " fill " + std::to_string(c.fill);
+        float x = 10 + kGap * static_cast<float>(i % 5), y = 20 + kGap * static_cast<float>(i / 5),
+              m = kSize / 2;
+        double left = inkShare(px, w_, x, y, x + m, y + kSize),
+               right = inkShare(px, w_, x + m, y, x + kSize, y + kSize);
+        double bottom = inkShare(px, w_, x, y, x + kSize, y + m),
+               top = inkShare(px, w_, x, y + m, x + kSize, y + kSize);
+        std::string what =
+            std::string(*c.sprite == 0 ? "plain" : c.sprite) + " fill " + std::to_string(c.fill);
         EXPECT_GE(left, c.minLeft) << what;
         EXPECT_LE(left, c.maxLeft) << what;
         EXPECT_GE(right, c.minRight) << what;
@@ -492,7 +518,8 @@ TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
     click(70, 50);
     window_.pumpEvents(engine_);
     engine_.frame();
-    for (int i = 0; i < engine_.input.touchCount(); ++i) sawFinger = sawFinger || engine_.input.getTouch(i).fingerId == 0;
+    for (int i = 0; i < engine_.input.touchCount(); ++i)
+        sawFinger = sawFinger || engine_.input.getTouch(i).fingerId == 0;
     EXPECT_TRUE(sawFinger);
 }
 
@@ -546,9 +573,15 @@ TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
         load([&](eng::Scene& s) { r = &s.create("Saver").add<Recorder>(); });
         EXPECT_TRUE(window_.pumpEvents(engine_));
         switch (how) {
-            case How::Sigterm: std::raise(SIGTERM); break;
-            case How::Sigint: std::raise(SIGINT); break;
-            case How::CloseEvent: pushWindowEvent(SDL_WINDOWEVENT_CLOSE); break;
+            case How::Sigterm:
+                std::raise(SIGTERM);
+                break;
+            case How::Sigint:
+                std::raise(SIGINT);
+                break;
+            case How::CloseEvent:
+                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+                break;
             case How::QuitEvent: {
                 SDL_Event e{};
                 e.type = SDL_QUIT;

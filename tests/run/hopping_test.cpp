@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/fade_out_image.h"
-#include "run/label_number.h"
 #include "run/function_calls.h"
+#include "run/label_number.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
 #include "world/player_death.h"
@@ -11,16 +11,14 @@ namespace lily::testing {
 namespace {
 
 class Hopping : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
         app::startRun(engine());
         frames(1);
     }
-    void press(int lane) {
-        engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]);
-    }
+    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
 };
 
 TEST_F(Hopping, ASinglePressHopsAfterTheDoubleTapWindow) {
@@ -32,7 +30,8 @@ TEST_F(Hopping, ASinglePressHopsAfterTheDoubleTapWindow) {
     for (;;) {
         frames(1);
         double elapsed = engine().time.time - pressedAt;
-        if (elapsed >= 0.15 - 1e-4) break;
+        if (elapsed >= 0.15 - 1e-4)
+            break;
         ASSERT_EQ(mc->tapCount, 1) << "handled " << elapsed << " s after the press";
     }
     frames(1);
@@ -115,7 +114,8 @@ TEST_F(Hopping, ADiveSlowsNearTheWhirlpoolAndDropsItsTargetOnce) {
             slowed = true;
             EXPECT_LT(d, 1.8f + 0.2f);
         }
-        if (mc->isUnderwater) dropped = true;
+        if (mc->isUnderwater)
+            dropped = true;
     }
     ASSERT_TRUE(slowed);
     ASSERT_TRUE(dropped);
@@ -150,7 +150,8 @@ TEST_F(Hopping, CheckCrocPosReadsOnlyTheExactPadOffsets) {
 }
 
 TEST_F(Hopping, ActivateLilyTurnsASecondPadIntoALaneOffset) {
-    const std::pair<float, int> cases[] = {{0.1f, 0}, {-0.3f, -1}, {0.2f, 0}, {-0.2f, 0}, {0.21f, 1}, {0.4f, 1}};
+    const std::pair<float, int> cases[] = {{0.1f, 0},  {-0.3f, -1}, {0.2f, 0},
+                                           {-0.2f, 0}, {0.21f, 1},  {0.4f, 1}};
     for (auto [x, lane] : cases) {
         mc->fnCalls->ActivateLily(x);
         EXPECT_EQ(mc->setPosB, lane) << x;
@@ -164,13 +165,16 @@ TEST_F(Hopping, FliesAndFirefliesCountWithTheMultiplier) {
         int added;
         const char* popup;  // nullptr: hidden
     };
-    const Case cases[] = {
-        {"FireFly", 1.3f, 13, "+13"}, {"FireFly", 1.0f, 10, "+10"}, {"Fly", 1.4f, 1, nullptr}, {"Fly", 2.0f, 2, nullptr}};
+    const Case cases[] = {{"FireFly", 1.3f, 13, "+13"},
+                          {"FireFly", 1.0f, 10, "+10"},
+                          {"Fly", 1.4f, 1, nullptr},
+                          {"Fly", 2.0f, 2, nullptr}};
     for (const Case& c : cases) {
         mc->fliesMultiplier = c.multiplier;
         mc->pScr->mainFliesAmount->setText("100");
         mc->FlyCatchSetAchievement(c.fly);
-        EXPECT_EQ(mc->pScr->mainFliesAmount->text, std::to_string(100 + c.added)) << c.fly << " " << c.multiplier;
+        EXPECT_EQ(mc->pScr->mainFliesAmount->text, std::to_string(100 + c.added))
+            << c.fly << " " << c.multiplier;
         eng::Text* popup = mc->pScr->fadeOutImage->texts;
         EXPECT_EQ(popup->gameObject()->activeSelf(), c.popup != nullptr);
         if (c.popup != nullptr) {
@@ -235,7 +239,8 @@ TEST_F(Hopping, BestScoreLabelRules) {
         int score;
         const char* after;
     };
-    const Case cases[] = {{"12", 12, "12"}, {"12", 13, "13"}, {"20", 13, "20"}, {"best", 13, "0"}, {"", 5, "0"}};
+    const Case cases[] = {
+        {"12", 12, "12"}, {"12", 13, "13"}, {"20", 13, "20"}, {"best", 13, "0"}, {"", 5, "0"}};
     for (const Case& c : cases) {
         mc->highScore->setText(c.label);
         mc->scoreVal = c.score;
@@ -259,11 +264,11 @@ TEST_F(Hopping, StoreTabParticlesFollowTheTabOnlyWhileTheStoreShows) {
         bool gemsOn, fliesOn;
     };
     const Case cases[] = {
-        {1.0f, true, true, false},   // shown on the gem tab
-        {1.0f, false, false, true},  // switched to the fly tab
-        {0.03f, true, false, true},  // fading: nothing changes
-        {0.01f, true, false, true},  // hidden, but the tab differs from the last seen: kept
-        {0.01f, false, false, false}, // hidden: all off
+        {1.0f, true, true, false},     // shown on the gem tab
+        {1.0f, false, false, true},    // switched to the fly tab
+        {0.03f, true, false, true},    // fading: nothing changes
+        {0.01f, true, false, true},    // hidden, but the tab differs from the last seen: kept
+        {0.01f, false, false, false},  // hidden: all off
     };
     for (const Case& c : cases) {
         vm.storePopup->alpha = c.alpha;
@@ -287,8 +292,15 @@ TEST(LabelNumbers, OneRuleForEveryCounter) {
         const char* text;
         std::optional<std::int32_t> value;
     };
-    const Case cases[] = {{"0", 0},           {"42", 42},   {"+7", 7},        {"-3", -3},     {"", std::nullopt},
-                          {"+", std::nullopt}, {"+-1", std::nullopt}, {"12a", std::nullopt}, {" 5", std::nullopt},
+    const Case cases[] = {{"0", 0},
+                          {"42", 42},
+                          {"+7", 7},
+                          {"-3", -3},
+                          {"", std::nullopt},
+                          {"+", std::nullopt},
+                          {"+-1", std::nullopt},
+                          {"12a", std::nullopt},
+                          {" 5", std::nullopt},
                           {"2147483648", std::nullopt}};
     eng::Text label;
     for (const Case& c : cases) {

@@ -33,9 +33,13 @@ TEST_F(RunController, LaneGateAndDeathCheckThresholds) {
         // Computed as the controller computes its thresholds, so "exactly" is exact.
         float gate = frogZ() - (mc->frogCamDist + 0.4f);
         float death = frogZ() - mc->frogCamDist;
-        float z = c.behind >= 0.4f ? gate - (c.behind - 0.4f) : c.behind >= 0.0f ? death - c.behind : death + 0.01f;
-        if (c.behind == 0.4f) z = gate;
-        if (c.behind == 0.0f) z = death;
+        float z = c.behind >= 0.4f   ? gate - (c.behind - 0.4f)
+                  : c.behind >= 0.0f ? death - c.behind
+                                     : death + 0.01f;
+        if (c.behind == 0.4f)
+            z = gate;
+        if (c.behind == 0.0f)
+            z = death;
         placeCameraAt(z);
         frames(1);
         EXPECT_EQ(fgB->controlBtns[0]->interactable, c.buttonsStayInteractable);
@@ -106,8 +110,10 @@ TEST_F(RunController, InactiveVurazNeverTakesOver) {
     EXPECT_FALSE(mc->died);
     // The death camera keeps approaching and has arrived.
     EXPECT_TRUE(mc->deathCallForTests());
-    EXPECT_LT(glm::distance(mc->mainCam->position(), mc->player->getComponentInChildren<ID_2>(true)->gameObject()->position()),
-              0.1f);
+    EXPECT_LT(
+        glm::distance(mc->mainCam->position(),
+                      mc->player->getComponentInChildren<ID_2>(true)->gameObject()->position()),
+        0.1f);
 }
 
 TEST_F(RunController, NoDeathCheckDuringJetpackFlight) {
@@ -131,7 +137,8 @@ TEST_F(RunController, DeathCameraUnderwaterLeavesTheFrogAnimationAlone) {
         reset();
         settlePool();
         mc->setUnderwater = c.underwater;
-        mc->isSetUnderwater = c.underwater;  // the dive's set-up is done: only the death camera acts
+        mc->isSetUnderwater =
+            c.underwater;  // the dive's set-up is done: only the death camera acts
         mc->anim->play("Frog_Dive", 0, 0.0f);
         placeCameraAt(frogZ() - mc->frogCamDist + 0.5f);
         frames(1);
@@ -143,7 +150,8 @@ TEST_F(RunController, DeathCameraUnderwaterLeavesTheFrogAnimationAlone) {
 TEST_F(RunController, UnderwaterCrocodilesWakeOnceAfterHalfASecond) {
     auto anyActive = [&] {
         for (CrocUnderwater* c : pm->crcUndwtr) {
-            if (c->gameObject()->activeSelf()) return true;
+            if (c->gameObject()->activeSelf())
+                return true;
         }
         return false;
     };

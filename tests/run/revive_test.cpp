@@ -11,7 +11,7 @@ namespace {
 
 // A run under way whose frog has just fallen into the water, with the prompt fully shown.
 class Revive : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
@@ -30,7 +30,9 @@ protected:
         seconds(1.5);
         ASSERT_EQ(promptAlpha(), 1.0f);
     }
-    float promptAlpha() const { return pm->uiAnim->gameObject()->getComponent<eng::CanvasGroup>()->alpha; }
+    float promptAlpha() const {
+        return pm->uiAnim->gameObject()->getComponent<eng::CanvasGroup>()->alpha;
+    }
     eng::Button& button(const char* name) {
         return *scene->find(std::string("UI/DeathPrompt/") + name)->getComponent<eng::Button>();
     }
@@ -52,17 +54,19 @@ TEST_F(Revive, PricesGrowFivefoldInTheCurrencyUsedAndShortFundsPayNothing) {
     };
     // Starting at a fly price of 100 and a gem price of 5.
     const Step steps[] = {
-        {"Flies", "450", "0", true, "350", "0", 500, 5},    // pays 100, the next costs 500
-        {"Flies", "350", "0", false, "350", "0", 500, 5},   // 350 < 500: nothing happens
-        {"Gems", "350", "5", true, "350", "0", 500, 25},    // exactly the price: 0 left
+        {"Flies", "450", "0", true, "350", "0", 500, 5},   // pays 100, the next costs 500
+        {"Flies", "350", "0", false, "350", "0", 500, 5},  // 350 < 500: nothing happens
+        {"Gems", "350", "5", true, "350", "0", 500, 25},   // exactly the price: 0 left
         {"Gems", "350", "24", false, "350", "24", 500, 25},
         {"Flies", "500", "24", true, "0", "24", 2500, 25},
     };
     mc->flyMultiplier = 100;
     mc->gemMultiplier = 5;
     for (const Step& st : steps) {
-        SCOPED_TRACE(std::string(st.pay) + " with " + st.fliesBefore + " flies, " + st.gemsBefore + " gems");
-        if (!mc->died) dieAndWaitForPrompt();
+        SCOPED_TRACE(std::string(st.pay) + " with " + st.fliesBefore + " flies, " + st.gemsBefore +
+                     " gems");
+        if (!mc->died)
+            dieAndWaitForPrompt();
         flies->setText(st.fliesBefore);
         gems->setText(st.gemsBefore);
         engine().queueClick(button(std::string(st.pay) == "Flies" ? "ReviveFlies" : "ReviveGems"));
@@ -79,8 +83,9 @@ TEST_F(Revive, PricesGrowFivefoldInTheCurrencyUsedAndShortFundsPayNothing) {
             EXPECT_EQ(pm->uiAnim->currentStateName(), "UI_bounceOut");
         } else {
             // The store is asked for the page of that currency; the prompt stays.
-            eng::Toggle* page = std::string(st.pay) == "Flies" ? mc->fnCalls->varManager->flyButtonTab
-                                                               : mc->fnCalls->varManager->storeButtonTab;
+            eng::Toggle* page = std::string(st.pay) == "Flies"
+                                    ? mc->fnCalls->varManager->flyButtonTab
+                                    : mc->fnCalls->varManager->storeButtonTab;
             EXPECT_TRUE(page->isOn());
             page->setIsOnWithoutNotify(false);
             EXPECT_EQ(promptAlpha(), 1.0f);
@@ -102,10 +107,14 @@ TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice)
         EXPECT_EQ(mc->reviveforFliesButton->text, "100 个苍蝇");
         EXPECT_EQ(mc->reviveForGemsButton->text, "5 宝石");
         const char* then = lang == ScreenResolutions::kChinese ? "之后 " : "then ";
-        EXPECT_EQ(scene->find("UI/DeathPrompt/FlyLadder")->getComponent<eng::Text>()->text, std::string(then) + "500");
-        EXPECT_EQ(scene->find("UI/DeathPrompt/GemLadder")->getComponent<eng::Text>()->text, std::string(then) + "25");
-        EXPECT_EQ(scene->find("UI/DeathPrompt/Score")->getComponent<eng::Text>()->text, mc->lilyScore->text);
-        EXPECT_EQ(scene->find("UI/DeathPrompt/Best")->getComponent<eng::Text>()->text, mc->highScore->text);
+        EXPECT_EQ(scene->find("UI/DeathPrompt/FlyLadder")->getComponent<eng::Text>()->text,
+                  std::string(then) + "500");
+        EXPECT_EQ(scene->find("UI/DeathPrompt/GemLadder")->getComponent<eng::Text>()->text,
+                  std::string(then) + "25");
+        EXPECT_EQ(scene->find("UI/DeathPrompt/Score")->getComponent<eng::Text>()->text,
+                  mc->lilyScore->text);
+        EXPECT_EQ(scene->find("UI/DeathPrompt/Best")->getComponent<eng::Text>()->text,
+                  mc->highScore->text);
     }
 }
 
@@ -155,7 +164,8 @@ TEST_F(Revive, ABiteRunsTheGameAtHalfSpeedForFiveSecondsOfRealTime) {
     EXPECT_FLOAT_EQ(engine().time.timeScale, 0.5f);
     while (engine().time.unscaledTime - startReal < 5.0 - 0.05) {
         frames(1);
-        ASSERT_FLOAT_EQ(engine().time.timeScale, 0.5f) << engine().time.unscaledTime - startReal << " s";
+        ASSERT_FLOAT_EQ(engine().time.timeScale, 0.5f)
+            << engine().time.unscaledTime - startReal << " s";
     }
     frames(6);
     EXPECT_FLOAT_EQ(engine().time.timeScale, 1.0f);
@@ -168,10 +178,12 @@ TEST_F(Revive, OnAPadBlocksFarBehindAreLaidAheadInPoolOrder) {
     const float worldOrigin = pm->environment->position().z;
     for (std::size_t i : {4u, 7u, 9u}) {
         eng::Vec3 p = pm->generateItems[i]->gameObject()->localPosition();
-        pm->generateItems[i]->gameObject()->setLocalPosition({p.x, p.y, frogWorldZ - worldOrigin - 30.0f - static_cast<float>(i)});
+        pm->generateItems[i]->gameObject()->setLocalPosition(
+            {p.x, p.y, frogWorldZ - worldOrigin - 30.0f - static_cast<float>(i)});
     }
     float front = -999.0f;
-    for (Procedural_block* b : pm->generateItems) front = std::max(front, b->gameObject()->localPosition().z);
+    for (Procedural_block* b : pm->generateItems)
+        front = std::max(front, b->gameObject()->localPosition().z);
     eng::GameObject* pad = mc->currentLily;
     flies->setText("1000");
     engine().queueClick(button("ReviveFlies"));
@@ -205,7 +217,9 @@ TEST_F(Revive, NoPadCrocodileUntilTheSecondLanding) {
     ASSERT_TRUE(mc->hasRevived);
     auto anyCroc = [&] {
         for (Procedural_block* b : pm->generateItems) {
-            if (auto* id0 = b->gameObject()->getComponentInChildren<ID_0>(true); id0 != nullptr && id0->hasCroc) return true;
+            if (auto* id0 = b->gameObject()->getComponentInChildren<ID_0>(true);
+                id0 != nullptr && id0->hasCroc)
+                return true;
         }
         return mc->setCroc != nullptr;
     };
@@ -254,19 +268,23 @@ TEST_F(Revive, EveryCauseOfDeathOpensThePromptOnce) {
         app::startRun(engine());
         int bounceIns = 0;
         std::string last;
-        if (cause == Cause::Fall) mc->SetJump(0, false);
+        if (cause == Cause::Fall)
+            mc->SetJump(0, false);
         for (int i = 0; i < 60 * 40 && promptAlpha() < 1.0f; ++i) {
             frames(1);
             const std::string& st = pm->uiAnim->currentStateName();
-            if (st == "UI_bounceIn" && last != "UI_bounceIn") ++bounceIns;
+            if (st == "UI_bounceIn" && last != "UI_bounceIn")
+                ++bounceIns;
             last = st;
             // Asked again and again while it opens: still one prompt.
-            if (mc->died) mc->PromptUsr();
+            if (mc->died)
+                mc->PromptUsr();
         }
         seconds(1.0);
         EXPECT_EQ(bounceIns, 1);
         EXPECT_EQ(promptAlpha(), 1.0f);
-        for (const char* b : {"ReviveFlies", "ReviveGems", "Restart", "Home"}) EXPECT_TRUE(button(b).acceptsPointer()) << b;
+        for (const char* b : {"ReviveFlies", "ReviveGems", "Restart", "Home"})
+            EXPECT_TRUE(button(b).acceptsPointer()) << b;
         EXPECT_FALSE(button("ReviveVideo").acceptsPointer());
     }
 }

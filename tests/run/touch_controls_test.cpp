@@ -8,7 +8,7 @@ namespace {
 // Two-finger steering underwater: the left half drags forward and sideways, the right half up
 // and down. Screen 1280 x 720, so the halves meet at x 640.
 class SwimSteering : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
@@ -17,7 +17,9 @@ protected:
         mc->frogCamDist = -1e6f;
         frames(1);
     }
-    void touch(int id, float x, float y, eng::TouchPhase ph) { engine().input.queueTouch(id, {x, y}, ph); }
+    void touch(int id, float x, float y, eng::TouchPhase ph) {
+        engine().input.queueTouch(id, {x, y}, ph);
+    }
     eng::Vec3 target() const { return mc->movePt->localPosition(); }
     float hUnit() const { return 720.0f / mc->frogSwimAccuracy; }
 };
@@ -37,7 +39,8 @@ TEST_F(SwimSteering, LeftFingerDragsGiveForwardOnlyUpwards) {
         frames(1);
         eng::Vec3 before = target();
         touch(0, 300 + c.dx, 200 + c.dy, eng::TouchPhase::Moved);
-        touch(1, 900, 300, eng::TouchPhase::Moved);  // a tracked right finger lets the target advance
+        touch(1, 900, 300,
+              eng::TouchPhase::Moved);  // a tracked right finger lets the target advance
         frames(1);
         float k = mc->swimSpeed * static_cast<float>(mc->underwaterSpeed);
         float fwd = target().z - before.z;

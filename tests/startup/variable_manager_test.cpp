@@ -11,7 +11,7 @@ namespace lily::testing {
 namespace {
 
 class LanguageTexts : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         vm = scene->findObjectOfType<Variable_Manager>(true);
@@ -53,7 +53,8 @@ TEST_F(LanguageTexts, SetLangStringsSwitchesNamesDescriptionsAndMessages) {
         bool chinese;  // what the texts read afterwards
     };
     // 3 and 0 are not languages: each leaves the texts as the step before left them.
-    const Step steps[] = {{2, true}, {3, true}, {1, false}, {3, false}, {0, false}, {2, true}, {-1, true}};
+    const Step steps[] = {{2, true},  {3, true}, {1, false}, {3, false},
+                          {0, false}, {2, true}, {-1, true}};
     for (const Step& s : steps) {
         vm->SetLangStrings(s.num);
         SCOPED_TRACE(s.num);
@@ -94,7 +95,8 @@ TEST_F(LanguageTexts, PricesOfEachTableAreDistinctWhereTheyAreSold) {
     ASSERT_EQ(vm->frogTextureCost.size(), 12u);
     auto checkSold = [](const std::vector<std::int32_t>& v, auto isSold) {
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!isSold(i)) continue;
+            if (!isSold(i))
+                continue;
             EXPECT_GT(v[i], 0) << i;
             for (std::size_t j = 0; j < i; ++j) EXPECT_NE(v[i], v[j]) << i << " and " << j;
         }
@@ -106,9 +108,10 @@ TEST_F(LanguageTexts, PricesOfEachTableAreDistinctWhereTheyAreSold) {
 
 // Sets or clears environment variables for the life of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+        if (const char* old = std::getenv(name))
+            old_ = old;
         if (value) {
             setenv(name, value->c_str(), 1);
         } else {
@@ -125,7 +128,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -143,7 +146,7 @@ TEST(StartupLanguage, CommandLineElseTheSystemLocale) {
         {std::nullopt, std::nullopt, "C", 1},
         {"zh_CN.UTF-8", std::nullopt, "en_GB.UTF-8", 2},  // LC_ALL wins
         {"C.UTF-8", std::nullopt, "zh_CN.UTF-8", 1},
-        {"", std::nullopt, "zh_HK", 2},                    // an empty variable counts as unset
+        {"", std::nullopt, "zh_HK", 2},  // an empty variable counts as unset
         {std::nullopt, "zh_SG", "en_US", 2},
         {std::nullopt, std::nullopt, "z", 1},
     };

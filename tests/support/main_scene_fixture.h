@@ -23,7 +23,7 @@
 namespace lily::testing {
 
 class MainSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(); }
     // A fresh engine with a freshly built scene (table-driven tests call it once per case).
     void reset() {

@@ -14,7 +14,9 @@ namespace {
 
 using Collectibles = MainSceneTest;
 
-Fly_control* flyOf(Procedural_block* b) { return b->fly->getComponent<Fly_control>(); }
+Fly_control* flyOf(Procedural_block* b) {
+    return b->fly->getComponent<Fly_control>();
+}
 
 TEST_F(Collectibles, FlyFlipbookAlternatesFromHalfOnTheFirstStep) {
     // A fresh scene: the flies were activated when it was built and have not stepped yet.
@@ -157,7 +159,7 @@ TEST_F(Collectibles, SwarmCountsAFlyPerParticleThatHitsTheFrog) {
 }
 
 class GemEffect : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
@@ -202,7 +204,8 @@ TEST_F(GemEffect, CollectEffectRunsToItsEndWithOneSoundAndResetsTheSpeed) {
     int guard = 0;
     while (gem->activeSelf() && guard++ < 120) {
         frames(1);
-        if (ri->rotateSpeed > last) ++spinUps;
+        if (ri->rotateSpeed > last)
+            ++spinUps;
         last = ri->rotateSpeed;
     }
     EXPECT_FALSE(gem->activeSelf());

@@ -9,7 +9,7 @@ namespace lily::testing {
 namespace {
 
 class UnderwaterCrocs : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         seconds(1.0);  // the pool's wake-up at start has passed
@@ -182,7 +182,8 @@ TEST_F(UnderwaterMode, OnlyNearBlocksAnimateAndInactiveHoldersKeepTheirState) {
     EXPECT_EQ(hidden->arrayStatus, hiddenBefore);
     for (ArrayHolder* h : farBlock->landSegments) EXPECT_FALSE(h->arrayStatus);
     // Exactly loadAnimDistance away counts as far.
-    mc->loadAnimDistance = glm::distance(farBlock->gameObject()->position(), mc->player->position());
+    mc->loadAnimDistance =
+        glm::distance(farBlock->gameObject()->position(), mc->player->position());
     seconds(0.3);
     for (ArrayHolder* h : farBlock->landSegments) EXPECT_FALSE(h->arrayStatus);
     // Back above water every holder is switched off.

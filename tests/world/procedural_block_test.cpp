@@ -13,7 +13,7 @@ namespace {
 
 // One block of the pool, re-laid by hand once the pool has started.
 class BlockTest : public MainSceneTest {
-protected:
+  protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         settlePool();
@@ -31,7 +31,8 @@ protected:
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (v[i]->gameObject()->activeSelf()) {
                 ++n;
-                if (which != nullptr) *which = static_cast<int>(i);
+                if (which != nullptr)
+                    *which = static_cast<int>(i);
             }
         }
         return n;
@@ -112,7 +113,8 @@ TEST_F(BlockTest, UnderwaterGemHolderMovesToAnAnchor) {
         eng::Vec3 p = deep->gameObject()->position();
         int hit = -1;
         for (std::size_t i = 0; i < deep->pointPos.size(); ++i) {
-            if (eng::approxEqual(p, deep->pointPos[i]->position())) hit = static_cast<int>(i);
+            if (eng::approxEqual(p, deep->pointPos[i]->position()))
+                hit = static_cast<int>(i);
         }
         ASSERT_GE(hit, 0) << "the holder stands on one of its anchors";
         seen.insert(hit);
@@ -126,9 +128,14 @@ TEST_F(BlockTest, FlyGroupsOnlyFromScoreTwoAndOnlyAboveWater) {
         bool underwater;
         int minShown, maxShown;  // of 200 passes; 39 % is 78
     };
-    const Case cases[] = {{0, false, 0, 0}, {1, false, 0, 0}, {2, false, 55, 105}, {40, false, 55, 105}, {40, true, 0, 0}};
+    const Case cases[] = {{0, false, 0, 0},
+                          {1, false, 0, 0},
+                          {2, false, 55, 105},
+                          {40, false, 55, 105},
+                          {40, true, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "score " << c.score << (c.underwater ? " underwater" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "score " << c.score << (c.underwater ? " underwater" : ""));
         mc->scoreVal = c.score;
         mc->setUnderwater = c.underwater;
         mc->spawnCrocUnderwaterChance = 1000;
@@ -195,9 +202,11 @@ TEST_F(BlockTest, PadsLaidInLanesAtTheirDepth) {
         bool setUnderwater;
         float depth;
     };
-    const Case cases[] = {{true, false, -0.5f}, {true, true, 0.0f}, {false, false, 0.0f}, {false, true, 0.0f}};
+    const Case cases[] = {
+        {true, false, -0.5f}, {true, true, 0.0f}, {false, false, 0.0f}, {false, true, 0.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "generateLilly " << c.generateLilly << " underwater " << c.setUnderwater);
+        SCOPED_TRACE(::testing::Message()
+                     << "generateLilly " << c.generateLilly << " underwater " << c.setUnderwater);
         blk->generateLilly = c.generateLilly;
         mc->setUnderwater = c.setUnderwater;
         mc->spawnCrocUnderwaterChance = 1000;
@@ -279,7 +288,8 @@ TEST_F(BlockTest, BubbleWallsOnlyUnderwaterWithTheirPopupScheduledOncePerBlock) 
     auto nextWall = [&] {
         for (int guard = 0; guard < 100; ++guard) {
             blk->SetLilyPositions();
-            if (blk->bubbleWall->activeSelf()) return true;
+            if (blk->bubbleWall->activeSelf())
+                return true;
         }
         return false;
     };
@@ -304,13 +314,36 @@ TEST_F(BlockTest, UnderwaterCrocodileSlots) {
         std::vector<bool> after;         // slots after one re-lay
     };
     const std::vector<Case> cases = {
-        {"chance 99: never", 99, {10, 10, 10, 10}, {false, false, false, false}, {false, false, false, false}},
-        {"first free slot ahead", -1, {10, 10, 10, 10}, {false, false, false, false}, {true, false, false, false}},
-        {"skips used slots", -1, {10, 10, 10, 10}, {true, true, false, false}, {true, true, true, false}},
-        {"exactly 3 ahead is not enough", -1, {3, 3.01f, 10, 10}, {false, false, false, false},
+        {"chance 99: never",
+         99,
+         {10, 10, 10, 10},
+         {false, false, false, false},
+         {false, false, false, false}},
+        {"first free slot ahead",
+         -1,
+         {10, 10, 10, 10},
+         {false, false, false, false},
+         {true, false, false, false}},
+        {"skips used slots",
+         -1,
+         {10, 10, 10, 10},
+         {true, true, false, false},
+         {true, true, true, false}},
+        {"exactly 3 ahead is not enough",
+         -1,
+         {3, 3.01f, 10, 10},
+         {false, false, false, false},
          {false, true, false, false}},
-        {"none far enough ahead", -1, {3, 1, -5, 2}, {false, false, false, false}, {false, false, false, false}},
-        {"every slot in use", -1, {10, 10, 10, 10}, {true, true, true, true}, {true, true, true, true}},
+        {"none far enough ahead",
+         -1,
+         {3, 1, -5, 2},
+         {false, false, false, false},
+         {false, false, false, false}},
+        {"every slot in use",
+         -1,
+         {10, 10, 10, 10},
+         {true, true, true, true},
+         {true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,7 +392,8 @@ TEST_F(BlockTest, CrocHolderSitsAtPadAFacingPadB) {
             EXPECT_NEAR(at.x, pad.x, 1e-4f);
             EXPECT_NEAR(at.z, pad.z, 1e-4f);
             // Pad B: lane b, one row (2.5 units) ahead.
-            eng::Vec3 toB = eng::Vec3(pad.x + 1.2f * static_cast<float>(b - a), at.y, pad.z + 2.5f) - at;
+            eng::Vec3 toB =
+                eng::Vec3(pad.x + 1.2f * static_cast<float>(b - a), at.y, pad.z + 2.5f) - at;
             eng::Vec3 f = holder->forward();
             EXPECT_NEAR(glm::dot(glm::normalize(toB), glm::normalize(f)), 1.0f, 1e-4f);
         }
@@ -369,7 +403,8 @@ TEST_F(BlockTest, CrocHolderSitsAtPadAFacingPadB) {
     mc->posB = -1;
     blk->CrocPositions();
     EXPECT_EQ(holder->localPosition(), blk->crocHolderPositions[6]);
-    EXPECT_NEAR(holder->localEulerAngles().y, std::fmod(blk->crocHolderRotations[6].y + 360.0f, 360.0f), 1e-3f);
+    EXPECT_NEAR(holder->localEulerAngles().y,
+                std::fmod(blk->crocHolderRotations[6].y + 360.0f, 360.0f), 1e-3f);
     // Lanes outside -1..1 change nothing.
     eng::Vec3 before = holder->localPosition();
     for (auto [a, b] : {std::pair{2, 0}, std::pair{0, -2}, std::pair{-9, -9}}) {
@@ -413,7 +448,8 @@ TEST_F(BlockTest, CrocSoundsStopThenSnapOrPickOneOfThreeGrumbles) {
         blk->PlayBabyCrocSound(src);
         grumbles.insert(src->lastOneShot());
     }
-    EXPECT_EQ(grumbles, (std::set<const eng::AudioClip*>{mc->clips[17], mc->clips[18], mc->clips[19]}));
+    EXPECT_EQ(grumbles,
+              (std::set<const eng::AudioClip*>{mc->clips[17], mc->clips[18], mc->clips[19]}));
     blk->PlayCrocSound(nullptr);  // nothing to play on: nothing happens
     blk->PlayBabyCrocSound(nullptr);
 }
@@ -454,7 +490,8 @@ TEST_F(BlockTest, ScenerySetsShowSizeAndTurnTheirItems) {
             yawBefore.push_back(o->localEulerAngles().y);
         }
         std::vector<float> treeYawBefore;
-        for (eng::GameObject* o : blk->largeTreeItemsLeft) treeYawBefore.push_back(o->localEulerAngles().y);
+        for (eng::GameObject* o : blk->largeTreeItemsLeft)
+            treeYawBefore.push_back(o->localEulerAngles().y);
         blk->SetLilyPositions();
         for (std::size_t i = 0; i < blk->largeTreeItemsLeft.size(); ++i) {
             eng::GameObject* o = blk->largeTreeItemsLeft[i];
@@ -514,8 +551,9 @@ TEST_F(BlockTest, FieldsReachTheDriverByTheirNames) {
     EXPECT_EQ(cx->set(6, "0.5"), "");
     EXPECT_FLOAT_EQ(blk->crocHolderPositions[6].x, 0.5f);
     EXPECT_NE(cx->set(6, "lots"), "");
-    for (const char* name : {"landSegments", "groupsUnderwater", "gemItems", "gemItemsUnderwater", "bubbleWallTrigger",
-                             "lilyItem_1", "crSpwn", "crocSpawn", "whirlpoolLilies", "wtrItmMedRotVar", "relays"}) {
+    for (const char* name :
+         {"landSegments", "groupsUnderwater", "gemItems", "gemItemsUnderwater", "bubbleWallTrigger",
+          "lilyItem_1", "crSpwn", "crocSpawn", "whirlpoolLilies", "wtrItmMedRotVar", "relays"}) {
         EXPECT_NE(t.find(name), nullptr) << name;
     }
 }

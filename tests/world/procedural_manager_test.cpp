@@ -18,7 +18,8 @@ TEST_F(RiverScroller, PoolRestartsOneBlockPerStepAndKeepsBlockZeroAsLaid) {
     for (int step = 0; step < kBlockCount; ++step) {
         frames(1);
         for (int j = 0; j < kBlockCount; ++j) {
-            EXPECT_EQ(pm->generateItems[j]->gameObject()->activeSelf(), j <= step) << "step " << step << " block " << j;
+            EXPECT_EQ(pm->generateItems[j]->gameObject()->activeSelf(), j <= step)
+                << "step " << step << " block " << j;
         }
     }
     EXPECT_EQ(pm->generateItems[0]->relays, 0);
@@ -57,7 +58,8 @@ TEST_F(RiverScroller, SetSpeedToSlowsDownOnlyWhenBelowTheSpeed) {
         pm->SetSpeedTo(c.target);
         EXPECT_FLOAT_EQ(pm->speedUpTo, c.target);
         EXPECT_EQ(pm->isRoutineRunning("SlowDown"), c.target < 3.0f);
-        if (!c.slows) continue;
+        if (!c.slows)
+            continue;
         frames(1);
         EXPECT_NEAR(pm->speed, 3.0f - 0.8f / 60.0f, 1e-5f);
         seconds(2.5);  // 2 units at 0.8 per second
@@ -81,7 +83,8 @@ TEST_F(RiverScroller, RecycledBlocksJoinTheFrontFiveUnitsApartInOrder) {
         frames(1);
         for (int j = 0; j < kBlockCount; ++j) {
             Procedural_block* b = pm->generateItems[j];
-            if (b->relays > relaysAtStart[j] && std::find(order.begin(), order.end(), j) == order.end()) {
+            if (b->relays > relaysAtStart[j] &&
+                std::find(order.begin(), order.end(), j) == order.end()) {
                 order.push_back(j);
                 seen.push_back(b->gameObject()->localPosition().z);
                 EXPECT_TRUE(b->generateLilly);

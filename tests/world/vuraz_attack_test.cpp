@@ -59,7 +59,8 @@ TEST_F(ChasingCrocodile, BiteSoundFollowsTheSourceName) {
         const char* name;
         int slot;
     };
-    const Case cases[] = {{"Vuraz_intro", 7}, {"Vuraz_intro2", 16}, {"BabyCroc", 15}, {"Vuraz", 16}};
+    const Case cases[] = {
+        {"Vuraz_intro", 7}, {"Vuraz_intro2", 16}, {"BabyCroc", 15}, {"Vuraz", 16}};
     for (const Case& c : cases) {
         eng::GameObject& o = scene->create(c.name);
         auto& src = o.add<eng::AudioSource>();

@@ -32,7 +32,9 @@ bool AudioMixer::open() {
     want.callback = &AudioMixer::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
         LOG_INFO("sound: no audio device (%s); the game runs silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -46,7 +48,8 @@ bool AudioMixer::open() {
 }
 
 void AudioMixer::close() {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -55,12 +58,14 @@ void AudioMixer::close() {
 
 AudioMixer::Voice* AudioMixer::find(const AudioSource* s, int slot) {
     for (Voice& v : voices_) {
-        if (v.used && v.source == s && v.slot == slot) return &v;
+        if (v.used && v.source == s && v.slot == slot)
+            return &v;
     }
     return nullptr;
 }
 
-AudioMixer::Voice* AudioMixer::start(const AudioSource* s, int slot, const AudioClip* clip, float time) {
+AudioMixer::Voice* AudioMixer::start(const AudioSource* s, int slot, const AudioClip* clip,
+                                     float time) {
     Voice* v = find(s, slot);
     if (v == nullptr) {
         for (Voice& f : voices_) {
@@ -70,7 +75,8 @@ AudioMixer::Voice* AudioMixer::start(const AudioSource* s, int slot, const Audio
             }
         }
     }
-    if (v == nullptr) return nullptr;  // every voice busy: this sound is dropped
+    if (v == nullptr)
+        return nullptr;  // every voice busy: this sound is dropped
     *v = Voice{};
     v->source = s;
     v->slot = slot;
@@ -84,7 +90,8 @@ AudioMixer::Voice* AudioMixer::start(const AudioSource* s, int slot, const Audio
 }
 
 void AudioMixer::sync(Scene& scene) {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     SDL_LockAudioDevice(device_);
     if (&scene != scene_) {
         // Another scene: its sources are other objects, whatever their addresses.
@@ -113,7 +120,8 @@ void AudioMixer::sync(Scene& scene) {
         const auto& shots = s->voices();
         for (std::size_t i = 0; i < shots.size(); ++i) {
             const AudioSource::Voice& sv = shots[i];
-            if (!on || sv.clip == nullptr || sv.clip->samples.empty()) continue;
+            if (!on || sv.clip == nullptr || sv.clip->samples.empty())
+                continue;
             int slot = static_cast<int>(i);
             Voice* v = find(s, slot);
             if (v == nullptr || v->samples != sv.clip->samples.data() || sv.time < v->lastTime) {
@@ -130,23 +138,28 @@ void AudioMixer::sync(Scene& scene) {
     }
     // Sources that stopped, were disabled or went inactive fall silent now.
     for (Voice& v : voices_) {
-        if (v.used && !v.seen) v = Voice{};
+        if (v.used && !v.seen)
+            v = Voice{};
     }
     SDL_UnlockAudioDevice(device_);
 }
 
 int AudioMixer::activeVoices() const {
     int n = 0;
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_LockAudioDevice(device_);
     for (const Voice& v : voices_) n += v.sounding ? 1 : 0;
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_UnlockAudioDevice(device_);
     return n;
 }
 
 std::uint64_t AudioMixer::mixedFrames() const {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_LockAudioDevice(device_);
     std::uint64_t m = mixed_;
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0)
+        SDL_UnlockAudioDevice(device_);
     return m;
 }
 
@@ -159,7 +172,8 @@ void AudioMixer::callback(void* self, Uint8* stream, int len) {
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + frames * channels_, 0.0f);
     for (Voice& v : voices_) {
-        if (!v.sounding || v.count == 0) continue;
+        if (!v.sounding || v.count == 0)
+            continue;
         double step = static_cast<double>(v.rate) / rate_ * std::max(0.01f, v.pitch);
         float gain = v.volume * kMasterGain;
         for (int f = 0; f < frames; ++f) {

@@ -19,8 +19,8 @@ struct AudioClip;
 namespace eng::gfx {
 
 class AudioMixer {
-public:
-    bool open();   // false (and silent) when there is no device
+  public:
+    bool open();  // false (and silent) when there is no device
     void close();
     bool isOpen() const { return device_ != 0; }
     // Main thread, once a frame.
@@ -29,7 +29,7 @@ public:
     int activeVoices() const;
     std::uint64_t mixedFrames() const;
 
-private:
+  private:
     static constexpr std::size_t kMaxVoices = 192;
     struct Voice {
         const AudioSource* source = nullptr;  // identity only; never dereferenced by the mixer

@@ -6,17 +6,21 @@
 
 namespace eng::gfx {
 
-void GlState::reset() { *this = GlState{}; }
+void GlState::reset() {
+    *this = GlState{};
+}
 
 void GlState::useProgram(GLuint p) {
-    if (p == program_) return;
+    if (p == program_)
+        return;
     program_ = p;
     ++stateChanges;
     glUseProgram(p);
 }
 
 void GlState::bindVertexArray(GLuint v) {
-    if (v == vao_) return;
+    if (v == vao_)
+        return;
     vao_ = v;
     ++stateChanges;
     glBindVertexArray(v);
@@ -24,8 +28,10 @@ void GlState::bindVertexArray(GLuint v) {
 
 void GlState::bindTexture(GLenum unit, GLenum target, GLuint t) {
     int i = static_cast<int>(unit - GL_TEXTURE0);
-    if (i < 0 || i >= kUnits) return;
-    if (textures_[i] == t) return;
+    if (i < 0 || i >= kUnits)
+        return;
+    if (textures_[i] == t)
+        return;
     textures_[i] = t;
     ++stateChanges;
     if (activeUnit_ != unit) {
@@ -41,7 +47,8 @@ void GlState::forgetTextures() {
 }
 
 void GlState::setBlend(bool on) {
-    if (blend_ == int(on)) return;
+    if (blend_ == int(on))
+        return;
     blend_ = int(on);
     ++stateChanges;
     if (on) {
@@ -52,7 +59,8 @@ void GlState::setBlend(bool on) {
 }
 
 void GlState::setDepthTest(bool on) {
-    if (depthTest_ == int(on)) return;
+    if (depthTest_ == int(on))
+        return;
     depthTest_ = int(on);
     ++stateChanges;
     if (on) {
@@ -63,7 +71,8 @@ void GlState::setDepthTest(bool on) {
 }
 
 void GlState::setDepthWrite(bool on) {
-    if (depthWrite_ == int(on)) return;
+    if (depthWrite_ == int(on))
+        return;
     depthWrite_ = int(on);
     ++stateChanges;
     glDepthMask(on ? GL_TRUE : GL_FALSE);
@@ -94,8 +103,10 @@ GLuint buildProgram(std::string_view name, const char* vs, const char* fs) {
     GLuint v = compile(name, GL_VERTEX_SHADER, vs);
     GLuint f = compile(name, GL_FRAGMENT_SHADER, fs);
     if (v == 0 || f == 0) {
-        if (v != 0) glDeleteShader(v);
-        if (f != 0) glDeleteShader(f);
+        if (v != 0)
+            glDeleteShader(v);
+        if (f != 0)
+            glDeleteShader(f);
         return 0;
     }
     GLuint p = glCreateProgram();

@@ -9,7 +9,7 @@
 namespace eng::gfx {
 
 class GlState {
-public:
+  public:
     void reset();  // forget the cached state (after a context change)
     void beginFrame() {
         drawCalls = 0;
@@ -37,7 +37,7 @@ public:
     int drawCalls = 0;
     int stateChanges = 0;
 
-private:
+  private:
     static constexpr int kUnits = 4;
     GLuint program_ = 0;
     GLuint vao_ = 0;

@@ -46,29 +46,29 @@ struct FrameUniforms {
     glm::vec4 camUp;
 };
 
-#define FRAME_BLOCK                                                                        \
-    "layout(std140) uniform Frame {\n"                                                     \
+#define FRAME_BLOCK                                                                          \
+    "layout(std140) uniform Frame {\n"                                                       \
     "  mat4 uViewProj; mat4 uInvViewProj; vec4 uCamPos; vec4 uLightDir; vec4 uLightColor;\n" \
-    "  vec4 uFogColor; vec4 uTint; vec4 uPost; vec4 uSkyTop; vec4 uSkyHorizon;\n"          \
-    "  vec4 uCamRight; vec4 uCamUp;\n"                                                     \
+    "  vec4 uFogColor; vec4 uTint; vec4 uPost; vec4 uSkyTop; vec4 uSkyHorizon;\n"            \
+    "  vec4 uCamRight; vec4 uCamUp;\n"                                                       \
     "};\n"
 
-#define LOOK_FUNCTIONS_FOG                                                                 \
-    "vec3 fogged(vec3 c, float dist) {\n"                                                  \
-    "  float k = uFogColor.w * dist;\n"                                                    \
-    "  float f = 1.0 - exp(-k * k);\n"                              \
-    "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n"                                \
+#define LOOK_FUNCTIONS_FOG                                  \
+    "vec3 fogged(vec3 c, float dist) {\n"                   \
+    "  float k = uFogColor.w * dist;\n"                     \
+    "  float f = 1.0 - exp(-k * k);\n"                      \
+    "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n" \
     "}\n"
 
-#define LOOK_FUNCTIONS                                                                     \
-    LOOK_FUNCTIONS_FOG                                                                     \
-    "vec3 look(vec3 c) {\n"                                                                \
-    "  c *= uTint.rgb;\n"                                                                  \
-    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"                                     \
-    "  c = mix(vec3(l), c, uTint.w);\n"                                                    \
-    "  vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"                                      \
-    "  c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n"                         \
-    "  return clamp(c, 0.0, 1.0);\n"                                                       \
+#define LOOK_FUNCTIONS                                             \
+    LOOK_FUNCTIONS_FOG                                             \
+    "vec3 look(vec3 c) {\n"                                        \
+    "  c *= uTint.rgb;\n"                                          \
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"             \
+    "  c = mix(vec3(l), c, uTint.w);\n"                            \
+    "  vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
+    "  c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
+    "  return clamp(c, 0.0, 1.0);\n"                               \
     "}\n"
 
 // Flat shading: every vertex of a face has the face's normal, so lighting each vertex is exact,
@@ -232,13 +232,18 @@ struct PackedVertex {
 };
 static_assert(sizeof(PackedVertex) == 32);
 
-std::uint8_t unorm8(float v) { return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t unorm8(float v) {
+    return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-const void* offsetOf(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offsetOf(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void bindFrameBlock(GLuint program) {
     GLuint index = glGetUniformBlockIndex(program, "Frame");
-    if (index != GL_INVALID_INDEX) glUniformBlockBinding(program, index, 0);
+    if (index != GL_INVALID_INDEX)
+        glUniformBlockBinding(program, index, 0);
 }
 
 // The six planes of the view frustum, for sphere tests (normal . p + d >= -r is inside).
@@ -268,7 +273,8 @@ bool SceneRenderer::init() {
     skyProgram_ = buildProgram("sky", kSkyVs, kSkyFs);
     waterProgram_ = buildProgram("water", kWaterVs, kWaterFs);
     particleProgram_ = buildProgram("particles", kParticleVs, kParticleFs);
-    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || particleProgram_ == 0) return false;
+    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || particleProgram_ == 0)
+        return false;
     for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) bindFrameBlock(p);
 
     glUseProgram(meshProgram_);
@@ -292,13 +298,17 @@ bool SceneRenderer::init() {
     glBindVertexArray(meshVao_);
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), offsetOf(offsetof(PackedVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          offsetOf(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), offsetOf(offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          offsetOf(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex), offsetOf(offsetof(PackedVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
+                          offsetOf(offsetof(PackedVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), offsetOf(offsetof(PackedVertex, part)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          offsetOf(offsetof(PackedVertex, part)));
 
     glGenBuffers(1, &instanceBuffer_);
     glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
@@ -335,7 +345,8 @@ bool SceneRenderer::init() {
 
 void SceneRenderer::shutdown() {
     for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) {
-        if (p != 0) glDeleteProgram(p);
+        if (p != 0)
+            glDeleteProgram(p);
     }
     GLuint buffers[] = {meshVbo_, instanceBuffer_, particleVbo_, frameUbo_};
     glDeleteBuffers(4, buffers);
@@ -347,7 +358,8 @@ void SceneRenderer::shutdown() {
 
 void SceneRenderer::syncModels() {
     const ModelRegistry& reg = modelRegistry();
-    if (reg.generation() == registryGeneration_) return;
+    if (reg.generation() == registryGeneration_)
+        return;
     registryGeneration_ = reg.generation();
     // Every model and skin goes into one buffer, so the whole scene draws from one vertex array.
     std::vector<PackedVertex> all;
@@ -362,7 +374,8 @@ void SceneRenderer::syncModels() {
         g.skins = static_cast<int>(m.skins.size());
         g.parts = static_cast<int>(m.parts.size());
         g.centre = (m.boundsMin + m.boundsMax) * 0.5f;
-        g.radius = glm::length(m.boundsMax - m.boundsMin) * 0.5f * (m.pose ? kPosedBoundsScale : 1.0f);
+        g.radius =
+            glm::length(m.boundsMax - m.boundsMin) * 0.5f * (m.pose ? kPosedBoundsScale : 1.0f);
         largestParts = std::max(largestParts, m.parts.size());
         for (const auto& colors : m.skins) {
             std::size_t k = 0;
@@ -403,14 +416,18 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
     const ModelRegistry& reg = modelRegistry();
     for (const auto& owned : scene.allComponents()) {
         Component* c = owned.get();
-        if (!isA<MeshRenderer>(c)) continue;
+        if (!isA<MeshRenderer>(c))
+            continue;
         auto* mr = static_cast<MeshRenderer*>(c);
-        if (!mr->visible || mr->model < 0 || mr->model >= reg.count()) continue;
+        if (!mr->visible || mr->model < 0 || mr->model >= reg.count())
+            continue;
         const GpuModel& g = gpuModels_[static_cast<std::size_t>(mr->model)];
-        if (g.vertexCount == 0 || !mr->gameObject()->activeInHierarchy()) continue;
+        if (g.vertexCount == 0 || !mr->gameObject()->activeInHierarchy())
+            continue;
         Mat4 world = mr->gameObject()->localToWorld();
         Vec3 centre = Vec3(world * glm::vec4(g.centre, 1.0f));
-        float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+        float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                                glm::length(Vec3(world[2]))});
         float radius = g.radius * scale;
         bool inside = true;
         for (const glm::vec4& p : planes) {
@@ -419,10 +436,12 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
                 break;
             }
         }
-        if (!inside) continue;
+        if (!inside)
+            continue;
         int skin = (mr->skin >= 0 && mr->skin < g.skins) ? mr->skin : 0;
         bool transparent = mr->tint.w < 0.999f;
-        std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
+        std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(mr->model) << 8) |
+                            std::uint64_t(skin);
         float dist = glm::dot(Vec3(world[3]) - camPos, camForward);
         instances_.push_back({key, dist, mr, mr->gameObject()->getComponent<Animator>(), world});
     }
@@ -443,9 +462,10 @@ void SceneRenderer::writeInstances() {
         int stride = 1 + parts * 4;
         bool transparent = (in.key >> 40) != 0;
         int skin = static_cast<int>(in.key & 0xff);
-        if (groups_.empty() || groups_.back().model != in.renderer->model || groups_.back().skin != skin ||
-            groups_.back().transparent != transparent) {
-            groups_.push_back({in.renderer->model, skin, transparent, static_cast<int>(texels_.size()), stride, 0});
+        if (groups_.empty() || groups_.back().model != in.renderer->model ||
+            groups_.back().skin != skin || groups_.back().transparent != transparent) {
+            groups_.push_back({in.renderer->model, skin, transparent,
+                               static_cast<int>(texels_.size()), stride, 0});
         }
         groups_.back().count += 1;
 
@@ -459,7 +479,8 @@ void SceneRenderer::writeInstances() {
         texels_.push_back(in.renderer->tint);
         for (int p = 0; p < parts; ++p) {
             int parent = m.parts[static_cast<std::size_t>(p)].parent;
-            Mat4 modelM = parent >= 0 ? partModel_[static_cast<std::size_t>(parent)] * local[static_cast<std::size_t>(p)]
+            Mat4 modelM = parent >= 0 ? partModel_[static_cast<std::size_t>(parent)] *
+                                            local[static_cast<std::size_t>(p)]
                                       : local[static_cast<std::size_t>(p)];
             partModel_[static_cast<std::size_t>(p)] = modelM;
             Mat4 full = in.world * modelM;
@@ -470,12 +491,15 @@ void SceneRenderer::writeInstances() {
     glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
     if (bytes > instanceCapacity_) {
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     } else {
         // Orphan last frame's copy so the driver need not wait for it.
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
-    if (bytes > 0) glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), texels_.data());
+    if (bytes > 0)
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), texels_.data());
 }
 
 void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats) {
@@ -483,7 +507,8 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
     bool any = false;
     int unlit = -1;
     for (const Group& g : groups_) {
-        if (g.transparent != transparent) continue;
+        if (g.transparent != transparent)
+            continue;
         if (!any) {
             any = true;
             gl.useProgram(meshProgram_);
@@ -498,14 +523,17 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
         }
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
-        gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount, g.count);
+        gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
+                               g.count);
         stats.meshInstances += g.count;
         stats.triangles += g.count * gm.vertexCount / 3;
     }
 }
 
-void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& gl, RenderStats& stats) {
-    if (!ok_) return;
+void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& gl,
+                           RenderStats& stats) {
+    if (!ok_)
+        return;
     syncModels();
 
     // The first active camera, the sun, the post-processing volume, the whirlpools.
@@ -518,9 +546,11 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
         Component* c = owned.get();
         if (isA<Camera>(c)) {
             auto* k = static_cast<Camera*>(c);
-            if (cam == nullptr && k->enabled && k->gameObject()->activeInHierarchy()) cam = k;
+            if (cam == nullptr && k->enabled && k->gameObject()->activeInHierarchy())
+                cam = k;
         } else if (isA<Light>(c)) {
-            if (sun == nullptr && c->gameObject()->activeInHierarchy()) sun = static_cast<Light*>(c);
+            if (sun == nullptr && c->gameObject()->activeInHierarchy())
+                sun = static_cast<Light*>(c);
         } else if (isA<PostProcessVolume>(c)) {
             auto* v = static_cast<PostProcessVolume*>(c);
             if (volume == nullptr && v->enabled && v->profile != nullptr && v->weight > 0.0f &&
@@ -529,7 +559,8 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
             }
         } else if (isA<WhirlpoolEffect>(c)) {
             auto* wp = static_cast<WhirlpoolEffect*>(c);
-            if (wp->radius > 0.0f && whirlCount < kMaxWhirlpools && wp->gameObject()->activeInHierarchy()) {
+            if (wp->radius > 0.0f && whirlCount < kMaxWhirlpools &&
+                wp->gameObject()->activeInHierarchy()) {
                 Vec3 p = wp->gameObject()->position();
                 float r = wp->radius * wp->gameObject()->lossyScale().x;
                 whirl[whirlCount++] = glm::vec4(p.x, p.z, r, 0.0f);
@@ -551,7 +582,8 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     // Scene space is left-handed (+x right, +y up, +z forward); GL's eye looks down -z.
     Mat4 view = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camWorld);
     float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-    Mat4 proj = glm::perspective(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
+    Mat4 proj =
+        glm::perspective(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
     Mat4 viewProj = proj * view;
     Vec3 camPos = Vec3(camWorld[3]);
 
@@ -593,8 +625,10 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     bool underwater = camPos.y < 0.0f;
     u.fogColor = glm::vec4(fogColor, fogDensity);
     u.tint = glm::vec4(tint, saturation);
-    u.post = glm::vec4(vignette, static_cast<float>(w), static_cast<float>(h), underwater ? 1.0f : 0.0f);
-    u.camRight = glm::vec4(Vec3(camWorld[0]) / std::max(1e-6f, glm::length(Vec3(camWorld[0]))), 0.0f);
+    u.post =
+        glm::vec4(vignette, static_cast<float>(w), static_cast<float>(h), underwater ? 1.0f : 0.0f);
+    u.camRight =
+        glm::vec4(Vec3(camWorld[0]) / std::max(1e-6f, glm::length(Vec3(camWorld[0]))), 0.0f);
     u.camUp = glm::vec4(Vec3(camWorld[1]) / std::max(1e-6f, glm::length(Vec3(camWorld[1]))), 0.0f);
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
@@ -623,7 +657,8 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     gl.useProgram(waterProgram_);
     gl.bindVertexArray(emptyVao_);
     glUniform1i(waterWhirlCountLoc_, whirlCount);
-    if (whirlCount > 0) glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
+    if (whirlCount > 0)
+        glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
     gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     drawGroups(true, gl, stats);
@@ -631,27 +666,31 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     // Particles: every system's live particles as camera-facing discs in one draw.
     particleData_.clear();
     for (ParticleSystem* ps : scene.particleSystems()) {
-        if (ps->particleCount() == 0 || !ps->gameObject()->activeInHierarchy()) continue;
+        if (ps->particleCount() == 0 || !ps->gameObject()->activeInHierarchy())
+            continue;
         Mat4 m = ps->gameObject()->localToWorld();
         const auto& pool = ps->particles();
         for (int i = 0; i < ps->particleCount(); ++i) {
             const auto& p = pool[static_cast<std::size_t>(i)];
             Vec3 wp = Vec3(m * glm::vec4(p.position, 1.0f));
             float life = ps->lifetime > 0.0f ? glm::clamp(p.age / ps->lifetime, 0.0f, 1.0f) : 1.0f;
-            float vals[8] = {wp.x, wp.y, wp.z, ps->startSize, ps->color.x, ps->color.y, ps->color.z,
-                             ps->color.w * (1.0f - life)};
+            float vals[8] = {wp.x,        wp.y,        wp.z,        ps->startSize,
+                             ps->color.x, ps->color.y, ps->color.z, ps->color.w * (1.0f - life)};
             particleData_.insert(particleData_.end(), vals, vals + 8);
         }
     }
     if (!particleData_.empty()) {
         std::size_t bytes = particleData_.size() * sizeof(float);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
+        if (bytes > particleCapacity_)
+            particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr,
+                     GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
         gl.useProgram(particleProgram_);
         gl.bindVertexArray(particleVao_);
-        gl.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData_.size() / 8));
+        gl.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4,
+                               static_cast<GLsizei>(particleData_.size() / 8));
     }
     gl.setDepthWrite(true);
 }

@@ -20,16 +20,16 @@ struct ModelInfo;
 namespace eng::gfx {
 
 class SceneRenderer {
-public:
+  public:
     bool init();
     void shutdown();
     // Draws into the bound framebuffer of w x h pixels. `seconds` animates the water.
     void render(Scene& scene, int w, int h, float seconds, GlState& gl, RenderStats& stats);
 
-private:
+  private:
     struct GpuModel {
         std::uint64_t revision = 0;
-        GLint first = 0;        // first vertex of skin 0 in the shared buffer
+        GLint first = 0;  // first vertex of skin 0 in the shared buffer
         GLsizei vertexCount = 0;
         int skins = 0;
         int parts = 0;
@@ -47,8 +47,8 @@ private:
         int model;
         int skin;
         bool transparent;
-        int base;       // first texel in the instance buffer
-        int stride;     // texels per instance
+        int base;    // first texel in the instance buffer
+        int stride;  // texels per instance
         int count;
     };
 

@@ -32,9 +32,11 @@ std::uint64_t hashLabel(std::string_view s, int size) {
 }
 
 // The file of the best match for a fontconfig pattern that has every code point of `need`.
-bool matchFont(const char* patternText, std::initializer_list<std::uint32_t> need, std::string& path, int& index) {
+bool matchFont(const char* patternText, std::initializer_list<std::uint32_t> need,
+               std::string& path, int& index) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
-    if (pat == nullptr) return false;
+    if (pat == nullptr)
+        return false;
     FcCharSet* cs = FcCharSetCreate();
     for (std::uint32_t cp : need) FcCharSetAddChar(cs, cp);
     FcPatternAddCharSet(pat, FC_CHARSET, cs);
@@ -47,11 +49,13 @@ bool matchFont(const char* patternText, std::initializer_list<std::uint32_t> nee
         for (int i = 0; i < set->nfont && !found; ++i) {
             FcPattern* f = set->fonts[i];
             FcCharSet* fcs = nullptr;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &fcs) != FcResultMatch) continue;
+            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &fcs) != FcResultMatch)
+                continue;
             bool all = true;
             for (std::uint32_t cp : need) all = all && FcCharSetHasChar(fcs, cp);
             FcChar8* file = nullptr;
-            if (!all || FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
+            if (!all || FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
             int idx = 0;
             FcPatternGetInteger(f, FC_INDEX, 0, &idx);
             path = reinterpret_cast<const char*>(file);
@@ -97,7 +101,8 @@ bool TextCache::init() {
         LOG_ERROR("text: SDL_ttf does not start: %s", TTF_GetError());
         return false;
     }
-    if (!FcInit()) LOG_WARN("text: fontconfig does not start; looking for fonts anyway");
+    if (!FcInit())
+        LOG_WARN("text: fontconfig does not start; looking for fonts anyway");
     std::string path;
     int index = 0;
     // First choice: a sans-serif face with both scripts the game writes ("Score", "开始").
@@ -106,7 +111,8 @@ bool TextCache::init() {
     } else {
         LOG_WARN("text: no installed font covers Latin and Chinese; each script gets its own font");
     }
-    if (matchFont("sans-serif", {'A', 'g'}, path, index)) addFace(path, index);
+    if (matchFont("sans-serif", {'A', 'g'}, path, index))
+        addFace(path, index);
     if (faces_.empty()) {
         LOG_ERROR("text: no usable font found through fontconfig; labels are not drawn");
         return false;
@@ -114,7 +120,8 @@ bool TextCache::init() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -133,13 +140,15 @@ void TextCache::shutdown() {
     }
     faces_.clear();
     entries_.clear();
-    if (texture_ != 0) glDeleteTextures(1, &texture_);
+    if (texture_ != 0)
+        glDeleteTextures(1, &texture_);
     texture_ = 0;
 }
 
 bool TextCache::addFace(const std::string& path, int index) {
     for (const Face& f : faces_) {
-        if (f.path == path && f.index == index) return false;
+        if (f.path == path && f.index == index)
+            return false;
     }
     // Check that SDL_ttf opens it before relying on it.
     TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, index);
@@ -157,7 +166,8 @@ bool TextCache::addFace(const std::string& path, int index) {
 }
 
 bool TextCache::addFaceFor(std::uint32_t cp) {
-    if (static_cast<int>(faces_.size()) >= kMaxFaces) return false;
+    if (static_cast<int>(faces_.size()) >= kMaxFaces)
+        return false;
     std::string path;
     int index = 0;
     return matchFont("sans-serif", {cp}, path, index) && addFace(path, index);
@@ -166,9 +176,11 @@ bool TextCache::addFaceFor(std::uint32_t cp) {
 TTF_Font* TextCache::font(int face, int size) {
     Face& f = faces_[static_cast<std::size_t>(face)];
     auto it = f.sizes.find(size);
-    if (it != f.sizes.end()) return it->second;
+    if (it != f.sizes.end())
+        return it->second;
     TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.index);
-    if (font == nullptr) LOG_WARN("text: %s at %d px does not open: %s", f.path.c_str(), size, TTF_GetError());
+    if (font == nullptr)
+        LOG_WARN("text: %s at %d px does not open: %s", f.path.c_str(), size, TTF_GetError());
     f.sizes.emplace(size, font);
     return font;
 }
@@ -176,12 +188,15 @@ TTF_Font* TextCache::font(int face, int size) {
 int TextCache::faceFor(std::uint32_t cp, int size) {
     for (int i = 0; i < static_cast<int>(faces_.size()); ++i) {
         TTF_Font* f = font(i, size);
-        if (f != nullptr && TTF_GlyphIsProvided32(f, cp)) return i;
+        if (f != nullptr && TTF_GlyphIsProvided32(f, cp))
+            return i;
     }
     if (std::find(missing_.begin(), missing_.end(), cp) == missing_.end()) {
-        if (addFaceFor(cp)) return faceFor(cp, size);
+        if (addFaceFor(cp))
+            return faceFor(cp, size);
         missing_.push_back(cp);
-        LOG_WARN("text: no installed font has U+%04X; it shows as the first font's missing glyph", cp);
+        LOG_WARN("text: no installed font has U+%04X; it shows as the first font's missing glyph",
+                 cp);
     }
     return 0;
 }
@@ -195,7 +210,8 @@ void TextCache::place(std::string_view line, int size, std::vector<Placed>& out,
         int face = faceFor(cp, size);
         TTF_Font* f = font(face, size);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (f == nullptr || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        if (f == nullptr || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0)
+            continue;
         out.push_back({cp, face, pen});
         right = std::max(right, pen + std::max(maxx, advance));
         pen += advance;
@@ -205,7 +221,8 @@ void TextCache::place(std::string_view line, int size, std::vector<Placed>& out,
 
 std::vector<GlyphBox> TextCache::layout(std::string_view utf8, int size) {
     std::vector<GlyphBox> boxes;
-    if (faces_.empty()) return boxes;
+    if (faces_.empty())
+        return boxes;
     std::string_view line = utf8.substr(0, utf8.find('\n'));
     int width = 0;
     std::vector<Placed> placed;
@@ -224,13 +241,15 @@ void TextCache::clearAtlas() {
 }
 
 bool TextCache::allocate(int w, int h, Label& out) {
-    if (w > kAtlasSize || h > kAtlasSize) return false;
+    if (w > kAtlasSize || h > kAtlasSize)
+        return false;
     if (shelfX_ + w > kAtlasSize) {
         shelfY_ += shelfH_;
         shelfX_ = 0;
         shelfH_ = 0;
     }
-    if (shelfY_ + h > kAtlasSize) return false;
+    if (shelfY_ + h > kAtlasSize)
+        return false;
     out = {shelfX_, shelfY_, w, h};
     shelfX_ += w;
     shelfH_ = std::max(shelfH_, h);
@@ -238,7 +257,8 @@ bool TextCache::allocate(int w, int h, Label& out) {
 }
 
 bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasReset) {
-    if (faces_.empty() || utf8.empty() || size <= 0) return false;
+    if (faces_.empty() || utf8.empty() || size <= 0)
+        return false;
     std::uint64_t key = hashLabel(utf8, size);
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.size == size && it->second.text == utf8) {
@@ -248,7 +268,8 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
 
     // Lines, each placed glyph by glyph so a glyph the first font lacks comes from another.
     TTF_Font* primary = font(0, size);
-    if (primary == nullptr) return false;
+    if (primary == nullptr)
+        return false;
     int ascent = TTF_FontAscent(primary);
     int lineSkip = TTF_FontLineSkip(primary);
     int height = TTF_FontHeight(primary);
@@ -267,10 +288,12 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
         std::size_t start = 0;
         for (int l = 0; l < lines; ++l) {
             std::size_t end = utf8.find('\n', start);
-            place(utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), size,
-                  placed_, widths[l]);
+            place(utf8.substr(start,
+                              end == std::string_view::npos ? std::string_view::npos : end - start),
+                  size, placed_, widths[l]);
             maxWidth = std::max(maxWidth, widths[l]);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos)
+                break;
             start = end + 1;
         }
     }
@@ -289,7 +312,8 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
     std::size_t start = 0;
     for (int l = 0; l < lines; ++l) {
         std::size_t end = utf8.find('\n', start);
-        std::string_view line = utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line = utf8.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         int lw = 0;
         place(line, size, placed_, lw);
         int lineTop = kPad + l * lineSkip;
@@ -297,8 +321,11 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
             TTF_Font* f = font(p.face, size);
             SDL_Color white{255, 255, 255, 255};
             SDL_Surface* g = TTF_RenderGlyph32_Blended(f, p.cp, white);
-            if (g == nullptr) continue;
-            SDL_Surface* s = g->format->format == SDL_PIXELFORMAT_ARGB8888 ? g : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (g == nullptr)
+                continue;
+            SDL_Surface* s = g->format->format == SDL_PIXELFORMAT_ARGB8888
+                                 ? g
+                                 : SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
             if (s != nullptr) {
                 int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
                 TTF_GlyphMetrics32(f, p.cp, &minx, &maxx, &miny, &maxy, &adv);
@@ -307,27 +334,33 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
                 SDL_LockSurface(s);
                 for (int y = 0; y < s->h; ++y) {
                     int ty = oy + y;
-                    if (ty < 0 || ty >= h) continue;
-                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+                    if (ty < 0 || ty >= h)
+                        continue;
+                    const auto* row = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
                     for (int x = 0; x < s->w; ++x) {
                         int tx = ox + x;
-                        if (tx < 0 || tx >= w) continue;
+                        if (tx < 0 || tx >= w)
+                            continue;
                         auto a = static_cast<std::uint8_t>(row[x] >> 24);
                         std::uint8_t& dst = scratch_[static_cast<std::size_t>(ty * w + tx)];
                         dst = std::max(dst, a);
                     }
                 }
                 SDL_UnlockSurface(s);
-                if (s != g) SDL_FreeSurface(s);
+                if (s != g)
+                    SDL_FreeSurface(s);
             }
             SDL_FreeSurface(g);
         }
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, label.x, label.y, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, label.x, label.y, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                    scratch_.data());
     ++rasterised_;
 
     Entry& e = entries_[key];

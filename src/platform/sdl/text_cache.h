@@ -19,7 +19,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng::gfx {
 
 class TextCache {
-public:
+  public:
     static constexpr int kAtlasSize = 2048;  // pixels; holds every label of a menu screen at once
 
     struct Label {
@@ -41,7 +41,7 @@ public:
     std::vector<GlyphBox> layout(std::string_view utf8, int pixelSize);
     bool ready() const { return !faces_.empty(); }
 
-private:
+  private:
     struct Face {
         std::string path;
         int index = 0;

@@ -14,7 +14,17 @@ namespace eng::gfx {
 namespace {
 
 // Shapes the fragment shader knows.
-enum Mode { kRounded = 0, kText = 1, kPause = 2, kGem = 3, kFly = 4, kHome = 5, kRestart = 6, kVideo = 7, kPlain = 9 };
+enum Mode {
+    kRounded = 0,
+    kText = 1,
+    kPause = 2,
+    kGem = 3,
+    kFly = 4,
+    kHome = 5,
+    kRestart = 6,
+    kVideo = 7,
+    kPlain = 9
+};
 
 // A disabled control keeps its place but reads as unavailable: darker and a little faded.
 constexpr float kDimRgb = 0.55f;
@@ -28,13 +38,20 @@ constexpr int kMinTextPx = 4;
 constexpr int kMaxTextPx = 320;
 
 float spriteMode(std::string_view s) {
-    if (s.empty()) return kPlain;
-    if (s == "icon_pause") return kPause;
-    if (s == "icon_gem") return kGem;
-    if (s == "icon_fly") return kFly;
-    if (s == "icon_home") return kHome;
-    if (s == "icon_restart") return kRestart;
-    if (s == "icon_video") return kVideo;
+    if (s.empty())
+        return kPlain;
+    if (s == "icon_pause")
+        return kPause;
+    if (s == "icon_gem")
+        return kGem;
+    if (s == "icon_fly")
+        return kFly;
+    if (s == "icon_home")
+        return kHome;
+    if (s == "icon_restart")
+        return kRestart;
+    if (s == "icon_video")
+        return kVideo;
     return kRounded;
 }
 
@@ -152,16 +169,21 @@ void main() {
 }
 )";
 
-const void* offsetOf(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offsetOf(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
-std::uint8_t unorm8(float v) { return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t unorm8(float v) {
+    return static_cast<std::uint8_t>(std::lround(glm::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
 bool UiRenderer::init(TextCache* text) {
     text_ = text;
     program_ = buildProgram("interface", kVs, kFs);
-    if (program_ == 0) return false;
+    if (program_ == 0)
+        return false;
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
     viewportLoc_ = glGetUniformLocation(program_, "uViewport");
@@ -189,9 +211,12 @@ bool UiRenderer::init(TextCache* text) {
 }
 
 void UiRenderer::shutdown() {
-    if (program_ != 0) glDeleteProgram(program_);
-    if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+    if (program_ != 0)
+        glDeleteProgram(program_);
+    if (vbo_ != 0)
+        glDeleteBuffers(1, &vbo_);
+    if (vao_ != 0)
+        glDeleteVertexArrays(1, &vao_);
     program_ = vbo_ = vao_ = 0;
 }
 
@@ -200,34 +225,43 @@ void UiRenderer::walk(Scene& scene, int w, int h, Visit&& v) {
     canvases_.clear();
     for (const auto& owned : scene.allComponents()) {
         Component* c = owned.get();
-        if (typeid(*c) != typeid(Canvas) || !c->gameObject()->activeInHierarchy()) continue;
+        if (typeid(*c) != typeid(Canvas) || !c->gameObject()->activeInHierarchy())
+            continue;
         // A canvas inside another is drawn as part of its parent's tree.
         GameObject* up = c->gameObject()->parent();
         bool nested = up != nullptr && up->getComponentInParent<Canvas>() != nullptr;
-        if (!nested) canvases_.push_back(static_cast<Canvas*>(c));
+        if (!nested)
+            canvases_.push_back(static_cast<Canvas*>(c));
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (Canvas* canvas : canvases_) {
         const auto* scaler = canvas->gameObject()->getComponent<CanvasScaler>();
-        float scale = scaler != nullptr ? scaler->scaleFactor(static_cast<float>(w), static_cast<float>(h)) : 1.0f;
-        if (scale <= 0.0f) scale = 1.0f;
-        RectTransform::Rect screen{0.0f, 0.0f, static_cast<float>(w) / scale, static_cast<float>(h) / scale};
+        float scale = scaler != nullptr
+                          ? scaler->scaleFactor(static_cast<float>(w), static_cast<float>(h))
+                          : 1.0f;
+        if (scale <= 0.0f)
+            scale = 1.0f;
+        RectTransform::Rect screen{0.0f, 0.0f, static_cast<float>(w) / scale,
+                                   static_cast<float>(h) / scale};
         visit(canvas->gameObject(), screen, scale, 1.0f, false, true, true, v);
     }
 }
 
 template <class Visit>
-void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed, bool blocks,
-                       bool isRoot, Visit& v) {
-    if (!o->activeSelf()) return;
+void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha,
+                       bool dimmed, bool blocks, bool isRoot, Visit& v) {
+    if (!o->activeSelf())
+        return;
     RectTransform::Rect rect = parent;
     Button* button = nullptr;
     Toggle* toggle = nullptr;
     for (Component* c : o->components()) {
         const std::type_info& t = typeid(*c);
         if (t == typeid(RectTransform)) {
-            if (!isRoot) rect = static_cast<RectTransform*>(c)->resolve(parent);
+            if (!isRoot)
+                rect = static_cast<RectTransform*>(c)->resolve(parent);
         } else if (t == typeid(CanvasGroup)) {
             auto* g = static_cast<CanvasGroup*>(c);
             alpha *= glm::clamp(g->alpha, 0.0f, 1.0f);
@@ -238,15 +272,17 @@ void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, f
             toggle = static_cast<Toggle*>(c);
         }
     }
-    if (button != nullptr && !button->interactable) dimmed = true;
-    if (toggle != nullptr && !toggle->interactable) dimmed = true;
+    if (button != nullptr && !button->interactable)
+        dimmed = true;
+    if (toggle != nullptr && !toggle->interactable)
+        dimmed = true;
     RectTransform::Rect px{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
     v(Node{o, px, alpha, dimmed, blocks, scale}, button, toggle);
     for (GameObject* ch : o->children()) visit(ch, rect, scale, alpha, dimmed, blocks, false, v);
 }
 
-void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod, float fillAmount,
-                      float radius, float u0, float v0, float u1, float v1) {
+void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,
+                      float fillAmount, float radius, float u0, float v0, float u1, float v1) {
     std::uint8_t c[4] = {unorm8(color.x), unorm8(color.y), unorm8(color.z), unorm8(color.w)};
     auto vert = [&](float fx, float fy) {
         Vertex vx{};
@@ -276,14 +312,19 @@ void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode,
 // The tutorial clips are drawn here, frame by frame from the player's clock: a river of three
 // lanes seen from above, the frog as a green square, fingers as white dots, and what each clip
 // teaches. Clips the drawing does not know show the river and the frog only.
-void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha, float scale) {
-    const float t = vp.clip->length > 0.0f ? static_cast<float>(std::fmod(vp.time(), static_cast<double>(vp.clip->length))) /
-                                                  vp.clip->length
-                                            : 0.0f;
+void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha,
+                          float scale) {
+    const float t =
+        vp.clip->length > 0.0f
+            ? static_cast<float>(std::fmod(vp.time(), static_cast<double>(vp.clip->length))) /
+                  vp.clip->length
+            : 0.0f;
     const std::string_view name = vp.clip->name;
     auto a = [alpha](glm::vec4 c) { return glm::vec4(glm::vec3(c), c.w * alpha); };
-    auto box = [&](float fx, float fy, float fw, float fh, glm::vec4 c, float mode = kRounded, float radius = 0.0f) {
-        quad({r.x + r.w * fx, r.y + r.h * fy, r.w * fw, r.h * fh}, a(c), mode, 0, 1, radius * scale, 0, 0, 0, 0);
+    auto box = [&](float fx, float fy, float fw, float fh, glm::vec4 c, float mode = kRounded,
+                   float radius = 0.0f) {
+        quad({r.x + r.w * fx, r.y + r.h * fy, r.w * fw, r.h * fh}, a(c), mode, 0, 1, radius * scale,
+             0, 0, 0, 0);
     };
     const glm::vec4 water{0.16f, 0.42f, 0.58f, 1.0f};
     const glm::vec4 pad{0.35f, 0.72f, 0.3f, 1.0f};
@@ -296,9 +337,11 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
     const float scroll = underwater ? 0.0f : std::fmod(t * 3.0f, 1.0f) / 3.0f;
     for (int row = 0; row < 4 && !underwater; ++row) {
         for (int lane = 0; lane < 3; ++lane) {
-            if ((row + lane) % 2 == 1) continue;
+            if ((row + lane) % 2 == 1)
+                continue;
             float y = 0.08f + row / 3.0f - scroll;
-            if (y < -0.1f || y > 0.95f) continue;
+            if (y < -0.1f || y > 0.95f)
+                continue;
             box(0.2f + 0.3f * lane - 0.06f, y, 0.12f, 0.1f, pad, kRounded, 20.0f);
         }
     }
@@ -313,13 +356,16 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
         box(0.38f, 0.45f, 0.24f, 0.08f, croc, kRounded, 6.0f);
         fy = 0.15f + 0.6f * t;
         fx = 0.5f;
-        if (t < 0.15f || (t > 0.2f && t < 0.3f)) box(0.46f, 0.02f, 0.08f, 0.08f, finger, kRounded, 50.0f);
+        if (t < 0.15f || (t > 0.2f && t < 0.3f))
+            box(0.46f, 0.02f, 0.08f, 0.08f, finger, kRounded, 50.0f);
     } else if (name == "tutorial_whirlpool") {
         float spin = t * 6.28f;
-        box(0.62f + 0.01f * std::cos(spin), 0.55f, 0.16f, 0.16f, glm::vec4(0.1f, 0.2f, 0.5f, 1.0f), kRounded, 60.0f);
+        box(0.62f + 0.01f * std::cos(spin), 0.55f, 0.16f, 0.16f, glm::vec4(0.1f, 0.2f, 0.5f, 1.0f),
+            kRounded, 60.0f);
         fx = 0.2f + 0.5f * std::min(1.0f, t * 1.5f);
         fy = 0.2f + 0.4f * std::min(1.0f, t * 1.5f);
-        if (t > 0.67f) fy -= (t - 0.67f);  // down into the whirlpool
+        if (t > 0.67f)
+            fy -= (t - 0.67f);  // down into the whirlpool
     } else if (name == "tutorial_swim") {
         fx = 0.5f + 0.25f * std::sin(t * 6.28f);
         fy = 0.3f + 0.3f * t;
@@ -328,7 +374,8 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
     } else if (name == "tutorial_bubbles") {
         for (int i = 0; i < 9; ++i) {
             float by = std::fmod(t + i * 0.11f, 1.0f);
-            box(0.15f + 0.08f * i, 0.6f + 0.35f * by, 0.03f, 0.03f, glm::vec4(0.85f, 0.95f, 1.0f, 0.8f), kRounded, 50.0f);
+            box(0.15f + 0.08f * i, 0.6f + 0.35f * by, 0.03f, 0.03f,
+                glm::vec4(0.85f, 0.95f, 1.0f, 0.8f), kRounded, 50.0f);
         }
         fy = 0.15f + 0.6f * t;
     }
@@ -339,49 +386,72 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
     vertices_.clear();
     bool reset = false;
     walk(scene, w, h, [&](const Node& n, Button*, Toggle*) {
-        if (n.alpha <= 0.0f) return;
+        if (n.alpha <= 0.0f)
+            return;
         for (Component* c : n.object->components()) {
             const std::type_info& t = typeid(*c);
             if (t == typeid(Image)) {
                 auto* img = static_cast<Image*>(c);
-                if (!img->enabled) continue;
+                if (!img->enabled)
+                    continue;
                 glm::vec4 color = img->color;
                 color.w *= n.alpha;
-                if (n.dimmed) color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
-                if (color.w <= 0.0f || n.rect.w <= 0.0f || n.rect.h <= 0.0f) continue;
+                if (n.dimmed)
+                    color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
+                if (color.w <= 0.0f || n.rect.w <= 0.0f || n.rect.h <= 0.0f)
+                    continue;
                 float method = 0.0f;
                 switch (img->fillMethod) {
-                    case FillMethod::None: method = 0.0f; break;
-                    case FillMethod::Horizontal: method = 1.0f; break;
-                    case FillMethod::Vertical: method = 2.0f; break;
-                    case FillMethod::Radial360: method = 3.0f; break;
+                    case FillMethod::None:
+                        method = 0.0f;
+                        break;
+                    case FillMethod::Horizontal:
+                        method = 1.0f;
+                        break;
+                    case FillMethod::Vertical:
+                        method = 2.0f;
+                        break;
+                    case FillMethod::Radial360:
+                        method = 3.0f;
+                        break;
                 }
                 float fill = glm::clamp(img->fillAmount, 0.0f, 1.0f);
-                if (method != 0.0f && fill <= 0.0f) continue;
-                float radius = std::min(kCornerFraction * std::min(n.rect.w, n.rect.h), kCornerMax * n.scale);
+                if (method != 0.0f && fill <= 0.0f)
+                    continue;
+                float radius =
+                    std::min(kCornerFraction * std::min(n.rect.w, n.rect.h), kCornerMax * n.scale);
                 quad(n.rect, color, spriteMode(img->sprite), method, fill, radius, 0, 0, 0, 0);
             } else if (t == typeid(VideoPlayer)) {
                 auto* vp = static_cast<VideoPlayer*>(c);
-                if (vp->enabled && vp->isPlaying() && vp->clip != nullptr) drawClip(*vp, n.rect, n.alpha, n.scale);
+                if (vp->enabled && vp->isPlaying() && vp->clip != nullptr)
+                    drawClip(*vp, n.rect, n.alpha, n.scale);
             } else if (t == typeid(Text)) {
                 auto* txt = static_cast<Text*>(c);
                 glm::vec4 color = txt->color;
                 color.w *= n.alpha;
-                if (n.dimmed) color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
-                if (color.w <= 0.0f || txt->text.empty() || text_ == nullptr) continue;
-                int size = std::clamp(static_cast<int>(std::lround(txt->fontSize * n.scale)), kMinTextPx, kMaxTextPx);
+                if (n.dimmed)
+                    color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
+                if (color.w <= 0.0f || txt->text.empty() || text_ == nullptr)
+                    continue;
+                int size = std::clamp(static_cast<int>(std::lround(txt->fontSize * n.scale)),
+                                      kMinTextPx, kMaxTextPx);
                 TextCache::Label label;
-                if (!text_->get(txt->text, size, label, reset)) continue;
+                if (!text_->get(txt->text, size, label, reset))
+                    continue;
                 float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
                 float x = n.rect.x;
-                if (txt->align == TextAlign::Center) x = n.rect.x + (n.rect.w - lw) * 0.5f;
-                if (txt->align == TextAlign::Right) x = n.rect.x + n.rect.w - lw;
+                if (txt->align == TextAlign::Center)
+                    x = n.rect.x + (n.rect.w - lw) * 0.5f;
+                if (txt->align == TextAlign::Right)
+                    x = n.rect.x + n.rect.w - lw;
                 float y = n.rect.y + (n.rect.h - lh) * 0.5f;
                 // Whole pixels keep the glyphs as sharp as they were rasterised.
                 RectTransform::Rect r{std::round(x), std::round(y), lw, lh};
                 const float inv = 1.0f / static_cast<float>(TextCache::kAtlasSize);
-                float u0 = static_cast<float>(label.x) * inv, u1 = static_cast<float>(label.x + label.w) * inv;
-                float vTop = static_cast<float>(label.y) * inv, vBottom = static_cast<float>(label.y + label.h) * inv;
+                float u0 = static_cast<float>(label.x) * inv,
+                      u1 = static_cast<float>(label.x + label.w) * inv;
+                float vTop = static_cast<float>(label.y) * inv,
+                      vBottom = static_cast<float>(label.y + label.h) * inv;
                 quad(r, color, kText, 0, 1, 0, u0, vBottom, u1, vTop);
             }
         }
@@ -390,19 +460,25 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
 }
 
 void UiRenderer::render(Scene& scene, int w, int h, GlState& gl, RenderStats& stats) {
-    if (program_ == 0 || w <= 0 || h <= 0) return;
-    if (text_ != nullptr) text_->beginFrame();
+    if (program_ == 0 || w <= 0 || h <= 0)
+        return;
+    if (text_ != nullptr)
+        text_->beginFrame();
     // The text atlas is emptied only when full; labels placed before that in this frame then
     // point at the old contents, so the frame is built once more from the fresh atlas.
-    if (!build(scene, w, h)) build(scene, w, h);
+    if (!build(scene, w, h))
+        build(scene, w, h);
     if (text_ != nullptr) {
         stats.textRenders = text_->rasterisedThisFrame();
-        if (stats.textRenders > 0) gl.forgetTextures();
+        if (stats.textRenders > 0)
+            gl.forgetTextures();
     }
-    if (vertices_.empty()) return;
+    if (vertices_.empty())
+        return;
     std::size_t bytes = vertices_.size() * sizeof(Vertex);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
+    if (bytes > capacity_)
+        capacity_ = std::max(bytes, capacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     glViewport(0, 0, w, h);
@@ -413,7 +489,8 @@ void UiRenderer::render(Scene& scene, int w, int h, GlState& gl, RenderStats& st
     gl.useProgram(program_);
     glUniform2f(viewportLoc_, static_cast<float>(w), static_cast<float>(h));
     gl.bindVertexArray(vao_);
-    if (text_ != nullptr) gl.bindTexture(GL_TEXTURE0, GL_TEXTURE_2D, text_->texture());
+    if (text_ != nullptr)
+        gl.bindTexture(GL_TEXTURE0, GL_TEXTURE_2D, text_->texture());
     gl.drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     gl.setDepthWrite(true);
 }
@@ -421,13 +498,16 @@ void UiRenderer::render(Scene& scene, int w, int h, GlState& gl, RenderStats& st
 bool UiRenderer::pick(Scene& scene, int w, int h, Vec2 px, UiHit& out) {
     hits_.clear();
     walk(scene, w, h, [&](const Node& n, Button* b, Toggle* t) {
-        if (b == nullptr && t == nullptr) return;
-        if (!n.rect.contains(px)) return;
+        if (b == nullptr && t == nullptr)
+            return;
+        if (!n.rect.contains(px))
+            return;
         hits_.push_back({b, t, n.rect, n.blocks});
     });
     // Drawn last is on top. A hidden control neither takes the press nor blocks what is under it.
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!it->blocks) continue;
+        if (!it->blocks)
+            continue;
         out = *it;
         return true;
     }

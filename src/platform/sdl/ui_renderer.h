@@ -16,7 +16,7 @@ namespace eng {
 
 class VideoPlayer;
 class Scene;
-}
+}  // namespace eng
 
 namespace eng::gfx {
 
@@ -30,7 +30,7 @@ struct UiHit {
 };
 
 class UiRenderer {
-public:
+  public:
     bool init(TextCache* text);
     void shutdown();
     void render(Scene& scene, int w, int h, GlState& gl, RenderStats& stats);
@@ -38,7 +38,7 @@ public:
     // The caller still asks the control whether it accepts the pointer.
     bool pick(Scene& scene, int w, int h, Vec2 px, UiHit& out);
 
-private:
+  private:
     struct Vertex {
         float x, y;
         float u, v;    // atlas
@@ -58,12 +58,12 @@ private:
     template <class Visit>
     void walk(Scene& scene, int w, int h, Visit&& visit);
     template <class Visit>
-    void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed, bool blocks,
-               bool isRoot, Visit& v);
+    void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed,
+               bool blocks, bool isRoot, Visit& v);
     bool build(Scene& scene, int w, int h);  // false when the text atlas was reset part way
     void drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha, float scale);
-    void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod, float fillAmount,
-              float radius, float u0, float v0, float u1, float v1);
+    void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,
+              float fillAmount, float radius, float u0, float v0, float u1, float v1);
 
     TextCache* text_ = nullptr;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;

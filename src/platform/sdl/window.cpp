@@ -28,7 +28,9 @@ namespace {
 // safe at any moment.
 volatile std::sig_atomic_t gQuitSignal = 0;
 
-extern "C" void onQuitSignal(int) { gQuitSignal = 1; }
+extern "C" void onQuitSignal(int) {
+    gQuitSignal = 1;
+}
 
 // One haptic pulse: a short, firm rumble, in the controller's 16-bit strength and milliseconds.
 constexpr Uint16 kRumbleLow = 0xA000;
@@ -92,13 +94,15 @@ struct Window::Impl {
         float sx = winW > 0 ? static_cast<float>(drawW) / static_cast<float>(winW) : 1.0f;
         float sy = winH > 0 ? static_cast<float>(drawH) / static_cast<float>(winH) : 1.0f;
         // SDL counts from the top; the engine's touches from the bottom.
-        return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawH) - static_cast<float>(y) * sy);
+        return Vec2(static_cast<float>(x) * sx,
+                    static_cast<float>(drawH) - static_cast<float>(y) * sy);
     }
     Vec2 fingerToPixels(float x, float y) const {
         return Vec2(x * static_cast<float>(drawW), (1.0f - y) * static_cast<float>(drawH));
     }
     void setPaused(Engine& e, bool p) {
-        if (p == paused) return;
+        if (p == paused)
+            return;
         paused = p;
         LOG_INFO("window: application %s", p ? "paused" : "resumed");
         e.applicationPause(p);
@@ -111,12 +115,16 @@ struct Window::Impl {
 
 void Window::Impl::pointerDown(Engine& e, int finger, Vec2 px) {
     Scene* s = e.scene();
-    if (s == nullptr) return;
+    if (s == nullptr)
+        return;
     gfx::UiHit hit;
-    if (!ui.pick(*s, drawW, drawH, px, hit)) return;
-    const void* control = hit.button != nullptr ? static_cast<const void*>(hit.button) : static_cast<const void*>(hit.toggle);
+    if (!ui.pick(*s, drawW, drawH, px, hit))
+        return;
+    const void* control = hit.button != nullptr ? static_cast<const void*>(hit.button)
+                                                : static_cast<const void*>(hit.toggle);
     for (Pressed& p : pressed) {
-        if (p.used && p.finger == finger) p.used = false;
+        if (p.used && p.finger == finger)
+            p.used = false;
     }
     for (Pressed& p : pressed) {
         if (!p.used) {
@@ -129,44 +137,54 @@ void Window::Impl::pointerDown(Engine& e, int finger, Vec2 px) {
 void Window::Impl::pointerUp(Engine& e, int finger, Vec2 px) {
     Pressed* held = nullptr;
     for (Pressed& p : pressed) {
-        if (p.used && p.finger == finger) held = &p;
+        if (p.used && p.finger == finger)
+            held = &p;
     }
-    if (held == nullptr) return;
+    if (held == nullptr)
+        return;
     Pressed was = *held;
     held->used = false;
     Scene* s = e.scene();
-    if (s == nullptr || s != was.scene) return;
+    if (s == nullptr || s != was.scene)
+        return;
     // A click is a press and release on the same control, as on a phone.
     gfx::UiHit hit;
-    if (!ui.pick(*s, drawW, drawH, px, hit)) return;
+    if (!ui.pick(*s, drawW, drawH, px, hit))
+        return;
     if (hit.button != nullptr && hit.button == was.control) {
-        if (hit.button->acceptsPointer()) e.queueClick(*hit.button);
+        if (hit.button->acceptsPointer())
+            e.queueClick(*hit.button);
     } else if (hit.toggle != nullptr && hit.toggle == was.control) {
-        if (hit.toggle->acceptsPointer()) e.queueToggle(*hit.toggle, !hit.toggle->isOn());
+        if (hit.toggle->acceptsPointer())
+            e.queueToggle(*hit.toggle, !hit.toggle->isOn());
     }
 }
 
 void Window::Impl::lane(Engine& e, int index) {
     Scene* s = e.scene();
-    if (s == nullptr) return;
+    if (s == nullptr)
+        return;
     static constexpr std::array<std::string_view, 3> kNames{"Lane0", "Lane1", "Lane2"};
     // The cache holds for the scene it was filled in; a button still listed there under its
     // name is certainly that scene's lane button.
     const auto& all = s->buttons();
     Button* b = lanes[static_cast<std::size_t>(index)];
-    bool valid = laneScene == s && b != nullptr && std::find(all.begin(), all.end(), b) != all.end() &&
+    bool valid = laneScene == s && b != nullptr &&
+                 std::find(all.begin(), all.end(), b) != all.end() &&
                  b->gameObject()->name() == kNames[static_cast<std::size_t>(index)];
     if (!valid) {
         laneScene = s;
         lanes = {};
         for (Button* c : all) {
             for (std::size_t i = 0; i < kNames.size(); ++i) {
-                if (lanes[i] == nullptr && c->gameObject()->name() == kNames[i]) lanes[i] = c;
+                if (lanes[i] == nullptr && c->gameObject()->name() == kNames[i])
+                    lanes[i] = c;
             }
         }
         b = lanes[static_cast<std::size_t>(index)];
     }
-    if (b != nullptr) e.queueClick(*b);
+    if (b != nullptr)
+        e.queueClick(*b);
 }
 
 void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
@@ -176,28 +194,43 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quitting = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quitting = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: setPaused(e, true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setPaused(e, true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: setPaused(e, false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    setPaused(e, false);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: updateSizes(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSizes();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y), TouchPhase::Began);
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y),
+                               TouchPhase::Began);
             pointerDown(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
-            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.motion.x, ev.motion.y), TouchPhase::Moved);
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0)
+                break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.motion.x, ev.motion.y),
+                               TouchPhase::Moved);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y), TouchPhase::Ended);
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                break;
+            e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y),
+                               TouchPhase::Ended);
             pointerUp(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
             break;
         case SDL_FINGERDOWN:
@@ -210,22 +243,33 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                                : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                          : TouchPhase::Moved;
             e.input.queueDeviceTouch(static_cast<std::int64_t>(ev.tfinger.fingerId), px, phase);
-            if (ev.type == SDL_FINGERDOWN) pointerDown(e, id, px);
-            if (ev.type == SDL_FINGERUP) pointerUp(e, id, px);
+            if (ev.type == SDL_FINGERDOWN)
+                pointerDown(e, id, px);
+            if (ev.type == SDL_FINGERUP)
+                pointerUp(e, id, px);
             break;
         }
         case SDL_KEYDOWN:
-            if (ev.key.repeat != 0) break;
+            if (ev.key.repeat != 0)
+                break;
             switch (ev.key.keysym.sym) {
                 case SDLK_LEFT:
-                case SDLK_a: lane(e, 0); break;
+                case SDLK_a:
+                    lane(e, 0);
+                    break;
                 case SDLK_DOWN:
-                case SDLK_s: lane(e, 1); break;
+                case SDLK_s:
+                    lane(e, 1);
+                    break;
                 case SDLK_RIGHT:
-                case SDLK_d: lane(e, 2); break;
+                case SDLK_d:
+                    lane(e, 2);
+                    break;
                 case SDLK_ESCAPE:
-                case SDLK_AC_BACK: break;  // handled by the owner's onBack below
-                default: break;
+                case SDLK_AC_BACK:
+                    break;  // handled by the owner's onBack below
+                default:
+                    break;
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -247,12 +291,19 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_CONTROLLERBUTTONDOWN:
             switch (ev.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                case SDL_CONTROLLER_BUTTON_X: lane(e, 0); break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    lane(e, 0);
+                    break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                case SDL_CONTROLLER_BUTTON_A: lane(e, 1); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    lane(e, 1);
+                    break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                case SDL_CONTROLLER_BUTTON_B: lane(e, 2); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    lane(e, 2);
+                    break;
+                default:
+                    break;
             }
             break;
         default:
@@ -264,22 +315,29 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 bool Window::displayAvailable() {
     bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     // The dummy driver has no GL: nothing could be drawn there.
     bool ok = driver != nullptr && std::string_view(driver) != "dummy";
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!wasInit)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 
-bool Window::isOpen() const { return impl_->window != nullptr; }
+bool Window::isOpen() const {
+    return impl_->window != nullptr;
+}
 
 bool Window::open(const WindowOptions& options) {
-    if (isOpen()) close();
+    if (isOpen())
+        close();
     Impl& m = *impl_;
     m.options = options;
     // Our own handlers for SIGINT and SIGTERM, so that quitting always runs the application's
@@ -302,9 +360,11 @@ bool Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     if (m.window == nullptr) {
         LOG_ERROR("window: cannot be created: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -330,13 +390,15 @@ bool Window::open(const WindowOptions& options) {
         close();
         return false;
     }
-    if (!m.text.init()) LOG_WARN("window: no fonts; labels are not drawn");
+    if (!m.text.init())
+        LOG_WARN("window: no fonts; labels are not drawn");
     if (!m.ui.init(m.text.ready() ? &m.text : nullptr)) {
         LOG_ERROR("window: the interface renderer does not start");
         close();
         return false;
     }
-    if (options.audio) m.mixer.open();
+    if (options.audio)
+        m.mixer.open();
 
     gQuitSignal = 0;
     struct sigaction sa {};
@@ -374,7 +436,8 @@ void Window::close() {
         SDL_GL_DeleteContext(m.context);
         m.context = nullptr;
     }
-    if (TTF_WasInit() != 0) TTF_Quit();
+    if (TTF_WasInit() != 0)
+        TTF_Quit();
     if (m.window != nullptr) {
         SDL_DestroyWindow(m.window);
         m.window = nullptr;
@@ -388,7 +451,8 @@ void Window::close() {
 
 bool Window::pumpEvents(Engine& engine) {
     Impl& m = *impl_;
-    if (m.window == nullptr) return false;
+    if (m.window == nullptr)
+        return false;
     m.engine = &engine;
     if (!m.quitDelivered) {
         SDL_Event ev;
@@ -398,7 +462,8 @@ bool Window::pumpEvents(Engine& engine) {
                 (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && onBack) {
                 onBack();
             }
-            if (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack) {
+            if (ev.type == SDL_CONTROLLERBUTTONDOWN &&
+                ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack) {
                 onBack();
             }
         }
@@ -418,7 +483,8 @@ bool Window::pumpEvents(Engine& engine) {
         m.hapticsSeen = pulses;
     }
     if (pulses > m.hapticsSeen) {
-        for (SDL_GameController* c : m.controllers) SDL_GameControllerRumble(c, kRumbleLow, kRumbleHigh, kRumbleMs);
+        for (SDL_GameController* c : m.controllers)
+            SDL_GameControllerRumble(c, kRumbleLow, kRumbleHigh, kRumbleMs);
     }
     m.hapticsSeen = pulses;
 
@@ -435,7 +501,8 @@ bool Window::pumpEvents(Engine& engine) {
 
 void Window::render(Scene& scene) {
     Impl& m = *impl_;
-    if (m.window == nullptr) return;
+    if (m.window == nullptr)
+        return;
     m.updateSizes();
     m.gl.beginFrame();
     m.stats = {};
@@ -450,17 +517,22 @@ void Window::render(Scene& scene) {
 
 void Window::present() {
     Impl& m = *impl_;
-    if (m.window == nullptr) return;
+    if (m.window == nullptr)
+        return;
     SDL_GL_SwapWindow(m.window);
     auto now = Impl::Clock::now();
     int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
     if (!m.options.vsync && m.options.limitFrameRate && fps > 0) {
-        auto period = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto period = std::chrono::duration_cast<Impl::Clock::duration>(
+            std::chrono::duration<double>(1.0 / fps));
         m.deadline += period;
         // Far behind (a stall, a breakpoint): start counting again from now.
-        if (now > m.deadline + period) m.deadline = now;
-        auto spin = std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(kSpinSeconds));
-        if (m.deadline - now > spin) std::this_thread::sleep_until(m.deadline - spin);
+        if (now > m.deadline + period)
+            m.deadline = now;
+        auto spin = std::chrono::duration_cast<Impl::Clock::duration>(
+            std::chrono::duration<double>(kSpinSeconds));
+        if (m.deadline - now > spin)
+            std::this_thread::sleep_until(m.deadline - spin);
         while (Impl::Clock::now() < m.deadline) std::this_thread::yield();
         now = Impl::Clock::now();
     }
@@ -470,7 +542,8 @@ void Window::present() {
 
 bool Window::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     Impl& m = *impl_;
-    if (m.window == nullptr) return false;
+    if (m.window == nullptr)
+        return false;
     width = m.drawW;
     height = m.drawH;
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -491,20 +564,30 @@ bool Window::screenshot(const std::string& pngPath) {
     std::vector<std::uint8_t> flipped(px.size());
     std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y) {
-        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+        std::copy_n(
+            px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row),
+            row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     return gfx::writePng(pngPath, w, h, flipped.data());
 }
 
-float Window::measuredDelta() const { return impl_->delta; }
-int Window::drawableWidth() const { return impl_->drawW; }
-int Window::drawableHeight() const { return impl_->drawH; }
-const RenderStats& Window::stats() const { return impl_->stats; }
+float Window::measuredDelta() const {
+    return impl_->delta;
+}
+int Window::drawableWidth() const {
+    return impl_->drawW;
+}
+int Window::drawableHeight() const {
+    return impl_->drawH;
+}
+const RenderStats& Window::stats() const {
+    return impl_->stats;
+}
 
 std::vector<GlyphBox> Window::layoutText(std::string_view utf8, int pixelSize) {
-    if (!impl_->text.ready()) return {};
+    if (!impl_->text.ready())
+        return {};
     return impl_->text.layout(utf8, pixelSize);
 }
 
