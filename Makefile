@@ -8,9 +8,9 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
-	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri
+	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench clean format format-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -43,3 +43,11 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every C++ source follows .clang-format; CI runs format-check and fails on a difference.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+format:
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(SOURCES)
