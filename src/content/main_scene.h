@@ -14,6 +14,7 @@ class Variable_Manager;
 class FrogGameBegin;
 class FunctionCalls;
 class GameCenter;
+class PlayerDeath;
 }  // namespace lily
 
 namespace lily::content {
@@ -32,11 +33,14 @@ inline constexpr float kFirstBlockZ = 2.5f;
 // A block is scaled so that its block-local pad offsets become world distances: x 0.4 per lane
 // step -> 1.2 units between lanes, z -0.5 -> 2.5 units between the two pads of a block.
 inline constexpr eng::Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
+// The run camera's holder starts (and every reset puts it back) at this world z.
+inline constexpr float kCameraHolderStartZ = 24.11376f;
 }  // namespace scene_values
 
 void buildMainScene(eng::Scene& scene);
 
-// The hubs of the scene, handed to the builders of each part of the scene once they exist.
+// The hubs of the scene and the holders its sections share, handed from builder to builder: each
+// section's builder fills in what it makes that later sections reach.
 struct SceneHubs {
     MainControl* mainControl = nullptr;
     Procedural_Manager* prMan = nullptr;
@@ -45,9 +49,14 @@ struct SceneHubs {
     FrogGameBegin* frogGameBegin = nullptr;
     FunctionCalls* fnCalls = nullptr;
     GameCenter* gameCenter = nullptr;
-    eng::GameObject* ui = nullptr;     // the interface canvas
-    eng::GameObject* hud = nullptr;    // the in-run display under it
-    eng::GameObject* world = nullptr;  // the river's world: origin at the frog's first pad
+    eng::GameObject* ui = nullptr;           // the interface canvas
+    eng::GameObject* hud = nullptr;          // the in-run display under it
+    eng::GameObject* world = nullptr;        // the river's world: origin at the frog's first pad
+    eng::GameObject* environment = nullptr;  // the moving river under the world
+    eng::GameObject* cameraRig = nullptr;    // the run camera's holder
+    eng::GameObject* crocPool = nullptr;     // where the underwater crocodiles live
+    eng::GameObject* deathFx = nullptr;      // the particles of a frog's death
+    PlayerDeath* playerDeath = nullptr;      // the frog's own behaviour
 };
 
 // One river block with everything on it, at block-local layout index `index`
@@ -55,8 +64,8 @@ struct SceneHubs {
 Procedural_block& buildBlock(eng::Scene& scene, eng::GameObject& parent, int index, MainControl& mc,
                              Procedural_Manager& prMan);
 
-// Parts of "Main_Scene" built in their own files, called in this order after the river, the
-// rig, the frog and the interface are in place.
+// Sections of "Main_Scene" built in their own files, called in this order after the river, the
+// rig, the frog and the interface are in place (main_scene_sections.h has the others).
 void buildIntroAndMenu(eng::Scene& scene, const SceneHubs& hubs);  // intro_content.cpp
 void wireSaveAndLoad(eng::Scene& scene, const SceneHubs& hubs);    // save_content.cpp
 // Build index 0: the loading scene that opens "Main_Scene" at once.
