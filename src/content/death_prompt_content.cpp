@@ -227,12 +227,8 @@ void DeathPromptView::update() {
         fnCalls->SetGemAndFlyReviveButtons();
         const bool zh = chinese(varManager);
         // The price after the next, capped as the payment caps it.
-        auto after = [](std::int32_t p) {
-            return std::min<long long>(
-                static_cast<long long>(p) * FunctionCalls::kRevivePriceGrowth, INT32_MAX);
-        };
-        const long long nextFly = after(shownFly_);
-        const long long nextGem = after(shownGem_);
+        const long long nextFly = FunctionCalls::GrownRevivePrice(shownFly_);
+        const long long nextGem = FunctionCalls::GrownRevivePrice(shownGem_);
         char buf[48];
         std::snprintf(buf, sizeof buf, zh ? "之后 %lld" : "then %lld", nextFly);
         flyLadder->setText(buf);
@@ -253,8 +249,12 @@ void DeathPromptView::describe(eng::FieldTable& t) {
     t.addRef("group", group);
     t.addRef("score", score);
     t.addRef("best", best);
+    t.addRef("scoreCaption", scoreCaption);
+    t.addRef("bestCaption", bestCaption);
     t.addRef("flyLadder", flyLadder);
     t.addRef("gemLadder", gemLadder);
+    t.addRef("rerirCaption", rerirCaption);
+    t.addRef("videoCaption", videoCaption);
     t.addRef("rerirButton", rerirButton);
     t.add("showing", showing);
 }

@@ -714,12 +714,11 @@ void SaveAndLoad::update() {
             // without allocating. Totals are ASCII digits; anything else takes the general path.
             watchValue_.clear();
             bool ascii = true;
-            const auto mask = static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFFu);
             for (char c : gems) {
                 if (static_cast<unsigned char>(c) > 0x7F)
                     ascii = false;
-                watchValue_.push_back(static_cast<char16_t>(
-                    static_cast<char16_t>(static_cast<unsigned char>(c)) ^ mask));
+                watchValue_.push_back(EncryptorDecryptor::EncryptDecryptUnit(
+                    key, static_cast<char16_t>(static_cast<unsigned char>(c))));
             }
             if (!ascii)
                 watchValue_ = EncryptorDecryptor::EncryptDecrypt(key, encodeLabelText(gems));

@@ -38,6 +38,9 @@ class FunctionCalls : public eng::Behaviour {
 
     // A paid revive makes the next one in the same currency this many times dearer.
     static constexpr std::int32_t kRevivePriceGrowth = 5;
+    // The price after a paid revive. Prices only grow; one that would pass the largest 32-bit
+    // number stays there instead of wrapping round to a negative (free) price.
+    static std::int32_t GrownRevivePrice(std::int32_t price);
     // The price labels read in Chinese whatever the language.
     static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
     static constexpr const char* kGemPriceSuffix = " 宝石";

@@ -39,14 +39,6 @@ bool nameHas(const eng::Text& label, std::string_view part) {
     return label.gameObject()->name().find(part) != std::string::npos;
 }
 
-// The next price after a paid revive. Prices only grow; one that would pass the largest 32-bit
-// number stays there instead of wrapping round to a negative (free) price.
-std::int32_t grownPrice(std::int32_t price) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    std::int64_t next = static_cast<std::int64_t>(price) * FunctionCalls::kRevivePriceGrowth;
-    return static_cast<std::int32_t>(next > kMax ? kMax : next);
-}
-
 void showPrice(eng::Text* label, std::int32_t price, const char* suffix) {
     if (label == nullptr)
         return;
@@ -60,6 +52,12 @@ eng::Animator* panelAnimator(const eng::GameObject& o) {
     return o.getComponentInParent<eng::Animator>();
 }
 }  // namespace
+
+std::int32_t FunctionCalls::GrownRevivePrice(std::int32_t price) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::int64_t next = static_cast<std::int64_t>(price) * kRevivePriceGrowth;
+    return static_cast<std::int32_t>(next > kMax ? kMax : next);
+}
 
 void FunctionCalls::SetGemAndFlyReviveButtons() {
     MainControl& mc = *varManager->mainControl;
@@ -86,7 +84,7 @@ void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
             return false;
         }
         writeLabelInt(*paymentType, static_cast<std::int64_t>(a) - price);
-        price = grownPrice(price);
+        price = GrownRevivePrice(price);
         return true;
     };
     if (nameHas(*paymentType, "Flies")) {

@@ -160,6 +160,7 @@ void CrocUnderwater::Reset() {
 
 void CrocUnderwater::describe(eng::FieldTable& t) {
     t.add("_destination", _destination);
+    t.add("_direction", _direction);
     t.addRef("_target", _target);
     t.add(
         "_currentState",
