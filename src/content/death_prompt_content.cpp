@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "world/procedural_block.h"
@@ -25,8 +26,6 @@ using eng::GameObject;
 using eng::Vec2;
 
 namespace {
-
-constexpr int kRerir = 2;  // frog number of the frog with the free revive
 
 std::shared_ptr<eng::AnimatorController> panelController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -236,7 +235,7 @@ void DeathPromptView::update() {
         gemLadder->setText(buf);
     }
     // Only Rerir has the free revive, and only while it is not cooling down.
-    const bool isRerir = mainControl->saveLoad->frogNum == kRerir;
+    const bool isRerir = mainControl->saveLoad->frogNum == kFrogRerir;
     if (rerirButton->gameObject()->activeSelf() != isRerir)
         rerirButton->gameObject()->setActive(isRerir);
     rerirButton->interactable = !mainControl->rerirCooldown;

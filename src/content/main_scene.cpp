@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 
@@ -59,7 +60,7 @@ SceneHubs buildHubs(eng::Scene& s) {
     for (const eng::AudioClip& c : effectClips()) mc.clips.push_back(&c);
     for (const eng::AudioClip& c : themeClips()) saveLoad.gameMusicThemes.push_back(&c);
     // The start-up theme plays from the first frame.
-    mc.mainTheme->clip = saveLoad.gameMusicThemes[0];
+    mc.mainTheme->clip = saveLoad.gameMusicThemes[kThemeMenu];
     mc.mainTheme->loop = true;
     mc.mainTheme->volume = 0.5f;
     mc.mainTheme->playOnAwake = true;

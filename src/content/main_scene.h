@@ -4,6 +4,7 @@
 
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "shared/river.h"
 
 namespace lily {
 class MainControl;
@@ -22,19 +23,13 @@ namespace lily::content {
 // Scene values shared with tests and the driver.
 namespace scene_values {
 inline constexpr int kBlockCount = 12;       // blocks in the pool: 60 units of river
-inline constexpr float kBlockLength = 5.0f;  // units along z
 inline constexpr float kLaneSpacing = 1.2f;  // units across x between lanes
 inline constexpr int kUnderwaterCrocs = 4;   // size of the underwater crocodile pool
 inline constexpr float kSpawnTriggerZ =
     -10.0f;  // rig-local z of the block-spawn trigger (12 behind the camera)
-// The river's starting layout: block j's centre at local z 5j + 2.5, so the frog's first pad
-// (entry 0 of block 0) is at z 0.
-inline constexpr float kFirstBlockZ = 2.5f;
 // A block is scaled so that its block-local pad offsets become world distances: x 0.4 per lane
 // step -> 1.2 units between lanes, z -0.5 -> 2.5 units between the two pads of a block.
 inline constexpr eng::Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
-// The run camera's holder starts (and every reset puts it back) at this world z.
-inline constexpr float kCameraHolderStartZ = 24.11376f;
 }  // namespace scene_values
 
 void buildMainScene(eng::Scene& scene);

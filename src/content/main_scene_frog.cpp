@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/lanes.h"
 #include "startup/variable_manager.h"
 #include "world/fly_trigger.h"
 #include "world/player_death.h"
@@ -185,7 +186,7 @@ void buildFrog(eng::Scene& s, SceneHubs& h) {
     mc.frogCamDist = kFrogCamDist;
     // No whirlpool has been reported before the first hop: without this a first tap on the left
     // lane would dive into a whirlpool that is not there.
-    mc.hasRing = -9;
+    mc.hasRing = kNoWhirlpool;
     mc.frogSwimAccuracy = kFrogSwimAccuracy;
     mc.blockSize = kBlockSize;
     mc.underwaterMin = kUnderwaterMin;

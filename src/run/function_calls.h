@@ -87,8 +87,6 @@ class FunctionCalls : public eng::Behaviour {
 
     // ---- flow: restart and reset (function_calls_reset.cpp)
 
-    // The run camera holder's start (world z along the river), and the pose ResetMainCam gives.
-    static constexpr float kCamHolderStartZ = 24.11376f;
     static constexpr float kResetDetectorDelay = 0.3f;  // s the float zone stays off after a reset
     static constexpr float kRestartedDelay = 0.1f;      // s until the camera check runs again
     static constexpr float kEnvActiveWait = 0.01f;      // s between two blocks coming back

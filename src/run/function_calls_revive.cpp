@@ -11,8 +11,9 @@
 #include "platform/engine.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/label_number.h"
 #include "startup/variable_manager.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
@@ -30,9 +31,7 @@ constexpr float kUnderwaterReviveCamBack = 1.1f;
 constexpr float kReviveSpotsAhead = 2.5f;    // units from the frog to the landing spots
 constexpr float kReviveRelayBehind = 10.0f;  // blocks further behind than this are laid ahead
 constexpr float kFrontSearchStart = -999.0f;
-constexpr float kReviveRiverSpeed = 0.5f;  // the river starts slowly again
-constexpr int kPadReviveTheme = 2;
-constexpr int kUnderwaterReviveTheme = 3;
+constexpr float kReviveRiverSpeed = 0.5f;   // the river starts slowly again
 constexpr std::size_t kUnderwaterPose = 3;  // the run camera's underwater pose in mainCmTgt
 
 bool nameHas(const eng::Text& label, std::string_view part) {
@@ -211,7 +210,7 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
         pad->setLocalPosition({p.x, 0.0f, p.z});
     }
     ResetCrocPlayables(pm.environment);  // 17
-    SoundThemeSwitch(kPadReviveTheme);   // 18
+    SoundThemeSwitch(kThemeRun);         // 18
     ResetUIMainContols();                // 19
 }
 
@@ -242,7 +241,7 @@ void FunctionCalls::ResetFrogUnderwater() {
         if (i < mc.crocsUnderwaterSet.size())
             mc.crocsUnderwaterSet[i] = false;
     }
-    SoundThemeSwitch(kUnderwaterReviveTheme);  // 7
+    SoundThemeSwitch(kThemeUnderwater);  // 7
 }
 
 void FunctionCalls::ResetFrog() {

@@ -4,6 +4,7 @@
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
+#include "shared/audio_slots.h"
 #include "store/game_center.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
@@ -25,9 +26,6 @@ constexpr float kDeathCamArrived = 0.1f;    // units from initPos that count as 
 // A full collection of unreferenced memory is requested every this many frames.
 constexpr std::uint64_t kCollectEveryFrames = 30;
 constexpr float kJetpackLandingDistance = 6.0f;  // units between the landing point and the camera
-constexpr int kVurazIntroClip = 7;
-constexpr int kBabyCrocClip = 15;
-constexpr int kCrocBiteClip = 16;
 }  // namespace
 
 MainControl::MainControl() {
@@ -74,11 +72,11 @@ void MainControl::PlayCrocSound(eng::AudioSource* src) {
     if (src == nullptr)
         return;
     const std::string& n = src->gameObject()->name();
-    int slot = kCrocBiteClip;
+    int slot = kClipCrocCall;
     if (n == "Vuraz_intro") {
-        slot = kVurazIntroClip;
+        slot = kClipVurazIntroCall;
     } else if (n.find("Baby") != std::string::npos) {
-        slot = kBabyCrocClip;
+        slot = kClipBabyCrocCall;
     }
     if (static_cast<std::size_t>(slot) < clips.size())
         src->playOneShot(clips[static_cast<std::size_t>(slot)]);

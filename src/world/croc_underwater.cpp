@@ -4,7 +4,8 @@
 #include "platform/engine.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
-#include "run/renderers.h"
+#include "shared/audio_slots.h"
+#include "shared/renderers.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
 
@@ -143,7 +144,7 @@ void CrocUnderwater::DisablePlayer() {
 }
 
 void CrocUnderwater::EatPlayer() {
-    prMan->mainControl->fnCalls->SoundThemeSwitch(4);
+    prMan->mainControl->fnCalls->SoundThemeSwitch(kThemeDeath);
     prMan->PromptUser();
     cancelInvoke("EatPlayer");
 }

@@ -65,8 +65,7 @@ class PlayerDeath : public eng::Behaviour {
 
     // ---- tutorial popups (player_death_popup.cpp)
 
-    // The popup sound, a clip of MainControl.clips; the river's speed when it restarts.
-    static constexpr int kPopupClip = 9;
+    // The river's speed when a popup lets it go again.
     static constexpr float kPopupRiverSpeed = 0.8f;
     static constexpr int kBubblesPopup = 4;
 
