@@ -12,7 +12,7 @@
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
+#include "world/spawn_procedure.h"
 #include "world/vuraz_attack.h"
 
 namespace lily::content {

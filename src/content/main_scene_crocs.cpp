@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "run/main_control.h"
+#include "world/croc_min_attack.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_manager.h"
 

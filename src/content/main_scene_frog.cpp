@@ -13,11 +13,13 @@
 #include "run/main_control.h"
 #include "shared/lanes.h"
 #include "startup/variable_manager.h"
+#include "world/disable_script.h"
 #include "world/fly_trigger.h"
+#include "world/id_2.h"
 #include "world/player_death.h"
+#include "world/position_choice.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily::content {
 

@@ -14,10 +14,11 @@
 #include "shared/frogs.h"
 #include "shared/river.h"
 #include "startup/variable_manager.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily {

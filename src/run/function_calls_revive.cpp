@@ -15,11 +15,12 @@
 #include "shared/audio_slots.h"
 #include "shared/label_number.h"
 #include "startup/variable_manager.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 

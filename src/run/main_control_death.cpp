@@ -7,10 +7,11 @@
 #include "run/function_calls.h"
 #include "shared/audio_slots.h"
 #include "shared/renderers.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 

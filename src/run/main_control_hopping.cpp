@@ -10,10 +10,11 @@
 #include "shared/audio_slots.h"
 #include "shared/frogs.h"
 #include "shared/lanes.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 

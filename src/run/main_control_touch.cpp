@@ -14,9 +14,9 @@
 #include "shared/label_number.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 

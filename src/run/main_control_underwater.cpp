@@ -10,6 +10,7 @@
 #include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 #include "world/array_holder.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"

@@ -17,10 +17,11 @@
 #include "shared/lanes.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
 
 namespace lily {
@@ -328,29 +329,6 @@ void PlayerDeath::describe(eng::FieldTable& t) {
     t.add("counter", counter);
     t.addRef("iD0", iD0);
     t.addRef("rootPD", rootPD);
-}
-
-DisableScript::DisableScript() {
-    registerCall("DisableThis", [this] { DisableThis(); });
-    registerCall("FrogCroak", [this] { FrogCroak(); });
-}
-
-void DisableScript::DisableThis() {
-    MainControl* mc = prMan->mainControl;
-    if (mc->setUnderwater)
-        return;
-    anim->stopPlayback();
-    anim->gameObject()->setActive(false);
-    prMan->PromptUser();
-}
-
-void DisableScript::FrogCroak() {
-    prMan->mainControl->FrogSFX();
-}
-
-void DisableScript::describe(eng::FieldTable& t) {
-    t.addRef("anim", anim);
-    t.addRef("prMan", prMan);
 }
 
 }  // namespace lily

@@ -81,16 +81,4 @@ class PlayerDeath : public eng::Behaviour {
     eng::GameObject* surfacingWall_ = nullptr;  // the wall handed to MoveToSurface
 };
 
-// The target of two animation events on the frog.
-class DisableScript : public eng::Behaviour {
-  public:
-    DisableScript();
-    const char* typeName() const override { return "DisableScript"; }
-    void describe(eng::FieldTable& t) override;
-    eng::Animator* anim = nullptr;
-    Procedural_Manager* prMan = nullptr;
-    void DisableThis();
-    void FrogCroak();
-};
-
 }  // namespace lily

@@ -9,10 +9,12 @@
 #include "shared/audio_slots.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
 
 namespace lily {

@@ -28,16 +28,22 @@
 #include "startup/variable_manager.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
+#include "world/croc_min_attack.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/disable_script.h"
 #include "world/firefly_group.h"
 #include "world/fly_control.h"
 #include "world/fly_trigger.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/particle_collision.h"
 #include "world/player_death.h"
+#include "world/position_choice.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
+#include "world/spawn_procedure.h"
 #include "world/vuraz_attack.h"
 
 namespace {
@@ -344,8 +350,8 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::CrocUnderwater>(),
          {"_desiredRotation"},
          {}},
-        {"CrocMinAttack", "world/croc_underwater.h", maker<lily::CrocMinAttack>(), {}, {}},
-        {"CrocSurface", "world/croc_underwater.h", maker<lily::CrocSurface>(), {}, {}},
+        {"CrocMinAttack", "world/croc_min_attack.h", maker<lily::CrocMinAttack>(), {}, {}},
+        {"CrocSurface", "world/croc_surface.h", maker<lily::CrocSurface>(), {}, {}},
         {"FireflyGroup", "world/firefly_group.h", maker<lily::FireflyGroup>(), {}, {}},
         {"Fly_control", "world/fly_control.h", maker<lily::Fly_control>(), {}, {}},
         {"FlyTrigger", "world/fly_trigger.h", maker<lily::FlyTrigger>(), {}, {}},
@@ -355,17 +361,17 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {},
          {}},
         {"PlayerDeath", "world/player_death.h", maker<lily::PlayerDeath>(), {}, {}},
-        {"DisableScript", "world/player_death.h", maker<lily::DisableScript>(), {}, {}},
+        {"DisableScript", "world/disable_script.h", maker<lily::DisableScript>(), {}, {}},
         {"Procedural_block", "world/procedural_block.h", maker<lily::Procedural_block>(), {}, {}},
         {"Procedural_Manager",
          "world/procedural_manager.h",
          maker<lily::Procedural_Manager>(),
          {},
          {}},
-        {"Spawn_procedure", "world/river_markers.h", maker<lily::Spawn_procedure>(), {}, {}},
-        {"Position_choice", "world/river_markers.h", maker<lily::Position_choice>(), {}, {}},
-        {"ID_0", "world/river_markers.h", maker<lily::ID_0>(), {}, {}},
-        {"ID_1", "world/river_markers.h", maker<lily::ID_1>(), {}, {}},
+        {"Spawn_procedure", "world/spawn_procedure.h", maker<lily::Spawn_procedure>(), {}, {}},
+        {"Position_choice", "world/position_choice.h", maker<lily::Position_choice>(), {}, {}},
+        {"ID_0", "world/id_0.h", maker<lily::ID_0>(), {}, {}},
+        {"ID_1", "world/id_1.h", maker<lily::ID_1>(), {}, {}},
         {"RotateItem", "world/rotate_item.h", maker<lily::RotateItem>(), {}, {}},
         {"VurazAttack", "world/vuraz_attack.h", maker<lily::VurazAttack>(), {}, {}},
     };
