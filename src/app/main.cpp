@@ -71,18 +71,34 @@ std::filesystem::path dataDir(const Options& opt) {
     return opt.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opt.dataDir);
 }
 
-// --dump-save: the store's entries, decoded. A folder without a store is reported, not created.
+// --dump-save: the store's entries, decoded. The file is opened read-only and nothing in the
+// folder changes; a file that cannot be shown is said so plainly, with exit 1.
 int dumpSave(const Options& opt) {
     const std::filesystem::path dir = dataDir(opt);
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(dir / eng::KeyValueStore::kFileName, ec)) {
-        std::cout << "no save store in "
-                  << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
+    if (dir.empty()) {
+        std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir);
-    lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
-    return 0;
+    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    using State = eng::KeyValueStore::FileState;
+    switch (store.fileState()) {
+        case State::Ours:
+            lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
+            return 0;
+        case State::Missing:
+        case State::Created:
+            std::cout << "no save store in " << dir.string() << " (" << store.fileProblem()
+                      << ")\n";
+            return 0;
+        case State::Damaged:
+        case State::NotOurs:
+        case State::Newer:
+        case State::Unreadable:
+            break;
+    }
+    std::cout << "the save store " << store.filePath().string()
+              << " cannot be shown: " << store.fileProblem() << "\n";
+    return 1;
 }
 
 // Runs the script named on the command line ("-": standard input); nothing when it cannot be

@@ -115,9 +115,9 @@ TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) 
     EXPECT_EQ(label("UI/HUD/HighScore"), "0");
     EXPECT_TRUE(sl->welcomeN_page->gameObject()->activeSelf());
     EXPECT_EQ(entry(u"WelcomePage"), "1");
-    // The label watch stored the gem total in the first frame; the fly total waits for a save.
+    // The bonus is stored in the same transaction as the page's entry, both totals at once.
     EXPECT_EQ(entry(u"TotalGemsText"), "20");
-    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    EXPECT_EQ(entry(u"TotalFliesText"), "100");
     // Every stored name but the marker is scrambled into 128..255.
     for (const auto& [name, value] : store->entries()) {
         if (name == u"SavedData")
@@ -136,7 +136,7 @@ TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) 
     EXPECT_EQ(label("UI/HUD/Flies"), "100");
 }
 
-TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAreNot) {
+TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAndTheWelcomeBonusAreNot) {
     boot();
     setLabel("UI/HUD/Gems", "33");
     setLabel("UI/HUD/Flies", "444");
@@ -146,7 +146,8 @@ TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAreNot) {
     store = std::make_unique<KeyValueStore>(dir);
     boot();
     EXPECT_EQ(label("UI/HUD/Gems"), "33");
-    EXPECT_EQ(label("UI/HUD/Flies"), "0");  // the welcome flies never reached the store
+    // The flies caught since wait for a full save; the welcome flies were stored with the page.
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
 }
 
 TEST_F(SaveAndLoadTest, TheLabelWatchStoresGemsAtOnceAndCopiesBothTotals) {
@@ -160,7 +161,7 @@ TEST_F(SaveAndLoadTest, TheLabelWatchStoresGemsAtOnceAndCopiesBothTotals) {
     EXPECT_EQ(sl->gemsInDeathUI->text, "42");
     EXPECT_EQ(sl->fliesUI_1->text, "77");
     EXPECT_EQ(sl->fliesUI_2->text, "77");
-    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    EXPECT_EQ(entry(u"TotalFliesText"), "100") << "the fly total waits for a full save";
     EXPECT_EQ(sl->fullSaves, 0);
 }
 
@@ -373,11 +374,48 @@ TEST_F(SaveAndLoadTest, TheResetFlagAtStartFindsTheEntriesOfTheStoredKey) {
     EXPECT_FALSE(store->has(u"SavedData"));
 }
 
-TEST_F(SaveAndLoadTest, ALostKeyEntryStartsAFirstRunInsteadOfWritingUnderNoName) {
+// A lost or garbled key entry: the key is read off the other entries' names and the progress is
+// kept; only a store with no entry to read it from starts as a first run.
+TEST_F(SaveAndLoadTest, ALostKeyEntryIsRecoveredFromTheOtherEntries) {
+    const std::u16string keyEntry =
+        EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, u"SavedKey");
+    struct Case {
+        const char* what;
+        const char16_t* keyValue;  // nullptr: the entry is deleted
+    };
+    const Case cases[] = {{"deleted", nullptr}, {"garbled", u"\u00e9\u00e9x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : store->entries()) store->remove(name);
+        boot();
+        setLabel("UI/HUD/Gems", "55");
+        setLabel("UI/HUD/Flies", "1234");
+        quitAndReopen();
+        const std::int32_t key = SaveAndLoad::key;
+        if (c.keyValue == nullptr) {
+            store->remove(keyEntry);
+        } else {
+            store->set(keyEntry, c.keyValue);
+        }
+        boot(99);  // a seed that would draw another key
+        EXPECT_EQ(SaveAndLoad::key, key);
+        EXPECT_EQ(label("UI/HUD/Gems"), "55");
+        EXPECT_EQ(label("UI/HUD/Flies"), "1234");
+        // The key entry is written again, so the next start reads it as usual.
+        EXPECT_EQ(
+            EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, store->get(keyEntry)),
+            eng::toUtf16(std::to_string(key)));
+    }
+}
+
+TEST_F(SaveAndLoadTest, ALostKeyWithNothingToReadItFromStartsAFirstRun) {
     boot();
     quitAndReopen();
     const std::int32_t lostKey = SaveAndLoad::key;
-    store->remove(EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, u"SavedKey"));
+    for (const auto& [name, value] : store->entries()) {
+        if (name != u"SavedData")
+            store->remove(name);
+    }
     boot(99);  // a seed that draws another key
     ASSERT_NE(SaveAndLoad::key, lostKey);
     EXPECT_EQ(label("UI/HUD/Gems"), "20");
@@ -406,7 +444,7 @@ TEST_F(SaveAndLoadTest, TheBestScoreRisesOnlyForALargerScore) {
 }
 
 TEST_F(SaveAndLoadTest, TheDumpListsEveryEntryDecodedInTableOrder) {
-    bootWith({{u"FlyAmountRerir", "37,5"}, {u"FrogEquipped", "x"}});
+    bootWith({{u"FlyAmountRerir", "37.5"}});
     std::ostringstream out;
     dumpSave(*store, SaveAndLoad::standardKey, out);
     const std::string d = out.str();
@@ -414,11 +452,49 @@ TEST_F(SaveAndLoadTest, TheDumpListsEveryEntryDecodedInTableOrder) {
     EXPECT_NE(d.find("SavedKey = " + std::to_string(SaveAndLoad::key) + "\n"), std::string::npos);
     EXPECT_NE(d.find("TotalGemsText = 20\n"), std::string::npos);
     EXPECT_NE(d.find("FlyAmountRerir = 37.5\n"), std::string::npos);
-    EXPECT_NE(d.find("FrogEquipped = x   (not an integer)\n"), std::string::npos);
     EXPECT_NE(d.find("Accepted is absent\n"), std::string::npos);
     EXPECT_NE(d.find("PackFour is absent\n"), std::string::npos);
     EXPECT_LT(d.find("TotalGemsText"), d.find("HighScore"));
     EXPECT_LT(d.find("AccessoryPage"), d.find("PackOne"));
+}
+
+// Hand-edited values: the dump shows the text as stored and, beside it, what the game makes of
+// it, through the game's own readers; what the game reads as stored gets no note.
+TEST_F(SaveAndLoadTest, TheDumpShowsTheStoredTextAndTheGamesReading) {
+    struct Case {
+        std::u16string_view entry;
+        const char* stored;
+        const char* line;
+    };
+    const Case cases[] = {
+        {u"FrogEquipped", "2", "FrogEquipped = 2\n"},
+        {u"FrogEquipped", "4", "FrogEquipped = 4   (the game cannot read it: not a frog"},
+        {u"FrogEquipped", "-1", "FrogEquipped = -1   (the game cannot read it: not a frog"},
+        {u"FrogEquipped", "+2", "FrogEquipped = +2   (the game reads 2)\n"},
+        {u"TotalGemsText", "2147483648",
+         "TotalGemsText = 2147483648   (the game cannot read it: not a 32-bit total"},
+        {u"TotalFliesText", "+2", "TotalFliesText = +2   (the game reads 2)\n"},
+        {u"HighScore", "9000000000", "HighScore = 9000000000\n"},
+        {u"HighScore", "99999999999999999999",
+         "HighScore = 99999999999999999999   (the game cannot read it: not a score"},
+        {u"FlyAmountDaz", "1e5", "FlyAmountDaz = 1e5   (the game reads 100000)\n"},
+        {u"FlyAmountDaz", "37,5", "FlyAmountDaz = 37,5   (the game reads 37.5)\n"},
+        {u"FlyAmountDaz", "x", "FlyAmountDaz = x   (the game cannot read it: not a number"},
+        {u"FrogsObtained", "True,False,True,False,", "FrogsObtained = True,False,True,False,\n"},
+        {u"FrogsObtained", "True,False,True,False",
+         "FrogsObtained = True,False,True,False   (the game reads True,False,True,False,)\n"},
+        {u"FrogsObtained", "True,true,",
+         "FrogsObtained = True,true,   (the game reads True,False,-,-,)\n"},
+        {u"StoreNoticeIcon", "true", "StoreNoticeIcon = true   (the game reads False)\n"},
+    };
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        put(c.entry, c.stored);
+        std::ostringstream out;
+        dumpSave(*store, SaveAndLoad::standardKey, out);
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
 }
 
 // The real executable, twice on one data folder: progress survives quitting and restarting.
