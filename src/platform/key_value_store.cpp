@@ -61,6 +61,46 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// What a failure means to the player, in plain words, ahead of the library's own message.
+const char* plainWords(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_FULL:
+            return "disk full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "cannot write";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "in use by another copy of the game";
+        case SQLITE_IOERR:
+            return "the disk failed";
+        default:
+            return isDamage(rc) ? "damaged" : "failed";
+    }
+}
+
+// The same for a system error; nullptr when it has no plainer name than its own.
+const char* plainWordsForErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // the file may grow no further: to the player, the disk is full
+            return "disk full";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "cannot write";
+        default:
+            return nullptr;
+    }
+}
+
+const char* plainWordsForErrnoOr(int err, const char* otherwise) {
+    const char* words = plainWordsForErrno(err);
+    return words != nullptr ? words : otherwise;
+}
+
 // Resets and clears the bindings of a statement when the call that used it returns, so no
 // statement stays active (and holds a read transaction) between calls.
 class StatementUse {
@@ -111,8 +151,9 @@ bool ensureDir(const std::filesystem::path& dir) {
     for (const auto& part : dir) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            LOG_ERROR("save store: cannot create folder %s: %s", partial.c_str(),
-                      std::strerror(errno));
+            const int err = errno;
+            LOG_ERROR("save store: cannot create folder %s: %s (%s)", partial.c_str(),
+                      plainWordsForErrnoOr(err, "failed"), std::strerror(err));
             return false;
         }
     }
@@ -281,9 +322,11 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
     if (!existed) {
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            LOG_ERROR("save store: cannot create %s: %s", file_.c_str(), std::strerror(errno));
+            const int err = errno;
+            LOG_ERROR("save store: cannot create %s: %s (%s)", file_.c_str(),
+                      plainWordsForErrnoOr(err, "failed"), std::strerror(err));
             fileState_ = FileState::Unreadable;
-            fileProblem_ = std::string("cannot create it: ") + std::strerror(errno);
+            fileProblem_ = std::string("cannot create it: ") + std::strerror(err);
             return OpenResult::Failed;
         }
         ::close(fd);
@@ -621,7 +664,12 @@ void KeyValueStore::closeDb() {
 }
 
 void KeyValueStore::logError(const char* what, int rc) const {
-    LOG_ERROR("save store: %s failed: %s (%d)", what,
+    // An I/O error says more through the system's own error: a full disk, a read-only folder.
+    const int err = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    const char* words = plainWords(rc);
+    if ((rc & 0xFF) == SQLITE_IOERR)
+        words = plainWordsForErrnoOr(err, words);
+    LOG_ERROR("save store: %s failed: %s (%s, %d)", what, words,
               db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
 }
 

@@ -2,7 +2,10 @@
 // welcome bonus, the load, the privacy flag, the full reset, the full save and the label watch.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <stdlib.h>  // Required for: mkdtemp()
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -532,6 +535,73 @@ TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
     d << std::ifstream(dir / "dump.txt").rdbuf();
     EXPECT_NE(d.str().find("TotalFliesText = 1234\n"), std::string::npos) << d.str();
     EXPECT_NE(d.str().find("FrogEquipped = 2\n"), std::string::npos) << d.str();
+}
+
+// --dump-save opens the store read-only: it changes no byte, mode or file in the folder, and
+// says plainly, with exit 1, when the file is damaged or not a save of this game.
+TEST_F(SaveAndLoadTest, TheDumpCommandReadsWithoutWriting) {
+    boot();
+    quitAndReopen();
+    store.reset();
+    const std::filesystem::path file = dir / KeyValueStore::kFileName;
+    auto read = [](const std::filesystem::path& p) {
+        std::stringstream ss;
+        ss << std::ifstream(p, std::ios::binary).rdbuf();
+        return ss.str();
+    };
+    auto listing = [this] {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names += e.path().filename().string() + " ";
+        return names;
+    };
+    auto dump = [&](std::string& out) {
+        const std::filesystem::path txt = dir.parent_path() / (dir.filename().string() + ".txt");
+        const std::string cmd = std::string(LILYHOP_BINARY) + " --dump-save --data-dir " +
+                                dir.string() + " > " + txt.string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        out = read(txt);
+        std::filesystem::remove(txt);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    struct Case {
+        const char* what;
+        void (*prepare)(const std::filesystem::path& file);
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a healthy store", [](const std::filesystem::path&) {}, 0, "TotalGemsText = 20"},
+        {"a damaged store",
+         [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         },
+         1, "cannot be shown: damaged"},
+        {"another program's file",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes(body TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         1, "not a save of this game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(file);
+        ::chmod(file.c_str(), 0644);
+        const std::string bytes = read(file);
+        const std::string before = listing();
+        std::string out;
+        EXPECT_EQ(dump(out), c.code) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(read(file), bytes);
+        EXPECT_EQ(listing(), before);
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
 }
 
 }  // namespace

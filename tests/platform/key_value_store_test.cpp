@@ -454,6 +454,7 @@ TEST_F(StoreTest, ReadOnlyFolderWithoutASaveWorksInMemory) {
     store.set(u"flies", u"100");
     EXPECT_FALSE(store.commitBatch());
     EXPECT_NE(log_.find("working in memory only"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("cannot write"), std::string::npos) << log_;
     EXPECT_FALSE(fs::exists(file()));
 }
 
@@ -567,6 +568,8 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
             code |= 2;
         if (store.get(u"e" + std::u16string(1, char16_t(3))) != u"1")
             code |= 4;
+        if (log_.find("disk full") == std::string::npos)
+            code |= 8;
         ::_exit(code);
     }
     int status = 0;
@@ -575,6 +578,7 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
     EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a set that could not be written answered true";
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "a failed full save answered true";
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "an earlier entry was lost in the session";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the log does not say the disk is full";
     EXPECT_EQ(quickCheck(file()), "ok");
     KeyValueStore store(dir_);
     EXPECT_TRUE(store.setAsidePath().empty());
