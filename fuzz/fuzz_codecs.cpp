@@ -1,7 +1,9 @@
 // The save entries' codecs, readers and scrambler on arbitrary texts: nothing may crash, and a
 // value that decodes encodes back to a text that decodes to the same value.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,10 +15,14 @@
 
 namespace {
 
-void check(bool ok) {
-    if (!ok)
-        std::abort();
-}
+// A property that fails names itself before the fuzzer reports the crash.
+#define CHECK(cond)                                               \
+    do {                                                          \
+        if (!(cond)) {                                            \
+            std::fprintf(stderr, "property failed: %s\n", #cond); \
+            std::abort();                                         \
+        }                                                         \
+    } while (false)
 
 }  // namespace
 
@@ -34,32 +40,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const std::u16string& t : {text, bytes}) {
         // The scrambler undoes itself.
-        check(lily::EncryptorDecryptor::EncryptDecrypt(
+        CHECK(lily::EncryptorDecryptor::EncryptDecrypt(
                   key, lily::EncryptorDecryptor::EncryptDecrypt(key, t)) == t);
 
         if (const auto v = lily::decodeInt32(t))
-            check(lily::decodeInt32(lily::encodeInteger(*v)) == v);
+            CHECK(lily::decodeInt32(lily::encodeInteger(*v)) == v);
         if (const auto v = lily::decodeInt64(t)) {
-            check(lily::decodeInt64(lily::encodeInteger(*v)) == v);
+            CHECK(lily::decodeInt64(lily::encodeInteger(*v)) == v);
             // The canonical text of a value is what the value encodes to.
             if (lily::encodeInteger(*v) == t)
-                check(lily::decodeInt64(t) == v);
+                CHECK(lily::decodeInt64(t) == v);
         }
         if (const auto v = lily::decodeFloat(t)) {
-            // Seven significant digits: the encoded text is stable after one round.
+            // Seven significant digits: what is read back differs from the value by no more
+            // than the rounding of the seventh digit (NaN and the infinities come back as such).
             const std::u16string once = lily::encodeFloat(*v);
             const auto again = lily::decodeFloat(once);
-            check(again.has_value());
-            check(lily::encodeFloat(*again) == once);
+            CHECK(again.has_value());
+            if (std::isfinite(*v)) {
+                CHECK(std::fabs(*again - *v) <= std::fabs(*v) * 1e-6f);
+            } else {
+                CHECK(lily::encodeFloat(*again) == once);
+            }
         }
         std::vector<bool> flags(12, false);
         const std::size_t n = lily::decodeFlagList(t, flags);
-        check(n <= flags.size());
+        CHECK(n <= flags.size());
         std::vector<bool> back(12, true);
-        check(lily::decodeFlagList(lily::encodeFlagList(flags), back) == flags.size());
-        check(back == flags);
+        CHECK(lily::decodeFlagList(lily::encodeFlagList(flags), back) == flags.size());
+        CHECK(back == flags);
         if (const auto d = lily::decodeDate(t))
-            check(lily::parseHttpDate(lily::formatHttpDate(*d)) == d);
+            CHECK(lily::parseHttpDate(lily::formatHttpDate(*d)) == d);
         (void)lily::decodeFlag(t);
         (void)lily::decodeLabelText(t);
         for (std::size_t i = 0; i < lily::kEntryCount; ++i)
