@@ -27,6 +27,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/window_settings.h"
 #include "startup/screen_resolutions.h"
 
 namespace {
@@ -43,6 +44,7 @@ struct Options {
     std::string lang;  // "en" or "zh"; empty: the system locale
     bool fullscreen = false;
     std::string size = "1280x720";
+    bool sizeGiven = false;  // --size on the command line: it wins over the remembered size
     std::string screenshot;  // a PNG of the last frame, in the window
     bool gallery = false;
     std::vector<std::string> writeIcon;  // SIZE FILE: the game's icon as a PNG, then exit
@@ -294,8 +296,18 @@ int runHeadless(const Options& opt) {
 // --script, --autoplay and --screenshot work here as they do headless.
 int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
-    wo.fullscreen = opt.fullscreen;
-    if (!parseSize(opt.size, wo.width, wo.height)) {
+    // The window comes back as it was when the game last closed, unless the command line says
+    // otherwise.
+    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    eng::WindowSettings remembered;
+    eng::loadWindowSettings(settingsFile, remembered);
+    wo.width = remembered.width;
+    wo.height = remembered.height;
+    wo.hasPosition = remembered.hasPosition;
+    wo.x = remembered.x;
+    wo.y = remembered.y;
+    wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
     }
@@ -313,6 +325,7 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
+    window.onNotice = [](const std::string& text) { std::cout << text << std::endl; };
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     lily::app::registerScenes(engine);
@@ -376,6 +389,7 @@ int runWindowed(const Options& opt) {
     }
     if (running)
         engine.applicationQuit();
+    eng::saveWindowSettings(settingsFile, window.placement());
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -409,8 +423,10 @@ int main(int argc, char** argv) {
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
-    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)")
-        ->check(kWindowSize);
+    CLI::Option* sizeOption =
+        app.add_option("--size", opt.size,
+                       "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")
+            ->check(kWindowSize);
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
     CLI::Option* verbose =
@@ -433,6 +449,7 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    opt.sizeGiven = sizeOption->count() > 0;
     if (opt.verbose)
         eng::setLogLevel(eng::LogLevel::Debug);
     if (opt.quiet)
