@@ -22,7 +22,7 @@ FrogGameBegin::FrogGameBegin() {
     registerCall("CountDownIntr", [this] { CountDownIntr(cntDwnTxtMain); });
     registerCall("ResetButtonInteractive", [this] { ResetButtonInteractive(); });
     registerCall("ResetButtonInteractiveTrue", [this] { ResetButtonInteractiveTrue(); });
-    registerRoutine("CountDownTime", [this] { return CountDownTime(); });
+    registerRoutine("CountDownTime");  // started with the label it counts on
 }
 
 void FrogGameBegin::start() {
@@ -65,8 +65,7 @@ void FrogGameBegin::CountDownIntr(eng::Text* label) {
         if (label->gameObject()->parent() != nullptr)
             label->gameObject()->parent()->setActive(true);
         saveLoad->fnCalls->SoundThemeSwitch(kThemeRun);
-        countdownLabel_ = label;
-        startRoutine("CountDownTime");
+        startRoutine("CountDownTime", CountDownTime(label));
     } else {
         label->setText("0");
         // A popup interrupted a run already under way: it resumes at once.
@@ -92,8 +91,7 @@ void FrogGameBegin::haptic() {
 }
 
 // The count lives in the label's own text: every tick reads it back as a number.
-eng::Routine FrogGameBegin::CountDownTime() {
-    eng::Text* label = countdownLabel_;
+eng::Routine FrogGameBegin::CountDownTime(eng::Text* label) {
     eng::Animator* labelAnim = label->gameObject()->getComponent<eng::Animator>();
 
     haptic();

@@ -65,11 +65,9 @@ class FrogGameBegin : public eng::Behaviour {
     void PlayVurazIntro();
 
   private:
-    eng::Routine CountDownTime();
+    eng::Routine CountDownTime(eng::Text* label);
     void playClip(int index);
     void haptic();
-
-    eng::Text* countdownLabel_ = nullptr;  // the label CountDownTime counts on
 };
 
 }  // namespace lily

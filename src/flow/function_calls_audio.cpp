@@ -20,9 +20,9 @@ constexpr std::size_t kFlyCatchSource = 7;
 }  // namespace
 
 void FunctionCalls::registerAudioCalls() {
-    registerRoutine("FadeInSound",
-                    [this] { return FadeInRoutine(fadeSource_, fadeTarget_, fadeLoops_); });
-    registerRoutine("FadeOutSound", [this] { return FadeOutRoutine(fadeSource_, fadeTarget_); });
+    // Each fade starts with its source and target volume as the routine's own arguments.
+    registerRoutine("FadeInSound");
+    registerRoutine("FadeOutSound");
 }
 
 void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
@@ -68,23 +68,15 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
 }
 
 void FunctionCalls::FadeInSound(eng::AudioSource* audS, float vol) {
-    fadeSource_ = audS;
-    fadeTarget_ = vol;
-    fadeLoops_ = false;
-    startRoutine("FadeInSound");
+    startRoutine("FadeInSound", FadeInRoutine(audS, vol, false));
 }
 
 void FunctionCalls::FadeInSFX(eng::AudioSource* audS, float vol) {
-    fadeSource_ = audS;
-    fadeTarget_ = vol;
-    fadeLoops_ = true;
-    startRoutine("FadeInSound");
+    startRoutine("FadeInSound", FadeInRoutine(audS, vol, true));
 }
 
 void FunctionCalls::FadeOutSound(eng::AudioSource* audS, float vol) {
-    fadeSource_ = audS;
-    fadeTarget_ = vol;
-    startRoutine("FadeOutSound");
+    startRoutine("FadeOutSound", FadeOutRoutine(audS, vol));
 }
 
 void FunctionCalls::SFXFadeSound(eng::AudioSource* auS) {

@@ -22,7 +22,7 @@ void FunctionCalls::registerFlowCalls() {
     // The short windows after a reset, and the pool's return one block per step.
     registerCall("ResetDetector", [this] { ResetDetector(); });
     registerCall("Restarted", [this] { Restarted(); });
-    registerRoutine("SetEnvActive", [this] { return SetEnvActive(); });
+    registerRoutine("SetEnvActive");  // started with the block pool it brings back
 }
 
 eng::Timeline* FunctionCalls::introTimeline() const {

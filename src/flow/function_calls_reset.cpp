@@ -137,9 +137,8 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     }
     // 9. A reset during the previous reset's re-activation starts it over rather than running
     // two at once.
-    envManager = manager;
     stopRoutine("SetEnvActive");
-    startRoutine("SetEnvActive");
+    startRoutine("SetEnvActive", SetEnvActive(manager));
     if (!manager->generateItems.empty()) {  // 10
         if (ID_1* id1 =
                 manager->generateItems[0]->gameObject()->getComponentInChildren<ID_1>(true)) {
@@ -171,8 +170,7 @@ void FunctionCalls::ResetCamera() {
 }
 
 // Brings the pool back one block per step; block 0 keeps its layout, the others are laid afresh.
-eng::Routine FunctionCalls::SetEnvActive() {
-    Procedural_Manager* manager = envManager;
+eng::Routine FunctionCalls::SetEnvActive(Procedural_Manager* manager) {
     if (manager == nullptr)
         co_return;
     for (std::size_t i = 0; i < manager->generateItems.size(); ++i) {

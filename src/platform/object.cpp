@@ -35,6 +35,10 @@ void Behaviour::registerRoutine(std::string_view name, std::function<Routine()> 
     routines_.push_back({name, std::move(factory)});
 }
 
+void Behaviour::registerRoutine(std::string_view name) {
+    registerRoutine(name, nullptr);
+}
+
 int Behaviour::findCall(std::string_view name) const {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         if (calls_[i].name == name)
@@ -103,8 +107,13 @@ void Behaviour::invoke(std::string_view name, float delay) {
 
 void Behaviour::cancelInvoke(std::string_view name) {
     int i = findCall(name);
-    if (i >= 0)
-        scene().cancelCalls(this, i);
+    if (i < 0) {
+        // A misspelt name would otherwise cancel nothing, silently.
+        LOG_ERROR("%s has no operation \"%.*s\" to cancel", typeName(), int(name.size()),
+                  name.data());
+        return;
+    }
+    scene().cancelCalls(this, i);
 }
 
 void Behaviour::cancelInvoke() {
@@ -113,28 +122,54 @@ void Behaviour::cancelInvoke() {
 
 bool Behaviour::isInvoking(std::string_view name) const {
     int i = findCall(name);
-    return i >= 0 && scene().hasCall(this, i);
+    if (i < 0) {
+        LOG_ERROR("%s has no operation \"%.*s\" to ask about", typeName(), int(name.size()),
+                  name.data());
+        return false;
+    }
+    return scene().hasCall(this, i);
 }
 
-void Behaviour::startRoutine(std::string_view name) {
+int Behaviour::routineToStart(std::string_view name) const {
     int i = findRoutine(name);
     if (i < 0) {
         LOG_ERROR("%s has no routine \"%.*s\" to start", typeName(), int(name.size()), name.data());
-        return;
+        return -1;
     }
     if (!gameObject()->activeInHierarchy()) {
         // A routine cannot start on an inactive object; the engine refuses and says so.
         LOG_WARN("routine \"%.*s\" of %s not started: %s is inactive", int(name.size()),
                  name.data(), typeName(), gameObject()->path().c_str());
+        return -1;
+    }
+    return i;
+}
+
+void Behaviour::startRoutine(std::string_view name) {
+    int i = routineToStart(name);
+    if (i < 0)
+        return;
+    if (!routines_[static_cast<std::size_t>(i)].factory) {
+        LOG_ERROR("%s's routine \"%.*s\" needs its arguments: start it with a body", typeName(),
+                  int(name.size()), name.data());
         return;
     }
     scene().startRoutine(this, i, engine().time.frameCount);
 }
 
+void Behaviour::startRoutine(std::string_view name, Routine body) {
+    int i = routineToStart(name);
+    if (i >= 0)
+        scene().startRoutine(this, i, std::move(body), engine().time.frameCount);
+}
+
 void Behaviour::stopRoutine(std::string_view name) {
     int i = findRoutine(name);
-    if (i >= 0)
-        scene().stopRoutines(this, i);
+    if (i < 0) {
+        LOG_ERROR("%s has no routine \"%.*s\" to stop", typeName(), int(name.size()), name.data());
+        return;
+    }
+    scene().stopRoutines(this, i);
 }
 
 void Behaviour::stopAllRoutines() {

@@ -75,6 +75,11 @@ class Behaviour : public Component {
 
     // Timed routines by name. The body runs at once until its first wait.
     void startRoutine(std::string_view name);
+    // Starts the routine registered as `name` with a body the caller made from its arguments,
+    // so they live in the routine's own state for as long as it runs:
+    // startRoutine("FadeInSound", FadeInRoutine(source, 0.5f, false)). Take the arguments by
+    // value: the body outlives the call that made it.
+    void startRoutine(std::string_view name, Routine body);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
     bool isRoutineRunning(std::string_view name) const;
@@ -98,6 +103,8 @@ class Behaviour : public Component {
     // Registration happens in constructors: the names are the design's string literals.
     void registerCall(std::string_view name, std::function<void()> fn);
     void registerRoutine(std::string_view name, std::function<Routine()> factory);
+    // A routine that needs arguments: it starts only with a body (startRoutine(name, body)).
+    void registerRoutine(std::string_view name);
 
   private:
     friend class GameObject;
@@ -112,6 +119,8 @@ class Behaviour : public Component {
     };
     // awake once; onEnable and onDisable strictly in pairs, onEnable only while enabled on an
     // active object (an awake may hide objects that have not woken yet, or its own).
+    // The index of the routine `name` when it may start now, else -1 (said in the log).
+    int routineToStart(std::string_view name) const;
     void wake();
     void notifyEnable();
     void notifyDisable();

@@ -166,14 +166,22 @@ bool Scene::hasCall(const Behaviour* b, int call) const {
 // ---------------------------------------------------------------- timed routines
 
 void Scene::startRoutine(Behaviour* b, int routine, std::uint64_t frame) {
+    // The capacity is checked before the factory runs, so a refused start takes no frame.
+    if (routines_.size() >= kMaxRoutines) {
+        startRoutine(b, routine, Routine(), frame);
+        return;
+    }
+    startRoutine(b, routine, b->routines_[static_cast<std::size_t>(routine)].factory(), frame);
+}
+
+void Scene::startRoutine(Behaviour* b, int routine, Routine body, std::uint64_t frame) {
     if (routines_.size() >= kMaxRoutines) {
         LOG_ERROR("too many running routines (%zu); \"%.*s\" of %s not started", routines_.size(),
                   int(b->routineName(routine).size()), b->routineName(routine).data(),
                   b->typeName());
         return;
     }
-    Routine r = b->routines_[static_cast<std::size_t>(routine)].factory();
-    Routine::Handle h = r.release();
+    Routine::Handle h = body.release();
     if (!h)
         return;
     // The slot goes in before the first step runs, so the body may stop itself by name.

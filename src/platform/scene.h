@@ -79,7 +79,8 @@ class Scene {
     void scheduleCall(Behaviour* b, int call, double due);
     void cancelCalls(const Behaviour* b, int call);  // call < 0: all of b's
     bool hasCall(const Behaviour* b, int call) const;
-    void startRoutine(Behaviour* b, int routine, std::uint64_t frame);
+    void startRoutine(Behaviour* b, int routine, std::uint64_t frame);  // from its factory
+    void startRoutine(Behaviour* b, int routine, Routine body, std::uint64_t frame);
     void stopRoutines(const Behaviour* b, int routine);  // routine < 0: all of b's
     bool hasRoutine(const Behaviour* b, int routine) const;
     std::size_t pendingCalls() const { return calls_.size(); }

@@ -13,7 +13,6 @@ FunctionCalls::FunctionCalls() {
 
 void FunctionCalls::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
-    t.addRef("envManager", envManager);
 }
 
 }  // namespace lily

@@ -102,8 +102,6 @@ class FunctionCalls : public eng::Behaviour {
     void ResetUIMainContols();
     void ResetMainCam(eng::GameObject* object);
     void ReturnToMainGame(const std::string& sceneName);
-    // The block pool that the running "SetEnvActive" brings back.
-    Procedural_Manager* envManager = nullptr;
 
     // ---- flow: menus and interface animation (function_calls_reset.cpp)
     void PlayUI_Out(eng::Animator* uiAnim);
@@ -118,11 +116,7 @@ class FunctionCalls : public eng::Behaviour {
     void registerAudioCalls();
     eng::Routine FadeInRoutine(eng::AudioSource* audS, float vol, bool loop);
     eng::Routine FadeOutRoutine(eng::AudioSource* audS, float vol);
-    // The source and target handed to the fade started next (routines start by name).
-    eng::AudioSource* fadeSource_ = nullptr;
-    float fadeTarget_ = 0.0f;
-    bool fadeLoops_ = false;
-    eng::Routine SetEnvActive();
+    eng::Routine SetEnvActive(Procedural_Manager* manager);
     // The revives' common end: the prompt leaves, the post-processing comes back, the frog
     // returns to its pad or to its swim.
     void revive();

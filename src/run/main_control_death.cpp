@@ -123,7 +123,8 @@ void MainControl::FrogEaten(eng::GameObject* particleDeath) {
     setRenderersVisible(*anim->gameObject(), false);
     bCol->enabled = false;
     isMoving = false;
-    cancelInvoke("FrogEaten");
+    // Delayed-call targets cancel their own pending calls; this one is never scheduled by name
+    // (it takes the crocodile's particles, so nothing can invoke it), and has nothing to cancel.
 }
 
 void MainControl::ResetVars() {

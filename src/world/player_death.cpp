@@ -44,7 +44,7 @@ constexpr std::int32_t kCrocScore = 25;  // crocodiles wait at pads only above t
 PlayerDeath::PlayerDeath() {
     registerCall("HasSurfaced", [this] { HasSurfaced(); });
     registerCall("PlayBounce", [this] { PlayBounce(); });
-    registerRoutine("MoveToSurface", [this] { return MoveToSurfaceRoutine(); });
+    registerRoutine("MoveToSurface");  // started with the bubble wall the frog surfaces at
 }
 
 void PlayerDeath::start() {
@@ -165,13 +165,11 @@ void PlayerDeath::update() {
 }
 
 void PlayerDeath::MoveToSurface(eng::GameObject* col) {
-    surfacingWall_ = col;
-    startRoutine("MoveToSurface");
+    startRoutine("MoveToSurface", MoveToSurfaceRoutine(col));
 }
 
-eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
+eng::Routine PlayerDeath::MoveToSurfaceRoutine(eng::GameObject* col) {
     MainControl& mc = *mainCon;
-    eng::GameObject* col = surfacingWall_;
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) {
         eng::GameObject* whirl = w->gameObject()->parent();
         if (auto* c = whirl->getComponent<eng::BoxCollider>())

@@ -76,9 +76,8 @@ class PlayerDeath : public eng::Behaviour {
                         int videoClip, int popMsgPlayed, int playVideo, eng::CameraData* camData);
 
   private:
-    eng::Routine MoveToSurfaceRoutine();
+    eng::Routine MoveToSurfaceRoutine(eng::GameObject* col);
     void collectGem(eng::GameObject& gem);
-    eng::GameObject* surfacingWall_ = nullptr;  // the wall handed to MoveToSurface
 };
 
 }  // namespace lily

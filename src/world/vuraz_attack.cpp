@@ -24,6 +24,10 @@ void VurazAttack::onDisable() {
 }
 
 void VurazAttack::StartCrocAttack() {
+    // The aim stays a field of the crocodile rather than an argument of the routine: it is
+    // the crocodile's own state, read at every step and shown by the driver, and it is always
+    // the frog in play, so a second start that sets it again changes nothing for an attack
+    // already under way.
     frogTarget = saveLoad->frogMain;
     mainVuraz->setActive(true);
     startRoutine("CrocAttack");

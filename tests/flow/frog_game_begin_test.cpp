@@ -306,7 +306,9 @@ TEST_F(MidRunPopup, APopupAlreadySeenChangesNothing) {
     EXPECT_EQ(mc->mainTitle->text, title);
     EXPECT_FALSE(fgB->bubbles);
     EXPECT_TRUE(mc->saveLoad->mainCamData->renderPostProcessing);
-    // A flag index that names no popup is refused without touching anything.
+    // A flag index that names no popup is refused, with an error, without touching anything.
+    expectError("there is no tutorial popup 5");
+    expectError("there is no tutorial popup -1");
     mc->pScr->PlayVideoPopup(1, 7, 1, 3, 1, 5, 1, mc->saveLoad->mainCamData);
     mc->pScr->PlayVideoPopup(1, 7, 1, 3, 1, -1, 1, mc->saveLoad->mainCamData);
     EXPECT_TRUE(pm->moveEnviro);

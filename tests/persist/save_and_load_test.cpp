@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
@@ -24,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/utf16.h"
 #include "run/main_control.h"
+#include "support/error_watch.h"
 
 namespace lily::testing {
 namespace {
@@ -33,6 +35,7 @@ using eng::KeyValueStore;
 class SaveAndLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        errorWatch.start();
         eng::setLogLevel(eng::LogLevel::Error);
         char tmpl[] = "/tmp/lilyhop-saveload-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -45,8 +48,11 @@ class SaveAndLoadTest : public ::testing::Test {
         store.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+        errorWatch.stop();
         eng::setLogLevel(eng::LogLevel::Info);
     }
+    // The test provokes an error whose line contains `part`; it fails if none comes.
+    void expectError(std::string part) { errorWatch.expectError(std::move(part)); }
 
     // A new engine on the same store, the main scene loaded and its first frame run (the start
     // sequence and the first label watch).
@@ -101,6 +107,7 @@ class SaveAndLoadTest : public ::testing::Test {
         engine().scene()->find(path)->getComponent<eng::Text>()->setText(t);
     }
 
+    ErrorWatch errorWatch;
     std::filesystem::path dir;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<eng::Engine> enginePtr;
@@ -387,6 +394,8 @@ TEST_F(SaveAndLoadTest, ALostKeyEntryIsRecoveredFromTheOtherEntries) {
         const char16_t* keyValue;  // nullptr: the entry is deleted
     };
     const Case cases[] = {{"deleted", nullptr}, {"garbled", u"\u00e9\u00e9x"}};
+    // The garbled entry is reported before the key is found again.
+    expectError("the key entry holds");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& [name, value] : store->entries()) store->remove(name);

@@ -1,6 +1,7 @@
 // Delayed calls by name and timed routines, driven one frame at a time through a real engine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class Ops : public eng::Behaviour {
         registerRoutine("Once", [this] { return once(); });
         registerRoutine("StopsItself", [this] { return stopsItself(); });
         registerRoutine("Frames", [this] { return byFrames(); });
+        registerRoutine("Counts");  // needs its arguments: started with a body
     }
 
     void note(const std::string& s) {
@@ -75,6 +77,13 @@ class Ops : public eng::Behaviour {
         stopRoutine("StopsItself");
         co_await eng::waitSeconds(0.001f);
         note("self:3");  // never reached
+    }
+    // Counts up from `from` once a frame, under its own tag.
+    eng::Routine counts(std::string tag, int from) {
+        for (int n = from;; ++n) {
+            note(tag + std::to_string(n));
+            co_await eng::nextFrame();
+        }
     }
     eng::Routine byFrames() {
         for (;;) {
@@ -216,17 +225,62 @@ TEST(DelayedCalls, UseScaledTime) {
     EXPECT_EQ(s.count("A"), 1);
 }
 
-TEST(DelayedCalls, AnUnregisteredNameIsAnErrorAndNothingRuns) {
-    LogCapture logs;
-    OpsScene s;
-    s.ops->invoke("NoSuchOperation", 0.0f);
-    EXPECT_EQ(logs.errors(), 1u);
-    EXPECT_TRUE(logs.contains("NoSuchOperation"));
-    EXPECT_FALSE(s.ops->isInvoking("NoSuchOperation"));
-    EXPECT_EQ(s.h.scene().pendingCalls(), 0u);
-    EXPECT_FALSE(s.ops->call("NoSuchOperation"));
-    s.ops->cancelInvoke("NoSuchOperation");  // harmless
-    s.h.frames(3);
+// ------------------------------------------------------------------------------ names
+
+// Every use of a name nothing registered says so, with the name, and leaves the pending calls
+// and running routines alone; a name of the other kind (a routine's name given to
+// cancelInvoke) is as unknown as a typo. The same uses with the right names log nothing.
+TEST(Names, AnUnregisteredNameIsAnErrorThatNamesItAndChangesNothing) {
+    struct Case {
+        const char* use;
+        const char* name;  // in the error
+        std::function<void(Ops&)> unknown;
+        std::function<void(Ops&)> known;
+    };
+    const Case cases[] = {
+        {"invoke", "NoSuchOperation", [](Ops& o) { o.invoke("NoSuchOperation", 0.0f); },
+         [](Ops& o) { o.invoke("A", 0.0f); }},
+        {"cancelInvoke", "NoSuchOperation", [](Ops& o) { o.cancelInvoke("NoSuchOperation"); },
+         [](Ops& o) { o.cancelInvoke("A"); }},
+        {"cancelInvoke of a routine's name", "Other", [](Ops& o) { o.cancelInvoke("Other"); },
+         [](Ops& o) { o.cancelInvoke("B"); }},
+        {"isInvoking", "NoSuchOperation",
+         [](Ops& o) { EXPECT_FALSE(o.isInvoking("NoSuchOperation")); },
+         [](Ops& o) { EXPECT_TRUE(o.isInvoking("Mark")); }},
+        {"call", "NoSuchOperation", [](Ops& o) { EXPECT_FALSE(o.call("NoSuchOperation")); },
+         [](Ops& o) { EXPECT_TRUE(o.call("A")); }},
+        {"startRoutine", "NoSuchRoutine", [](Ops& o) { o.startRoutine("NoSuchRoutine"); },
+         [](Ops& o) { o.startRoutine("Once"); }},
+        {"stopRoutine", "NoSuchRoutine", [](Ops& o) { o.stopRoutine("NoSuchRoutine"); },
+         [](Ops& o) { o.stopRoutine("Other"); }},
+        {"stopRoutine of an operation's name", "Mark", [](Ops& o) { o.stopRoutine("Mark"); },
+         [](Ops& o) { o.stopRoutine("Once"); }},
+        {"startRoutine with a body", "NoSuchRoutine",
+         [](Ops& o) { o.startRoutine("NoSuchRoutine", o.counts("x", 0)); },
+         [](Ops& o) { o.startRoutine("Counts", o.counts("x", 0)); }},
+        {"startRoutine without the arguments it needs", "Counts",
+         [](Ops& o) { o.startRoutine("Counts"); },
+         [](Ops& o) { o.startRoutine("Counts", o.counts("x", 0)); }},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        OpsScene s;
+        s.ops->invoke("Mark", 0.5f);
+        s.ops->startRoutine("Stepper");
+        c.unknown(*s.ops);
+        EXPECT_EQ(logs.errors(), 1u) << c.use;
+        EXPECT_TRUE(logs.contains(std::string("\"") + c.name + "\"")) << c.use;
+        EXPECT_EQ(s.h.scene().pendingCalls(), 1u) << c.use;
+        EXPECT_EQ(s.h.scene().liveRoutines(), 1u) << c.use;
+        EXPECT_TRUE(s.ops->isInvoking("Mark")) << c.use;
+        EXPECT_TRUE(s.ops->isRoutineRunning("Stepper")) << c.use;
+        s.h.frames(2);
+        EXPECT_EQ(s.count("step1"), 1) << c.use << ": the running routine was touched";
+
+        eng::resetLogCounts();
+        c.known(*s.ops);
+        EXPECT_EQ(logs.errors(), 0u) << c.use << " with a registered name";
+    }
 }
 
 // ------------------------------------------------------------------------------ timed routines
@@ -329,6 +383,22 @@ TEST(Routines, ARoutineThatStopsItselfEndsAtItsNextWait) {
     EXPECT_FALSE(s.ops->isRoutineRunning("StopsItself"));
 }
 
+// The arguments are the routine's own: two starts side by side each count from their own
+// value, and stopping the name stops both.
+TEST(Routines, ArgumentsGivenAtTheStartStayWithThatStart) {
+    OpsScene s;
+    s.ops->startRoutine("Counts", s.ops->counts("a", 1));
+    s.ops->startRoutine("Counts", s.ops->counts("b", 10));
+    s.h.frames(2);
+    EXPECT_EQ(s.ops->log, (std::vector<std::string>{"a1", "b10", "a2", "b11", "a3", "b12"}));
+    EXPECT_TRUE(s.ops->isRoutineRunning("Counts"));
+    s.ops->stopRoutine("Counts");
+    EXPECT_FALSE(s.ops->isRoutineRunning("Counts"));
+    s.h.frames(2);
+    EXPECT_EQ(s.ops->log.size(), 6u);
+    EXPECT_EQ(s.h.scene().liveRoutines(), 0u);
+}
+
 TEST(Routines, TwoStartsOfOneNameRunSideBySideAndStopTogether) {
     OpsScene s;
     s.ops->startRoutine("Other");
@@ -387,18 +457,6 @@ TEST(Routines, CannotStartOnAnInactiveObject) {
     s.parent->setActive(true);
     s.h.frames(2);
     EXPECT_EQ(s.ops->steps, 0);
-}
-
-TEST(Routines, AnUnregisteredNameIsAnErrorAndNothingStarts) {
-    LogCapture logs;
-    OpsScene s;
-    s.ops->startRoutine("NoSuchRoutine");
-    EXPECT_EQ(logs.errors(), 1u);
-    EXPECT_TRUE(logs.contains("NoSuchRoutine"));
-    EXPECT_FALSE(s.ops->isRoutineRunning("NoSuchRoutine"));
-    s.ops->stopRoutine("NoSuchRoutine");  // harmless
-    s.h.frames(2);
-    EXPECT_EQ(s.h.scene().liveRoutines(), 0u);
 }
 
 TEST(Routines, FramesComeFromThePoolAndGoBackToIt) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/media.h"
+#include "platform/physics.h"
+#include "platform/render_components.h"
 #include "support/main_scene_fixture.h"
 #include "world/id_2.h"
+#include "world/player_death.h"
 
 namespace lily::testing {
 namespace {
@@ -176,6 +182,34 @@ TEST_F(RunController, AsksForAMemoryCollectionEveryThirtiethFrame) {
     for (std::uint64_t f = first; f < first + 90; ++f) expected += (f % 30 == 0) ? 1 : 0;
     EXPECT_EQ(engine().services.memoryCollections - before, expected);
     EXPECT_EQ(expected, 3u);
+}
+
+// A pad crocodile's jaws reach the frog: its particles show, the frog is hidden and can no
+// longer collide or move.
+TEST_F(RunController, ACrocodilesJawsEatTheFrog) {
+    settlePool();
+    eng::Collider* jaws = nullptr;
+    for (const auto& c : scene->allComponents()) {
+        auto* col = dynamic_cast<eng::Collider*>(c.get());
+        if (col != nullptr && col->gameObject()->compareTag("Croc") &&
+            col->gameObject()->getComponentInChildren<eng::ParticleSystem>(true) != nullptr) {
+            jaws = col;
+            break;
+        }
+    }
+    ASSERT_NE(jaws, nullptr) << "no crocodile's jaws in the scene";
+    eng::GameObject* particles =
+        jaws->gameObject()->getComponentInChildren<eng::ParticleSystem>(true)->gameObject();
+    particles->setActive(false);
+    mc->isMoving = true;
+    mc->pScr->onTriggerEnter(*jaws);
+    EXPECT_TRUE(particles->activeSelf());
+    EXPECT_FALSE(mc->bCol->enabled);
+    EXPECT_FALSE(mc->isMoving);
+    std::vector<eng::MeshRenderer*> frog;
+    mc->anim->gameObject()->getComponentsInChildren(frog, true);
+    ASSERT_FALSE(frog.empty());
+    for (const eng::MeshRenderer* r : frog) EXPECT_FALSE(r->visible);
 }
 
 TEST_F(RunController, ResetMessagesClearsTheFirstStartFlag) {

@@ -1,11 +1,14 @@
 // A headless engine with "Main_Scene" loaded, and handles on its hubs. Time advances only
-// through frame()/seconds(), one fixed 1/60 s step at a time.
+// through frame()/seconds(), one fixed 1/60 s step at a time. A test during which the game
+// logs an error fails, unless it said beforehand which error it provokes (expectError).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/game.h"
 #include "content/main_scene.h"
@@ -14,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "run/main_control.h"
+#include "support/error_watch.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -23,7 +27,10 @@ namespace lily::testing {
 
 class MainSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
+    void SetUp() override {
+        errorWatch.start();
+        reset();
+    }
     // A fresh engine with a freshly built scene (table-driven tests call it once per case).
     void reset() {
         eng::setLogLevel(eng::LogLevel::Error);
@@ -40,7 +47,12 @@ class MainSceneTest : public ::testing::Test {
         ASSERT_NE(vuraz, nullptr);
         ASSERT_NE(fgB, nullptr);
     }
-    void TearDown() override { eng::setLogLevel(eng::LogLevel::Info); }
+    void TearDown() override {
+        errorWatch.stop();
+        eng::setLogLevel(eng::LogLevel::Info);
+    }
+    // The test provokes an error whose line contains `part`; it fails if none comes.
+    void expectError(std::string part) { errorWatch.expectError(std::move(part)); }
 
     eng::Engine& engine() { return *enginePtr; }
     void frames(int n) {
@@ -68,6 +80,7 @@ class MainSceneTest : public ::testing::Test {
         ASSERT_EQ(camZ(), z);
     }
 
+    ErrorWatch errorWatch;
     std::unique_ptr<eng::Engine> enginePtr;
     eng::Scene* scene = nullptr;
     MainControl* mc = nullptr;
