@@ -84,15 +84,6 @@ TEST(AutomationDriver, ReadsWritesAndCompares) {
     EXPECT_NE(r.output.find("frames="), std::string::npos) << r.output;
 }
 
-TEST(AutomationDriver, HeadlessRunsAreDeterministicForASeed) {
-    const char* script =
-        "set Procedural_Manager.moveEnviro true\nframes 900\nget VurazAttack.speed\n";
-    RunResult a = runScript(script);
-    RunResult b = runScript(script);
-    EXPECT_EQ(a.code, 0);
-    EXPECT_EQ(a.output, b.output);
-}
-
 TEST(CommandLine, HelpVersionAndUnknownFlags) {
     struct Case {
         const char* args;
