@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "shared/lane_bindings.h"
 
 namespace lily::app {
 
@@ -297,7 +298,7 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
             good = argc == 5 && isOperator(w[2]) && w[4] == "within" && parseInt(w[5], n) && n > 0;
             why = "usage: until PATH OP VALUE within N";
         } else if (c == "lane") {
-            good = argc == 1 && parseInt(w[1], n) && n >= 0 && n <= 2;
+            good = argc == 1 && parseInt(w[1], n) && n >= 0 && n < static_cast<int>(kLaneCount);
             why = "usage: lane 0|1|2";
         } else if (c == "click" || c == "get" || c == "screenshot") {
             good = argc == 1;
@@ -395,11 +396,14 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         }
     } else if (c == "lane") {
         parseInt(w[1], n);
-        std::string path = "@UI/Controls/Lane" + std::to_string(n);
-        eng::GameObject* o = paths_.object(path);
-        auto* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
-        if (b == nullptr)
-            return fail(cmd.line, "no lane button " + path.substr(1), 2);
+        // The checks allow only 0, 1 and 2; the scene may still lack the button.
+        eng::Button* b = laneButton(*engine_.scene(), n);
+        if (b == nullptr) {
+            return fail(
+                cmd.line,
+                "no lane button " + std::string(kLaneBindings[static_cast<std::size_t>(n)].object),
+                2);
+        }
         engine_.queueClick(*b);
     } else if (c == "click") {
         eng::GameObject* o = paths_.object(w[1]);

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "run/main_control.h"
 #include "shared/label_number.h"
+#include "shared/lane_bindings.h"
 #include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -39,9 +40,7 @@ int labelNumber(const eng::Text* t) {
 }
 
 eng::Button* laneButton(eng::Engine& e, int lane) {
-    static const char* kPaths[] = {"UI/Controls/Lane0", "UI/Controls/Lane1", "UI/Controls/Lane2"};
-    eng::GameObject* o = e.scene()->find(kPaths[lane]);
-    return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    return lily::laneButton(*e.scene(), lane);
 }
 }  // namespace
 

@@ -76,6 +76,7 @@ void Scene::finishBuild() {
     if (built_)
         return;
     built_ = true;
+    bindings_.resolve(*this);
     // Media first, so an awake or onEnable can still silence a sound that plays on awake.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -89,6 +90,12 @@ void Scene::finishBuild() {
         b->wake();
         b->notifyEnable();  // not when its own awake hid the object
     }
+}
+
+void Scene::setInputBindings(std::span<const InputBinding> table) {
+    bindings_.set(table);
+    if (built_)
+        bindings_.resolve(*this);
 }
 
 GameObject* Scene::find(std::string_view path) const {

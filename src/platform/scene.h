@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_bindings.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 
@@ -39,6 +40,12 @@ class Scene {
     // active objects wake (awake, then onEnable); the others wake on their first activation.
     void finishBuild();
     bool built() const { return built_; }
+
+    // The keys and pad buttons of this scene, given by its builder (the table outlives the
+    // scene). Their buttons are found when the build finishes (at once if it has): a binding
+    // to an object that is missing is an error then.
+    void setInputBindings(std::span<const InputBinding> table);
+    const InputBindings& inputBindings() const { return bindings_; }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     // "@Root/Child" style lookup without the '@'.
@@ -123,6 +130,7 @@ class Scene {
     std::vector<Button*> buttons_;
     std::vector<Toggle*> toggles_;
     PhysicsWorld physics_;
+    InputBindings bindings_;
 
     std::vector<PendingCall> calls_;
     std::uint64_t callSeq_ = 0;

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -523,7 +524,20 @@ TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
     EXPECT_TRUE(sawFinger);
 }
 
-TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
+// The scene's binding table says which button a key or controller button presses; the window
+// maps SDL's keys and buttons to the table's names. Keys nothing binds press nothing.
+TEST_F(WindowTest, BoundKeysAndPadButtonsPressTheirButtonsAndEscapeGoesBack) {
+    static constexpr std::array<eng::InputBinding, 3> kBindings{{
+        {"Canvas/Controls/Lane0",
+         {eng::Key::Left, eng::Key::A},
+         {eng::PadButton::DpadLeft, eng::PadButton::X}},
+        {"Canvas/Controls/Lane1",
+         {eng::Key::Down, eng::Key::S},
+         {eng::PadButton::DpadDown, eng::PadButton::A}},
+        {"Canvas/Controls/Lane2",
+         {eng::Key::Right, eng::Key::D},
+         {eng::PadButton::DpadRight, eng::PadButton::B}},
+    }};
     std::vector<int> pressed;
     int backs = 0;
     window_.onBack = [&] { ++backs; };
@@ -535,16 +549,29 @@ TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
             place(l, 20.0f + 200.0f * static_cast<float>(i), 20, 180, 80);
             l.add<eng::Button>().onClick.push_back([&pressed, i] { pressed.push_back(i); });
         }
+        s.setInputBindings(kBindings);
     });
-    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_DOWN, SDLK_d, SDLK_ESCAPE}) {
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_DOWN, SDLK_d, SDLK_w, SDLK_s, SDLK_ESCAPE}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
         SDL_PushEvent(&e);
     }
     frame();
-    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2, 1}));
     EXPECT_EQ(backs, 1);
+    pressed.clear();
+    for (Uint8 b : {Uint8{SDL_CONTROLLER_BUTTON_B}, Uint8{SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                    Uint8{SDL_CONTROLLER_BUTTON_Y}, Uint8{SDL_CONTROLLER_BUTTON_A},
+                    Uint8{SDL_CONTROLLER_BUTTON_X}, Uint8{SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+                    Uint8{SDL_CONTROLLER_BUTTON_DPAD_DOWN}}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = b;
+        SDL_PushEvent(&e);
+    }
+    frame();
+    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 0, 2, 1}));
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {

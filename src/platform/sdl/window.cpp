@@ -85,9 +85,6 @@ struct Window::Impl {
     bool screenshotRequested = false;
     bool controllerLost = false;  // for the owner's onControllerLost, after the event
 
-    const Scene* laneScene = nullptr;
-    std::array<Button*, 3> lanes{};
-
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastPresent{};
     Clock::time_point deadline{};
@@ -140,7 +137,8 @@ struct Window::Impl {
     }
     void pointerDown(Engine& e, int finger, Vec2 px);
     void pointerUp(Engine& e, int finger, Vec2 px);
-    void lane(Engine& e, int index);
+    // A bound key or pad button clicks the button the scene's binding table names.
+    static void press(Engine& e, Button* b);
     void handle(Engine& e, const SDL_Event& ev);
 };
 
@@ -191,29 +189,56 @@ void Window::Impl::pointerUp(Engine& e, int finger, Vec2 px) {
     }
 }
 
-void Window::Impl::lane(Engine& e, int index) {
-    Scene* s = e.scene();
-    if (s == nullptr)
-        return;
-    static constexpr std::array<std::string_view, 3> kNames{"Lane0", "Lane1", "Lane2"};
-    // The cache holds for the scene it was filled in; a button still listed there under its
-    // name is certainly that scene's lane button.
-    const auto& all = s->buttons();
-    Button* b = lanes[static_cast<std::size_t>(index)];
-    bool valid = laneScene == s && b != nullptr &&
-                 std::find(all.begin(), all.end(), b) != all.end() &&
-                 b->gameObject()->name() == kNames[static_cast<std::size_t>(index)];
-    if (!valid) {
-        laneScene = s;
-        lanes = {};
-        for (Button* c : all) {
-            for (std::size_t i = 0; i < kNames.size(); ++i) {
-                if (lanes[i] == nullptr && c->gameObject()->name() == kNames[i])
-                    lanes[i] = c;
-            }
-        }
-        b = lanes[static_cast<std::size_t>(index)];
+namespace {
+// SDL's keys and controller buttons in the engine's names, for the scene's binding table.
+Key keyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_w:
+            return Key::W;
+        default:
+            return Key::None;
     }
+}
+
+PadButton padButtonOf(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        default:
+            return PadButton::None;
+    }
+}
+}  // namespace
+
+void Window::Impl::press(Engine& e, Button* b) {
     if (b != nullptr)
         e.queueClick(*b);
 }
@@ -285,19 +310,9 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_KEYDOWN:
             if (ev.key.repeat != 0)
                 break;
+            if (Scene* s = e.scene())
+                press(e, s->inputBindings().forKey(keyOf(ev.key.keysym.sym)));
             switch (ev.key.keysym.sym) {
-                case SDLK_LEFT:
-                case SDLK_a:
-                    lane(e, 0);
-                    break;
-                case SDLK_DOWN:
-                case SDLK_s:
-                    lane(e, 1);
-                    break;
-                case SDLK_RIGHT:
-                case SDLK_d:
-                    lane(e, 2);
-                    break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     break;  // handled by the owner's onBack below
@@ -341,22 +356,8 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             lastController = ev.cbutton.which;
-            switch (ev.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                case SDL_CONTROLLER_BUTTON_X:
-                    lane(e, 0);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                case SDL_CONTROLLER_BUTTON_A:
-                    lane(e, 1);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                case SDL_CONTROLLER_BUTTON_B:
-                    lane(e, 2);
-                    break;
-                default:
-                    break;
-            }
+            if (Scene* s = e.scene())
+                press(e, s->inputBindings().forPad(padButtonOf(ev.cbutton.button)));
             break;
         default:
             break;
@@ -483,7 +484,6 @@ bool Window::open(const WindowOptions& options) {
     m.quitDelivered = false;
     m.hapticsPrimed = false;
     m.pressed = {};
-    m.laneScene = nullptr;
     m.lastPresent = Impl::Clock::now();
     m.deadline = m.lastPresent;
     return true;
