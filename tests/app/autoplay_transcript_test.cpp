@@ -3,7 +3,7 @@
 //
 // How the save and reload is compared. A later session cannot be compared with the
 // uninterrupted earlier one: it starts from the menu with a fresh engine and what was stored, so
-// it plays differently by design. What a save and reload must not change is the state the game
+// it plays differently, as it should. What a save and reload must not change is the state the game
 // plays from. So each path plays a first session, quits (which saves), and plays a second one on
 // the same folder and seed; the interrupted path also starts and quits once in between (a load
 // and a full save, nothing played). The store after that extra session must read exactly as
