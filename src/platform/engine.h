@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/quality.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -20,6 +21,7 @@ class Button;
 class Toggle;
 class Slider;
 class KeyValueStore;
+class FieldTable;
 
 struct Time {
     float deltaTime = 0;  // scaled
@@ -105,6 +107,7 @@ class Engine {
     Random random;
     Input input;
     Services services;
+    QualitySettings quality;
 
     // Scenes by build index, in registration order; loaded by name or index.
     void registerScene(std::string name, SceneBuilder builder);
@@ -133,6 +136,10 @@ class Engine {
 
     // Windowed backends hook their drawing in here (frame step 8).
     std::function<void(Scene&)> render;
+
+    // The engine's own state that the driver may read by path ("Engine.hapticPulses"):
+    // the counted services, the quality and the time scale.
+    void describe(FieldTable& t);
 
   private:
     void applyPendingLoad();
