@@ -15,6 +15,7 @@
 #include "app/automation.h"
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_dump.h"
 #include "platform/engine.h"
@@ -191,6 +192,13 @@ int runWindowed(const Options& opt) {
     engine.services.screenHeight = window.drawableHeight();
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
+    // Escape, a controller's back or Start: the pause screen decides what going back means.
+    window.onBack = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* pause = s->findObjectOfType<lily::PauseMenu>(true))
+                pause->Back();
+        }
+    };
     lily::app::registerScenes(engine);
     bool running = true;
     auto step = [&] {

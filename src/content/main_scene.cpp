@@ -1,5 +1,6 @@
 #include "content/main_scene.h"
 #include "content/death_prompt_content.h"
+#include "content/menus_content.h"
 
 #include <memory>
 #include <string>
@@ -550,6 +551,7 @@ void buildMainScene(eng::Scene& s) {
     buildIntroAndMenu(s, hubsOut);
     wireDeathPromptWayHome(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
+    buildMenus(s, hubsOut);
     attachRenderers(s);
     ui::styleInterface(s);
 }

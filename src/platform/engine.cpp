@@ -263,6 +263,7 @@ void Engine::describe(FieldTable& t) {
     t.add("qualityLevel", quality.level);
     t.add("skinWeights", quality.skinWeights);
     t.add("timeScale", time.timeScale);
+    t.add("quitRequested", services.quitRequested);
 }
 
 }  // namespace eng

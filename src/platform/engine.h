@@ -86,6 +86,10 @@ struct Services {
     KeyValueStore* store = nullptr;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
+    // The game asks to close (the pause screen's quit); the window, or the headless loop,
+    // closes as on a close of the window, so the quit callbacks save.
+    bool quitRequested = false;
+    void requestQuit() { quitRequested = true; }
 };
 
 struct SceneLoad {

@@ -14,10 +14,12 @@ struct QualitySettings {
     int skinWeights = 4;  // bones that may move one vertex: 1, 2 or 4
 
     // What each level costs the renderer (docs/engine.md lists them).
-    // Low is the fast path for weak hardware: the world thins out sooner into the fog, the
-    // water is one flat ripple without the sun's glint, meshes lose their highlight, and only
-    // every other particle is drawn.
-    float drawDistanceScale() const { return level <= kLow ? 0.6f : level == kMedium ? 0.8f : 1.0f; }
+    // Low is the fast path for weak hardware: the world ends sooner in the fog, the water is
+    // flat without the sun's glint, and only every other particle is drawn. Medium keeps the
+    // water's ripple but not its glint.
+    float drawDistanceScale() const {
+        return level <= kLow ? 0.6f : level == kMedium ? 0.8f : 1.0f;
+    }
     bool waterDetail() const { return level >= kMedium; }
     bool highlights() const { return level >= kHigh; }
     int particleStride() const { return level <= kLow ? 2 : 1; }
