@@ -36,7 +36,7 @@ class UI_Effects : public eng::Behaviour {
     float pulseSize = 1.5f;
     eng::RectTransform* rT = nullptr;
     eng::Vec2 rtSize{0.0f};
-    eng::Button* thisBtn = nullptr;      // optional: no pulse while it is not interactable
+    eng::Button* thisBtn = nullptr;       // optional: no pulse while it is not interactable
     eng::CanvasGroup* cnGroup = nullptr;  // optional: no pulse while it shows
     std::int32_t counter = 0;
 

@@ -21,8 +21,8 @@ using enginetest::Harness;
 std::shared_ptr<eng::AnimatorController> panelStates() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->addState("Idle", 1.0f, true);
-    for (const char* s : {"UI_bounceIn", "UI_bounceOut", "UI_bounceOut_Gems_Flies", "UI_bounceIn_SV",
-                          "mainMenuIn", "mainMenuOut", "mm_StoreOut"})
+    for (const char* s : {"UI_bounceIn", "UI_bounceOut", "UI_bounceOut_Gems_Flies",
+                          "UI_bounceIn_SV", "mainMenuIn", "mainMenuOut", "mm_StoreOut"})
         c->addState(s, 0.5f, false);
     c->defaultState = "Idle";
     return c;
@@ -220,7 +220,8 @@ TEST(PickupNotice, ASecondPickupDuringTheFadeRestartsItWithTheNewIcon) {
         group = &n.add<eng::CanvasGroup>();
         group->alpha = 0.0f;
         fade->group = group;
-        for (const char* icon : {"Fly", "Gem"}) fade->icons.push_back(&s.create(icon, &n).add<eng::Image>());
+        for (const char* icon : {"Fly", "Gem"})
+            fade->icons.push_back(&s.create(icon, &n).add<eng::Image>());
     });
     fade->SetAlphasToDefVal(0);
     h.frames(20);
