@@ -88,7 +88,11 @@ void PauseMenu::Home() {
         LOG_ERROR("the pause screen has no way home");
         return;
     }
-    // The river stops as the death prompt's way home stops it.
+    // The way home expects a run that has ended: the river stops and the score counts for
+    // the best score, as when the run ends by a death, then the death prompt's way home runs.
+    if (prMan != nullptr)
+        prMan->moveEnviro = false;
+    mainControl->SetHighScore();
     mainControl->fnCalls->HomeButtonResetAll();
 }
 
