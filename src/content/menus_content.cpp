@@ -167,6 +167,7 @@ void Builder::buildSettings() {
     GameObject& card = s_.create("Card", &page);
     ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
     card.add<eng::Image>().color = kCard;
+    page.getComponent<PanelAnimation>()->target = &card;
     text(&card, "Title", {"SETTINGS", "设置"}, {0.5f, 1.0f}, {0, -100}, {800, 120}, 80);
     vm_.settingBtnExit =
         &ui::button(s_, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");

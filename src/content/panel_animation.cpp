@@ -28,7 +28,7 @@ void PanelAnimation::update() {
     } else if (state == "Hidden") {
         group->alpha = 0.0f;
     }
-    gameObject()->setLocalScale(scale);
+    (target != nullptr ? target : gameObject())->setLocalScale(scale);
 }
 
 }  // namespace lily::content

@@ -16,6 +16,9 @@ class PanelAnimation : public eng::Behaviour {
     void update() override;
     eng::Animator* animator = nullptr;
     eng::CanvasGroup* group = nullptr;
+    // What bounces: the panel itself unless set (a page whose dimmed backdrop stays put
+    // bounces its card only).
+    eng::GameObject* target = nullptr;
 };
 
 }  // namespace lily::content
