@@ -2,6 +2,7 @@
 // saves as an application pause does, resumes where the run was, and leads home or to quitting.
 #include <gtest/gtest.h>
 
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "flow/pause_menu.h"
 #include "persist/save_and_load.h"
@@ -111,6 +112,28 @@ TEST_F(Pause, HomeLeadsToTheMenuAndANewRunStarts) {
     EXPECT_TRUE(scene->find("UI/Menu")->activeSelf());
     EXPECT_FALSE(pause->pauseButton->activeSelf());
     ASSERT_TRUE(app::startRun(engine(), 60 * 60));
+    EXPECT_TRUE(pm->moveEnviro);
+}
+
+TEST_F(Pause, HomeFromASwimLeavesNoHuntBehindAndTheNextRunStartsOnThePads) {
+    startRun();
+    app::Autopilot pilot(engine(), 7);
+    for (int i = 0; i < 60 * 300 && !(mc->setUnderwater && pm->moveEnviro); ++i) {
+        pilot.beforeFrame();
+        frames(1);
+    }
+    ASSERT_TRUE(mc->setUnderwater) << "the autopilot found no whirlpool";
+    pause->Open();
+    pause->Home();
+    frames(60);
+    EXPECT_FALSE(pm->moveEnviro);
+    EXPECT_FALSE(mc->died);
+    EXPECT_FALSE(mc->setUnderwater);
+    for (CrocUnderwater* c : pm->crcUndwtr) EXPECT_FALSE(c->gameObject()->activeSelf());
+    ASSERT_TRUE(app::startRun(engine(), 60 * 60));
+    seconds(2.0);
+    EXPECT_FALSE(mc->setUnderwater);
+    EXPECT_FALSE(mc->died);
     EXPECT_TRUE(pm->moveEnviro);
 }
 
