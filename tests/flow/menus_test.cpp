@@ -12,6 +12,8 @@
 #include "platform/animator.h"
 #include "platform/ui.h"
 #include "run/function_calls.h"
+#include "startup/variable_manager.h"
+#include "support/main_scene_fixture.h"
 
 namespace lily::testing {
 namespace {
@@ -219,23 +221,71 @@ TEST(PickupNotice, ASecondPickupDuringTheFadeRestartsItWithTheNewIcon) {
         fade = &n.add<FadeOutImage>();
         group = &n.add<eng::CanvasGroup>();
         group->alpha = 0.0f;
-        fade->group = group;
-        for (const char* icon : {"Fly", "Gem"})
-            fade->icons.push_back(&s.create(icon, &n).add<eng::Image>());
+        fade->cnGrp = group;
+        fade->images.push_back(&s.create("Icon", &n).add<eng::Image>());
+        fade->imgSet = {"icon_fly", "icon_gem"};
     });
     fade->SetAlphasToDefVal(0);
+    EXPECT_EQ(fade->images[0]->sprite, "icon_fly");
     h.frames(20);
     EXPECT_NEAR(group->alpha, 0.6f, 1e-4f);
     fade->SetAlphasToDefVal(1);
     EXPECT_EQ(group->alpha, 1.0f);
-    EXPECT_FALSE(fade->icons[0]->enabled);
-    EXPECT_TRUE(fade->icons[1]->enabled);
+    EXPECT_EQ(fade->images[0]->sprite, "icon_gem");
     // Frame-based: transparent after about 50 frames (0.02 a frame, float steps).
     h.frames(48);
     EXPECT_TRUE(fade->fading);
     h.frames(3);
     EXPECT_FALSE(fade->fading);
     EXPECT_EQ(group->alpha, 0.0f);
+    // An icon it does not have keeps the last one, and the notice still shows.
+    {
+        enginetest::LogCapture log;
+        fade->SetAlphasToDefVal(2);
+        EXPECT_EQ(fade->images[0]->sprite, "icon_gem");
+        EXPECT_EQ(group->alpha, 1.0f);
+        EXPECT_EQ(log.warnings(), 1u);
+    }
+}
+
+using MenusInTheScene = MainSceneTest;
+
+TEST_F(MenusInTheScene, AStartTimeOfOneJumpsToTheEndPose) {
+    eng::GameObject* page = scene->find("UI/Settings");
+    auto* anim = page->getComponent<eng::Animator>();
+    auto* group = page->getComponent<eng::CanvasGroup>();
+    eng::GameObject* card = page->find("Card");
+    frames(1);
+    ASSERT_EQ(group->alpha, 0.0f);
+    anim->play("UI_bounceIn", 0, 1.0f);
+    frames(1);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_EQ(card->localScale(), eng::Vec3(1.0f));
+    anim->play("UI_bounceOut", 0, 1.0f);
+    frames(2);
+    EXPECT_EQ(anim->currentStateName(0), "Hidden");
+    EXPECT_EQ(group->alpha, 0.0f);
+    // The main menu: sunk away at once, then switched off until the way home.
+    eng::GameObject* menu = scene->find("UI/Menu");
+    auto* menuAnim = menu->getComponent<eng::Animator>();
+    menuAnim->play("mainMenuOut", 0, 1.0f);
+    frames(1);
+    EXPECT_FALSE(menu->activeSelf());
+}
+
+TEST_F(MenusInTheScene, TheMenuTakesNoPressesWhileItSlides) {
+    eng::GameObject* menu = scene->find("UI/Menu");
+    auto* menuAnim = menu->getComponent<eng::Animator>();
+    auto* vm = scene->findObjectOfType<Variable_Manager>(true);
+    frames(1);
+    ASSERT_TRUE(vm->playBtn->acceptsPointer());
+    mc->fnCalls->FrogSelectUIIn(menuAnim);
+    frames(5);
+    EXPECT_FALSE(vm->playBtn->acceptsPointer());
+    seconds(0.5);
+    EXPECT_EQ(menuAnim->currentStateName(0), "mainMenuIdle");
+    EXPECT_TRUE(vm->playBtn->acceptsPointer());
+    EXPECT_EQ(menu->getComponent<eng::RectTransform>()->anchoredPosition, eng::Vec2(0.0f));
 }
 
 }  // namespace
