@@ -545,6 +545,16 @@ TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     frame();
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
     EXPECT_EQ(backs, 1);
+    // A controller's back and Start go back too; its other buttons do not.
+    for (auto b :
+         {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_GUIDE}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(b);
+        SDL_PushEvent(&e);
+    }
+    frame();
+    EXPECT_EQ(backs, 3);
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
@@ -561,8 +571,8 @@ TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
 }
 
 TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
-    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent };
-    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent}) {
+    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent, GameAsks };
+    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent, How::GameAsks}) {
         // Each case on a freshly opened window: a quit is final for the window it closed.
         window_.close();
         eng::WindowOptions o;
@@ -588,6 +598,9 @@ TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
                 SDL_PushEvent(&e);
                 break;
             }
+            case How::GameAsks:  // the pause screen's quit
+                engine_.services.requestQuit();
+                break;
         }
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
