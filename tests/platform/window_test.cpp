@@ -523,6 +523,42 @@ TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
     EXPECT_TRUE(sawFinger);
 }
 
+TEST_F(WindowTest, AnObjectsScaleShrinksItAndWhatItHoldsAboutItsPivot) {
+    struct Case {
+        float scale;
+        float x, y;  // a click, pixels
+        int clicks;
+    };
+    // A panel at pixels 100..300 x 100..300 with its pivot in the middle, a button filling it.
+    const Case cases[] = {
+        {1.0f, 120, 120, 1},  // near a corner: inside at full size
+        {0.5f, 120, 120, 0},  // the half-size panel spans 150..250
+        {0.5f, 160, 160, 1},
+        {0.0f, 200, 200, 0},  // scaled to nothing: nothing to press
+    };
+    for (const Case& c : cases) {
+        int clicks = 0;
+        load([&](eng::Scene& s) {
+            auto& canvas = addCanvas(s);
+            auto& panel = s.create("Panel", &canvas);
+            place(panel, 100, 100, 200, 200).pivot = eng::Vec2(0.5f);
+            panel.getComponent<eng::RectTransform>()->anchoredPosition = eng::Vec2(200, 200);
+            panel.setLocalScale(eng::Vec3(c.scale, c.scale, 1.0f));
+            auto& b = s.create("Button", &panel);
+            auto& r = b.add<eng::RectTransform>();
+            r.anchorMin = eng::Vec2(0.0f);
+            r.anchorMax = eng::Vec2(1.0f);
+            r.sizeDelta = eng::Vec2(0.0f);
+            b.add<eng::Image>();
+            b.add<eng::Button>().onClick.push_back([&] { ++clicks; });
+        });
+        click(c.x, c.y);
+        frame();
+        frame();
+        EXPECT_EQ(clicks, c.clicks) << "scale " << c.scale << " at " << c.x;
+    }
+}
+
 TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     std::vector<int> pressed;
     int backs = 0;

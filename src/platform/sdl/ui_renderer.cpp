@@ -515,7 +515,8 @@ bool UiRenderer::pick(Scene& scene, int w, int h, Vec2 px, UiHit& out) {
     walk(scene, w, h, [&](const Node& n, Button* b, Toggle* t) {
         if (b == nullptr && t == nullptr)
             return;
-        if (!n.rect.contains(px))
+        // A control scaled down to nothing has nothing left to press.
+        if (n.rect.w <= 0.0f || n.rect.h <= 0.0f || !n.rect.contains(px))
             return;
         hits_.push_back({b, t, n.rect, n.blocks});
     });
