@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 
 namespace lily {
@@ -38,22 +39,23 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     eng::AudioSource* main = mc.mainTheme;
     eng::AudioSource* fade = mc.fadeTheme;
     const auto& themes = mc.saveLoad->gameMusicThemes;
-    if (themes.size() < 5) {
-        LOG_ERROR("the music needs five themes; the scene gives %zu", themes.size());
+    if (themes.size() < kThemeCount) {
+        LOG_ERROR("the music needs %d themes; the scene gives %zu", static_cast<int>(kThemeCount),
+                  themes.size());
         return;
     }
     if (main == nullptr || !main->enabled)
         return;  // music switched off
-    if (num == 1) {
-        if (main->isPlaying() && main->clip == themes[1])
+    if (num == kThemeIntro) {
+        if (main->isPlaying() && main->clip == themes[kThemeIntro])
             return;
         ToggleSoundVol(1);
         FadeOutSound(main, 0.0f);
-        fade->clip = themes[1];
+        fade->clip = themes[kThemeIntro];
         FadeInSound(fade, kIntroThemeVolume);
         return;
     }
-    const bool quiet = num == 3 || num == 4;
+    const bool quiet = num == kThemeUnderwater || num == kThemeDeath;
     fade->stop();
     fade->volume = 0.0f;
     // An intro fade-in still under way would raise the silenced source again.
@@ -64,7 +66,8 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     } else {
         ToggleSoundVol(1);
     }
-    const eng::AudioClip* want = themes[static_cast<std::size_t>(num >= 1 && num <= 4 ? num : 0)];
+    const eng::AudioClip* want = themes[static_cast<std::size_t>(
+        num >= kThemeIntro && num <= kThemeDeath ? num : kThemeMenu)];
     if (main->isPlaying() && main->clip == want)
         return;
     main->stop();
@@ -163,8 +166,8 @@ eng::Routine FunctionCalls::FadeOutRoutine(eng::AudioSource* audS, float vol) {
     endFade(audS, ticket);
     audS->stop();
     const auto& themes = varManager->mainControl->saveLoad->gameMusicThemes;
-    if (themes.size() > 1)
-        audS->clip = themes[1];
+    if (themes.size() > kThemeIntro)
+        audS->clip = themes[kThemeIntro];
     audS->loop = false;
 }
 

@@ -14,7 +14,11 @@ void PauseMenu::describe(eng::FieldTable& t) {
     t.addRef("pauseButton", pauseButton);
     t.addRef("mainControl", mainControl);
     t.addRef("prMan", prMan);
+    t.addRef("fnCalls", fnCalls);
     t.addRef("deathPrompt", deathPrompt);
+    t.addRef("settingsPage", settingsPage);
+    t.addRef("settingsGroup", settingsGroup);
+    t.addRefs("laneButtons", laneButtons);
     t.add("isPaused", isPaused);
     t.add("timeScaleBefore", timeScaleBefore);
 }
