@@ -8,10 +8,12 @@
 
 #include "../platform/engine_fixture.h"
 #include "app/game.h"
+#include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "platform/utf16.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
@@ -283,12 +285,43 @@ class SettingsRestart : public ::testing::Test {
         enginePtr.reset();
         store = std::make_unique<eng::KeyValueStore>(dir);
     }
+    // Stores the settings entry as an earlier version or a damaged file might have left it.
+    void putPrefs(std::string_view value) {
+        const std::u16string name =
+            EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, u"UserPreferences");
+        ASSERT_TRUE(store->set(
+            name, EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, eng::toUtf16(value))));
+    }
     std::filesystem::path dir;
     std::unique_ptr<eng::KeyValueStore> store;
     std::unique_ptr<eng::Engine> enginePtr;
     SaveAndLoad* sl = nullptr;
     MainControl* mc = nullptr;
 };
+
+TEST_F(SettingsRestart, AShortOrDamagedEntrySetsWhatItHasAndTheRestKeepTheirState) {
+    struct Case {
+        const char* stored;
+        std::vector<bool> expect;
+    };
+    const Case cases[] = {
+        {"False,True,", {false, true, false, false}},  // two flags: the others stay off
+        {"True,", {true, false, false, false}},
+        {"", {false, false, false, false}},
+        {"yes,,TRUE,True,True,True,", {false, false, false, true}},  // only "True" is true
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        boot();
+        quit();
+        putPrefs(c.stored);
+        boot();
+        EXPECT_EQ(sl->savedUserPrefs, c.expect);
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(sl->userPrefsToggle[k]->isOn(), c.expect[k]);
+        EXPECT_EQ(mc->mainTheme->enabled, !c.expect[1]);
+        quit();
+    }
+}
 
 TEST_F(SettingsRestart, SwitchesSurviveARestartAndTakeEffectAtLoad) {
     boot();
