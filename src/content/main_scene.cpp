@@ -130,7 +130,7 @@ std::shared_ptr<eng::AnimatorController> frogController() {
     c->addState("Frog_Dive_In", 0.6f, false);
     c->addState("Frog_Dive", 0.8f, false);
     c->addState("Frog_Swim", 1.0f, true);
-    c->addState("Frog_Fly", 0.6f, true);
+    c->addState("Jump_Fly", 0.6f, true);
     c->floatParameters = {"BlendX", "BlendY"};
     for (const char* s : {"Frog_Jump", "Frog_Big_Jump"})
         c->transitions.push_back({s, "Frog_Idle", {}, 1.0f});
@@ -550,6 +550,7 @@ void buildMainScene(eng::Scene& s) {
     buildIntroAndMenu(s, hubsOut);
     wireDeathPromptWayHome(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
+    buildSkills(s, hubsOut);
     attachRenderers(s);
     ui::styleInterface(s);
 }

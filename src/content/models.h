@@ -139,6 +139,8 @@ inline constexpr int kModelCount = static_cast<int>(ModelId::Count);
 inline constexpr int kFrogCount = 4;
 inline constexpr int kAccessoryCount = 12;
 inline constexpr int kFrogSkinCount = 3;
+// Rerir's model has one skin more than the store sells: his camouflage, worn while it runs.
+inline constexpr int kRerirCamouflageSkin = kFrogSkinCount;
 
 // Every model, in enum order, for tables over all of them.
 std::span<const ModelId> allModels();

@@ -35,7 +35,7 @@ void FrogGameBegin::ShowStartGameUI() {
         introPD->setTime(kIntroClosing);
         introPD->play();
         saveLoad->fnCalls->SoundThemeSwitch(2);
-        // The sun's default pose is set here once the frog's presentation lands.
+        prMan->mainControl->SetDefaultLightSettings(false);
         CountDownIntr(cntDwnTxtMain);
     }
     // Always asked: it shows only while popup 0 is unseen, and then the popup's continue

@@ -25,9 +25,6 @@ constexpr float kDeathCamArrived = 0.1f;    // units from initPos that count as 
 // A full collection of unreferenced memory is requested every this many frames.
 constexpr std::uint64_t kCollectEveryFrames = 30;
 constexpr float kJetpackLandingDistance = 6.0f;  // units between the landing point and the camera
-constexpr int kVurazIntroClip = 7;
-constexpr int kBabyCrocClip = 15;
-constexpr int kCrocBiteClip = 16;
 }  // namespace
 
 MainControl::MainControl() {
@@ -43,9 +40,7 @@ MainControl::MainControl() {
     registerCall("SetMessageUnderwater", [this] { SetMessageUnderwater(); });
     registerCall("SetAnimsCheck", [this] { SetAnimsCheck(); });
     registerRoutine("MoveUnderwater", [this] { return MoveUnderwater(); });
-    // The jetpack's engine loop comes with the frog skills; scheduled from here already, it
-    // cancels its own pending calls until then.
-    registerCall("JetpackLoop", [this] { cancelInvoke("JetpackLoop"); });
+    registerCall("JetpackLoop", [this] { JetpackLoop(); });
 }
 
 void MainControl::start() {
@@ -68,20 +63,6 @@ void MainControl::DisableCrocs() {
 
 void MainControl::ResetMessages() {
     fgB->initialStart = false;
-}
-
-void MainControl::PlayCrocSound(eng::AudioSource* src) {
-    if (src == nullptr)
-        return;
-    const std::string& n = src->gameObject()->name();
-    int slot = kCrocBiteClip;
-    if (n == "Vuraz_intro") {
-        slot = kVurazIntroClip;
-    } else if (n.find("Baby") != std::string::npos) {
-        slot = kBabyCrocClip;
-    }
-    if (static_cast<std::size_t>(slot) < clips.size())
-        src->playOneShot(clips[static_cast<std::size_t>(slot)]);
 }
 
 void MainControl::update() {

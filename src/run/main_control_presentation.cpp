@@ -1,9 +1,10 @@
-// How the frog sits on its pad.
-#include "run/main_control.h"
-
+// How the frog sits on its pad, the frogs' croaks, the crocodiles' calls, and the sun's motion.
 #include <array>
+#include <string>
 
 #include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "run/main_control.h"
 
 namespace lily {
 
@@ -16,6 +17,52 @@ constexpr std::array<eng::Vec3, 4> kSeats{{
     {0.1599373f, -0.3887995f, -0.03606192f},  // O'Rerir
 }};
 const eng::Vec3 kSeatEuler{90.0f, 0.0f, 0.0f};
+
+// Croak slots: Daz and Davo share one voice, Rerir and O'Rerir have their own.
+constexpr int kCroakDazDavo = 3;
+constexpr int kCroakRerir = 5;
+constexpr int kCroakORerir = 6;
+// The crocodiles' calls.
+constexpr int kVurazIntroClip = 7;
+constexpr int kBabyCrocClip = 15;
+constexpr int kCrocCallClip = 16;
+constexpr int kCrocGrumbleClip = 19;
+// The random croak waits a number of frames, on purpose: a croak now and then, however long a
+// frame takes. At 60 frames a second this is 2 to about 9 s.
+constexpr std::int32_t kCroakFramesMin = 120;
+constexpr std::int32_t kCroakFramesMax = 545;  // excluded
+constexpr std::size_t kMenuTheme = 0;
+
+// The sun light's animator states.
+constexpr std::uint32_t kSunMotion = eng::stateHash("SunMotion");
+constexpr std::uint32_t kSunDefault = eng::stateHash("SunDefault");
+
+const eng::AudioClip* clipAt(const std::vector<const eng::AudioClip*>& clips, int slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < clips.size()
+               ? clips[static_cast<std::size_t>(slot)]
+               : nullptr;
+}
+
+// The menu music is playing: theme 0 is the clip of the main theme source.
+bool menuThemePlays(const MainControl& mc) {
+    const auto& themes = mc.saveLoad->gameMusicThemes;
+    return mc.mainTheme != nullptr && kMenuTheme < themes.size() &&
+           mc.mainTheme->clip == themes[kMenuTheme];
+}
+
+void croak(MainControl& mc) {
+    if (mc.frogCroak == nullptr)
+        return;
+    const int frog = mc.saveLoad->frogNum;
+    const int slot = frog <= 1 ? kCroakDazDavo : frog == 2 ? kCroakRerir : kCroakORerir;
+    if (const eng::AudioClip* c = clipAt(mc.clips, slot))
+        mc.frogCroak->playOneShot(c);
+}
+
+eng::Animator* sunAnimator(const MainControl& mc) {
+    return mc.directionalLight != nullptr ? mc.directionalLight->getComponent<eng::Animator>()
+                                          : nullptr;
+}
 }  // namespace
 
 void MainControl::SetFrogDefaultPos(eng::GameObject* pad) {
@@ -26,6 +73,57 @@ void MainControl::SetFrogDefaultPos(eng::GameObject* pad) {
     const int frog = saveLoad->frogNum;
     if (frog >= 0 && frog < static_cast<int>(kSeats.size()))
         player->setLocalPosition(kSeats[static_cast<std::size_t>(frog)]);
+}
+
+void MainControl::RandFrogSFX() {
+    if (menuThemePlays(*this))
+        return;
+    ++counter;
+    // A frog whose croak source is switched off counts on and croaks once it is back.
+    if (counter >= randRng && frogCroak != nullptr &&
+        frogCroak->gameObject()->activeInHierarchy()) {
+        croak(*this);
+        randRng = engine().random.range(kCroakFramesMin, kCroakFramesMax);
+        counter = 0;
+    }
+}
+
+void MainControl::FrogSFX() {
+    if (menuThemePlays(*this))
+        croak(*this);
+}
+
+void MainControl::PlayCrocSound(eng::AudioSource* src) {
+    if (src == nullptr)
+        return;
+    // Only the intro's Vuraz by its exact name; a baby anywhere in the name; else the common call.
+    const std::string& n = src->gameObject()->name();
+    int slot = kCrocCallClip;
+    if (n == "Vuraz_intro") {
+        slot = kVurazIntroClip;
+    } else if (n.find("Baby") != std::string::npos) {
+        slot = kBabyCrocClip;
+    }
+    if (const eng::AudioClip* c = clipAt(clips, slot))
+        src->playOneShot(c);
+}
+
+void MainControl::PlayCrocGrumble(eng::AudioSource* src) {
+    if (src == nullptr)
+        return;
+    if (const eng::AudioClip* c = clipAt(clips, kCrocGrumbleClip))
+        src->playOneShot(c);
+}
+
+void MainControl::SetDefaultLightSettings(bool val) {
+    // From the start the sun moves through the day; from the end it rests in its daytime pose.
+    if (eng::Animator* a = sunAnimator(*this))
+        a->play(kSunMotion, 0, val ? 0.0f : 1.0f);
+}
+
+void MainControl::SetHomeLightValues() {
+    if (eng::Animator* a = sunAnimator(*this))
+        a->play(kSunDefault, 0, 1.0f);
 }
 
 }  // namespace lily
