@@ -102,7 +102,7 @@ eng::Routine FrogGameBegin::CountDownTime() {
         labelAnim->play("countdownSlideIn", 0, 0.0f);
     controlHolder->setActive(true);
     ShowButtonUI(anim);
-    // The skill button is hidden here once the frog skills land.
+    saveLoad->fnCalls->CheckAchvForSkillButton(false);
     co_await eng::waitSeconds(kCountdownStep);
 
     for (;;) {
@@ -141,7 +141,7 @@ eng::Routine FrogGameBegin::CountDownTime() {
     mainCam->setActive(true);
     intro->setActive(false);
     ResetButtonInteractiveTrue();
-    // The skill button becomes usable here once the frog skills land.
+    saveLoad->fnCalls->CheckAchvForSkillButton(true);
     prMan->moveEnviro = true;
     liliesScore->setActive(true);
     initialStart = true;

@@ -10,6 +10,7 @@
 #include "startup/variable_manager.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
+#include "world/procedural_manager.h"
 #include "world/river_markers.h"
 
 namespace lily {
@@ -70,6 +71,10 @@ void FunctionCalls::CheckAchvForSkillButton(bool active) {
         }
         sl.davoSkillButton->setActive(mc.jetPackActive || mc.camoflaugeActive || mc.slowmoActive);
         button->interactable = false;
+        // Locked for a dive, the jetpack comes back once the frog is up again (the run
+        // controller's timers see to it); otherwise nothing would release it before a revive.
+        if (mc.setUnderwater)
+            mc.skillLockedForDive = true;
         return;
     }
     // 2. Usable again unless it cools down or a skill still runs.
@@ -84,8 +89,10 @@ void FunctionCalls::ApplySkillAbility(eng::Button* thisButton) {
     // or one while the frog dives or is already in the air) fires nothing.
     if (thisButton != nullptr && !thisButton->interactable)
         return;
-    if (mc.davoCooldown || mc.died)
+    if (mc.davoCooldown || mc.died || mc.restarted || !mc.prMan->moveEnviro)
         return;
+    if (mc.jetPackActive && (mc.setUnderwater || mc.isFlying || mc.setJetpack))
+        return;  // a jetpack under water or in the air already: nothing, and no cooldown
     // 1. Locked, and cooling down whatever the skill.
     if (thisButton != nullptr)
         thisButton->interactable = false;
@@ -93,10 +100,7 @@ void FunctionCalls::ApplySkillAbility(eng::Button* thisButton) {
     mc.timeRemaining = kSkillCooldown;
 
     if (mc.jetPackActive) {
-        // 2. The jetpack. A frog under water or already flying keeps its cooldown and stays
-        // where it is: a lift-off from a dive would leave it half in both.
-        if (mc.setUnderwater || mc.isFlying || mc.setJetpack)
-            return;
+        // 2. The jetpack.
         setIcon(indicatorImage(mc), mc, kIconJetpack);  // 2.1 (not shown)
         mc.isMoving = false;                            // 2.2
         mc.SetFrogNormal();
@@ -153,9 +157,14 @@ eng::Routine FunctionCalls::MovePlayerUp() {
     const eng::Vec3 target = frog.position() + kLiftOffset;
     for (;;) {
         co_await eng::waitSeconds(kLiftStepWait);
-        // A frog that died or was reset meanwhile does not fly off on its own.
-        if (mc.died || !mc.isFlying)
+        // A reset meanwhile has ended the flight; a frog that died or that the camera caught
+        // meanwhile does not fly off on its own, and is left ready for a revive.
+        if (!mc.isFlying)
             co_return;
+        if (mc.died || mc.restarted || !mc.prMan->moveEnviro) {
+            mc.StopFlight();
+            co_return;
+        }
         // 2. Up towards the point; once there the flight steering takes over.
         frog.setPosition(
             eng::moveTowards(frog.position(), target, kLiftSpeed * engine().time.deltaTime));

@@ -261,6 +261,7 @@ void MainControl::describe(eng::FieldTable& t) {
     t.add("animSet", animSet);
     t.add("gemsUIStats", gemsUIStats);
     t.add("onceSetCroc", onceSetCroc);
+    t.add("skillLockedForDive", skillLockedForDive);
     t.add("crocsUnderwaterSet", crocsUnderwaterSet);
 
     t.add("scoreVal", scoreVal);

@@ -146,6 +146,8 @@ class MainControl : public eng::Behaviour {
     bool davoCooldown = false;
     bool rerirCooldown = false;
     bool onceSetCroc = false;
+    // The dive locked the jetpack's button; it comes back once the frog is above water.
+    bool skillLockedForDive = false;
     std::vector<bool> crocsUnderwaterSet;
 
     // --- counters, lane indices and scores
@@ -207,6 +209,8 @@ class MainControl : public eng::Behaviour {
     void JetpackLoop();
     void AchievementCooldownTimers();
     void ResetFrogTimer();
+    // Ends a lift-off or flight that a death or a reset cut short.
+    void StopFlight();
     // Material entry 0 of Rerir's body: normalRerir or camoRerir.
     void SetRerirBodyMaterial(int material);
 

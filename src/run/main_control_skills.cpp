@@ -77,6 +77,13 @@ void MainControl::AchievementCooldownTimers() {
         }
     }
 
+    // A dive locked the jetpack without a cooldown: it is usable again once the frog is up.
+    if (skillLockedForDive && !setUnderwater && !davoCooldown && !died) {
+        skillLockedForDive = false;
+        if (eng::Button* b = buttonOf(saveLoad->davoSkillButton))
+            b->interactable = true;
+    }
+
     // 2. Rerir's free revive counts scaled time, prompt or not.
     if (rerirCooldown) {
         const float e = static_cast<float>(engine().time.time) - rerirTime;
@@ -132,27 +139,32 @@ void MainControl::ResetFrogTimer() {
     davoCooldown = false;
     rerirCooldown = false;
     isSlowmo = false;
+    skillLockedForDive = false;
     if (eng::Button* b = buttonOf(saveLoad->davoSkillButton))
         b->interactable = true;
     slowmoSpeed = 1.0f;
     rerirTime = 0.0f;
 
     // A reset in the middle of a jetpack start or flight: the frog starts the new run on its
-    // pad, not still in the air with its engine running (the lift-off ends once `isFlying` is
-    // down, and the landing never comes for a flight the reset cut short).
-    if (isFlying || setJetpack) {
-        setJetpack = false;
-        jetPackOnce = false;
-        isFlying = false;
-        cancelInvoke("IsFlying");
-        cancelInvoke("JetpackLoop");
-        stopRoutine("LandingSequence");
-        frogFx->stop();
-        frogFx->loop = false;
-        setFlameRate(0.0f);
-        if (saveLoad->controlType != nullptr)
-            saveLoad->controlType->gameObject()->setActive(true);
-    }
+    // pad, not still in the air with its engine running.
+    if (isFlying || setJetpack)
+        StopFlight();
+}
+
+void MainControl::StopFlight() {
+    // The lift-off ends once `isFlying` is down; the landing never comes for a flight cut short,
+    // so what it would have undone is undone here.
+    setJetpack = false;
+    jetPackOnce = false;
+    isFlying = false;
+    cancelInvoke("IsFlying");
+    cancelInvoke("JetpackLoop");
+    stopRoutine("LandingSequence");
+    frogFx->stop();
+    frogFx->loop = false;
+    setFlameRate(0.0f);
+    if (saveLoad->controlType != nullptr)
+        saveLoad->controlType->gameObject()->setActive(true);
 }
 
 void MainControl::SetRerirBodyMaterial(int material) {
