@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/models.h"
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
@@ -124,7 +125,9 @@ constexpr int kSpawnCrocChance = 20;
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Frog";
-    c->addState("Frog_Idle", 1.2f, true);
+    // Six breaths of 1.2 s to a pass; half way through the frog croaks (heard in the menu).
+    c->addState("Frog_Idle", 1.2f * states::kBreathsPerIdle, true)
+        .events.push_back({0.5f, "FrogCroak"});
     c->addState("Frog_Jump", 0.45f, false);
     c->addState("Frog_Big_Jump", 0.55f, false);
     c->addState("Frog_Dive_In", 0.6f, false);

@@ -377,8 +377,9 @@ void poseFrog(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
     const FrogShape& s = shapeOf(static_cast<int>(id) - static_cast<int>(ModelId::FrogDaz));
     constexpr float kTau = 6.2831853f;
     if (state == states::kFrogIdle) {
-        // Breathing: the body swells a little and the head nods with it.
-        const float b = std::sin(wrap01(t) * kTau);
+        // Breathing: the body swells a little and the head nods with it, several breaths to
+        // one pass of the idle (the frog croaks once a pass).
+        const float b = std::sin(wrap01(t * states::kBreathsPerIdle) * kTau);
         out[kBody] = about(glm::vec3(0.0f, s.bodyBottomY, 0.0f),
                            scale(glm::vec3(1.0f + 0.02f * b, 1.0f + 0.035f * b, 1.0f)));
         out[kHead] = about(neckPivot(s), rotateX(-2.5f * b));

@@ -181,6 +181,8 @@ int findPart(const Model& m, std::string_view partName);
 // Animator state names the poses know. Every other name gives the rest pose.
 namespace states {
 inline constexpr std::string_view kFrogIdle = "Frog_Idle";
+// One pass of "Frog_Idle" is this many breaths.
+inline constexpr float kBreathsPerIdle = 6.0f;
 inline constexpr std::string_view kFrogJump = "Frog_Jump";
 inline constexpr std::string_view kFrogBigJump = "Frog_Big_Jump";
 inline constexpr std::string_view kFrogDiveIn = "Frog_Dive_In";
