@@ -30,6 +30,8 @@ constexpr float kCountdownFontSize = 64.0f;
 // A cooldown fill darkens what is still to wait, sweeping clockwise from twelve o'clock.
 const eng::Color kCooldownShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr std::size_t kJetpackAccessory = 5;  // Davo's third accessory
+constexpr std::size_t kFlameSystems = 2;      // psHolder 0 and 1
+const glm::vec4 kFlameColor{1.0f, 0.55f, 0.12f, 1.0f};
 
 std::shared_ptr<eng::AnimatorController> jetpackController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -94,6 +96,10 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
         if (jetpack.getComponent<eng::Animator>() == nullptr)
             jetpack.add<eng::Animator>().setController(jetpackController());
     }
+
+    // The jetpack's flames burn orange.
+    for (std::size_t i = 0; i < kFlameSystems && i < mc.psHolder.size(); ++i)
+        mc.psHolder[i]->color = kFlameColor;
 
     // The sun's animator and the pose it gives the light.
     if (GameObject* sun = mc.directionalLight) {
