@@ -117,25 +117,14 @@ int runHeadless(const Options& opt) {
         quitOnSignal(engine);
         engine.frame();
     };
-    if (!opt.script.empty()) {
-        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
-        runner.stepFrame = step;
-        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result)
-            return kExitUsage;
-        code = result->exitCode;
-        quit = result->quit;
-        if (code == 0 && !quit && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames; ++i) step();
-        }
-    } else if (opt.autoplay) {
+    // The autopilot plays run after run (through the death prompt: revives, restarts, the way
+    // home) until the time is up; each run's line is printed as it ends.
+    auto autoplay = [&] {
         lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
-        // Runs follow one another through the death prompt (revives, restarts, the way home)
-        // until the time is up; each run's line is printed as it ends.
         while (engine.time.time < end && !pilot.stuck()) {
             quitOnSignal(engine);
             pilot.beforeFrame();
@@ -147,13 +136,32 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
+            r.cause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
         }
+    };
+    if (!opt.script.empty()) {
+        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
+        runner.stepFrame = step;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result)
+            return kExitUsage;
+        code = result->exitCode;
+        quit = result->quit;
+        // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
+        // plays on from there.
+        if (code == 0 && !quit && opt.autoplay) {
+            autoplay();
+        } else if (code == 0 && !quit && opt.frames > 0) {
+            for (long long i = 0; i < opt.frames; ++i) step();
+        }
+    } else if (opt.autoplay) {
+        autoplay();
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.

@@ -2,6 +2,7 @@
 // the jetpack's lift-off. The timers that count the skills down are the run controller's.
 #include <vector>
 
+#include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -114,6 +115,10 @@ void FunctionCalls::ApplySkillAbility(eng::Button* thisButton) {
         if (sl.controlType != nullptr)  // 2.4
             sl.controlType->gameObject()->setActive(false);
         mc.isFlying = true;
+        // No lane press while the frog is in the air: a hop or a fall from up there would
+        // tear it out of its flight. The landing on a pad gives the lane buttons back.
+        mc.tapCount = 0;
+        mc.fgB->ResetButtonInteractive();
         if (mc.setCroc != nullptr) {  // 2.5: the pad crocodile ahead goes back down
             mc.pScr->SetCrocStatus(mc.setCroc, false, mc.setCroc->pD);
         }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
@@ -173,6 +174,8 @@ eng::Routine MainControl::LandingSequence() {
             }
             if (saveLoad->controlType != nullptr)
                 saveLoad->controlType->gameObject()->setActive(true);
+            // The lift-off took the lane buttons away; down again, the frog may hop on.
+            fgB->ResetButtonInteractiveTrue();
             prMan->speedUpTo = 5.0f;
             frogFx->stop();
             frogFx->loop = false;

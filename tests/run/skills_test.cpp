@@ -336,6 +336,7 @@ TEST_F(Jetpack, LiftsOffFliesAndLandsOnAPadAndClearsFlyingLater) {
     EXPECT_NEAR(mc->anim->normalizedTime(), 0.1f, 0.05f);
     EXPECT_EQ(jetpackAnim().currentStateName(), "jetpack_open");
     EXPECT_FALSE(mc->saveLoad->controlType->gameObject()->activeSelf());
+    EXPECT_FALSE(fgB->controlBtns[0]->interactable);  // no hop from the air
     EXPECT_NEAR(mc->jumpPoints->position().z, spotsZ + 25.0f, 1e-4f);
     EXPECT_EQ(mc->abilityText->text, "");
     EXPECT_FALSE(mc->abilityRunning->activeSelf());
@@ -384,6 +385,13 @@ TEST_F(Jetpack, LiftsOffFliesAndLandsOnAPadAndClearsFlyingLater) {
     EXPECT_LT(engine().time.time - landed, 1.0);
     EXPECT_FALSE(mc->died);
     EXPECT_GE(mc->scoreVal, 25);
+    // Down on a pad the lane buttons are back, and the next hop lands.
+    EXPECT_TRUE(fgB->controlBtns[1]->interactable);
+    const int score = mc->scoreVal;
+    seconds(0.3);
+    mc->SetJump(mc->posVal, false);
+    seconds(1.0);
+    EXPECT_EQ(mc->scoreVal, score + 1);
     EXPECT_NE(mc->player->parent()->getComponentInParent<Procedural_block>(), nullptr);
     EXPECT_TRUE(mc->davoCooldown);
 }
