@@ -7,9 +7,11 @@
 #include "content/models.h"
 #include "content/sun_pose.h"
 #include "content/ui_builders.h"
+#include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
 #include "platform/media.h"
+#include "platform/timeline.h"
 #include "platform/ui.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
@@ -32,6 +34,8 @@ const eng::Color kCooldownShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr std::size_t kJetpackAccessory = 5;  // Davo's third accessory
 constexpr std::size_t kFlameSystems = 2;      // psHolder 0 and 1
 const glm::vec4 kFlameColor{1.0f, 0.55f, 0.12f, 1.0f};
+// The intro's signals sit just after the landmark they follow: a jump onto it fires nothing.
+constexpr double kSunSignalAfter = 0.05;
 
 std::shared_ptr<eng::AnimatorController> jetpackController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -101,13 +105,24 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
     for (std::size_t i = 0; i < kFlameSystems && i < mc.psHolder.size(); ++i)
         mc.psHolder[i]->color = kFlameColor;
 
-    // The sun's animator and the pose it gives the light.
+    // The sun's animator and the pose it gives the light. The long intro's cinematic carries
+    // the sun up through the morning; the way home puts it back in the home screen's light.
     if (GameObject* sun = mc.directionalLight) {
         auto& anim = sun->add<eng::Animator>();
         anim.setController(sunController());
         auto& pose = sun->add<SunPose>();
         pose.anim = &anim;
         pose.light = sun->getComponent<eng::Light>();
+    }
+    if (eng::Timeline* intro = h.frogGameBegin->introPD) {
+        intro->signals.push_back(
+            {FunctionCalls::kIntroCinematic + kSunSignalAfter, mc.gameObject(), "SunMotion"});
+    }
+    if (GameObject* home = s.find("UI/DeathPrompt/Home")) {
+        if (auto* b = home->getComponent<eng::Button>()) {
+            MainControl* m = &mc;
+            b->onClick.push_back([m] { m->SetHomeLightValues(); });
+        }
     }
 }
 

@@ -8,8 +8,10 @@ namespace lily::content {
 
 namespace {
 // Local Euler angles (degrees) and colours of the sun's poses.
-const eng::Vec3 kMorningEuler{12.0f, -70.0f, 0.0f};  // low in the east, across the river
-const glm::vec3 kMorningColor{1.0f, 0.62f, 0.38f};
+const eng::Vec3 kMorningEuler{8.0f, -75.0f, 0.0f};  // low in the east, across the river
+const glm::vec3 kMorningColor{1.0f, 0.5f, 0.25f};
+constexpr float kMorningIntensity = 0.7f;  // the low sun is weaker than the day's
+constexpr float kDayIntensity = 1.0f;
 const eng::Vec3 kDayEuler{50.0f, -30.0f, 0.0f};  // high behind the camera: hazards read clearly
 const glm::vec3 kDayColor{1.0f, 0.96f, 0.88f};
 const eng::Vec3 kHomeEuler{38.0f, 25.0f, 0.0f};  // the menu's softer afternoon light
@@ -31,17 +33,20 @@ void SunPose::update() {
     const float t = std::clamp(anim->normalizedTime(0), 0.0f, 1.0f);
     eng::Vec3 euler = kDayEuler;
     glm::vec3 color = kDayColor;
+    float intensity = kDayIntensity;
     if (anim->currentStateName(0) == "SunMotion") {
         // Ease out: the sun climbs fast in the morning and settles into the day.
         const float k = 1.0f - (1.0f - t) * (1.0f - t);
         euler = glm::mix(kMorningEuler, kDayEuler, k);
         color = glm::mix(kMorningColor, kDayColor, k);
+        intensity = glm::mix(kMorningIntensity, kDayIntensity, k);
     } else {
         euler = glm::mix(kDayEuler, kHomeEuler, t);
         color = glm::mix(kDayColor, kHomeColor, t);
     }
     gameObject()->setLocalEulerAngles(euler);
     light->color = color;
+    light->intensity = intensity;
 }
 
 void SunPose::describe(eng::FieldTable& t) {

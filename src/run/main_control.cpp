@@ -41,6 +41,9 @@ MainControl::MainControl() {
     registerCall("SetAnimsCheck", [this] { SetAnimsCheck(); });
     registerRoutine("MoveUnderwater", [this] { return MoveUnderwater(); });
     registerCall("JetpackLoop", [this] { JetpackLoop(); });
+    // The intro's timeline sets the sun in motion; the home screen's binding rests it.
+    registerCall("SunMotion", [this] { SetDefaultLightSettings(true); });
+    registerCall("SetHomeLightValues", [this] { SetHomeLightValues(); });
 }
 
 void MainControl::start() {
