@@ -44,6 +44,13 @@ void setFill(std::vector<eng::Image*>& images, std::size_t i, float amount) {
         images[i]->fillAmount = amount;
 }
 
+// Every text label on `o` or under it is shown again (walked in place: nothing is allocated).
+void showLabels(eng::GameObject& o) {
+    if (o.getComponent<eng::Text>() != nullptr)
+        o.setActive(true);
+    for (std::size_t i = 0; i < o.childCount(); ++i) showLabels(*o.child(i));
+}
+
 eng::Button* buttonOf(eng::GameObject* o) {
     return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
 }
@@ -94,10 +101,7 @@ void MainControl::AchievementCooldownTimers() {
             if (eng::GameObject* rb = saveLoad->rerirSkillButton) {
                 if (eng::Button* b = rb->getComponent<eng::Button>())
                     b->interactable = true;
-                // The labels the payment hid come back; the list is the button's own few.
-                std::vector<eng::Text*> labels;
-                rb->getComponentsInChildren(labels, true);
-                for (eng::Text* t : labels) t->gameObject()->setActive(true);
+                showLabels(*rb);  // the labels the payment hid
             }
             rerirCooldown = false;
         }
