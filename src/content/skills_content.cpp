@@ -3,6 +3,7 @@
 // animator, Rerir's camouflage material and the sun's animator.
 #include <memory>
 
+#include "content/croc_voice.h"
 #include "content/main_scene.h"
 #include "content/models.h"
 #include "content/sun_pose.h"
@@ -16,6 +17,8 @@
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
+#include "world/croc_underwater.h"
+#include "world/procedural_manager.h"
 
 namespace lily::content {
 
@@ -104,6 +107,20 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
     // The jetpack's flames burn orange.
     for (std::size_t i = 0; i < kFlameSystems && i < mc.psHolder.size(); ++i)
         mc.psHolder[i]->color = kFlameColor;
+
+    // The crocodiles' voices: the underwater ones are babies (their source's name says so, and
+    // PlayCrocSound picks the baby's call by it); the fall's crocodile has the common call.
+    for (CrocUnderwater* c : h.prMan->crcUndwtr) {
+        GameObject& v = s.create("BabyCrocVoice", c->gameObject());
+        auto& voice = c->gameObject()->add<CrocVoice>();
+        voice.mainControl = &mc;
+        voice.voice = &v.add<eng::AudioSource>();
+    }
+    if (GameObject* fall = mc.crocHolder != nullptr ? mc.crocHolder->find("Croc") : nullptr) {
+        auto& voice = fall->add<CrocVoice>();
+        voice.mainControl = &mc;
+        voice.voice = &fall->add<eng::AudioSource>();
+    }
 
     // The sun's animator and the pose it gives the light. The long intro's cinematic carries
     // the sun up through the morning; the way home puts it back in the home screen's light.

@@ -123,6 +123,24 @@ TEST_F(Presentation, CrocodileCallsGoByTheSourcesExactName) {
     mc->PlayCrocSound(nullptr);  // nothing to play on: nothing happens
 }
 
+TEST_F(Presentation, TheCrocodilesCallOnTheirOwnVoicesAsTheyBite) {
+    // An underwater crocodile is a baby: its bite carries the baby's call.
+    CrocUnderwater& baby = *pm->crcUndwtr[0];
+    baby.gameObject()->setActive(true);
+    baby.setEnabled(false);  // only its animation here
+    baby.anim->play("Baby_Croc_Snap", 0, CrocUnderwater::kSnapStart);
+    frames(30);
+    auto* babyVoice = baby.gameObject()->find("BabyCrocVoice")->getComponent<eng::AudioSource>();
+    EXPECT_EQ(babyVoice->lastOneShot(), clip(content::kClipBabyCrocCall));
+    EXPECT_EQ(babyVoice->playCount(), 1u);
+    // The crocodile of a fall grumbles as it comes up, then calls as it snaps.
+    mc->SetJump(mc->posVal == 0 ? 2 : 0, false);
+    auto* fall = mc->crocHolder->find("Croc")->getComponent<eng::AudioSource>();
+    seconds(0.9);
+    EXPECT_EQ(fall->playCount(), 2u);
+    EXPECT_EQ(fall->lastOneShot(), clip(content::kClipCrocCall));
+}
+
 TEST_F(Presentation, EachFrogSitsInItsSeatWithOrWithoutAPad) {
     struct Case {
         int frog;
