@@ -96,8 +96,8 @@ void MainControl::AchievementCooldownTimers() {
         const float e = static_cast<float>(engine().time.time) - rerirTime;
         setFill(timerImages, kFreeReviveFill, 1.0f - e / kFreeReviveFillSpan);
         if (e > kFreeReviveCooldown) {
-            if (abilityRunning != nullptr)
-                abilityRunning->setActive(true);
+            // The skill-running indicator is left as it is: the free revive coming back is no
+            // skill starting, and showing it would count down a skill that is not running.
             if (eng::GameObject* rb = saveLoad->rerirSkillButton) {
                 if (eng::Button* b = rb->getComponent<eng::Button>())
                     b->interactable = true;

@@ -271,6 +271,7 @@ TEST_F(Skills, TheFreeRevivesFillEmptiesOverNinetySecondsAndTheButtonReturnsAfte
     seconds(0.2);
     EXPECT_TRUE(freeRevive().interactable);
     EXPECT_FALSE(mc->rerirCooldown);
+    EXPECT_FALSE(mc->abilityRunning->activeSelf());  // no skill runs
 }
 
 TEST_F(Skills, TheFreeRevivesCooldownUsedOnThePromptHidesItsLabelsUntilItReturns) {
