@@ -313,6 +313,34 @@ TEST_F(Skills, ARestartDuringTheFreeRevivesCooldownStopsItWithoutReleasingTheBut
     EXPECT_FALSE(freeRevive().interactable);
 }
 
+TEST_F(Skills, ARestartInTheMiddleOfASkillEndsItAndFreesTheButton) {
+    struct Case {
+        Skill skill;
+        int frog;
+    };
+    for (const Case& c : {Case{Skill::Camouflage, 2}, Case{Skill::Slowmo, 3}}) {
+        SCOPED_TRACE(c.frog);
+        start(c.skill, c.frog);
+        const int worn = rerirSkin();
+        press();
+        seconds(3.0);
+        ASSERT_TRUE(mc->isCamoflauged || mc->isSlowmo);
+        mc->fnCalls->ResetEnviro(pm->environment);
+        frames(1);
+        EXPECT_FALSE(mc->isCamoflauged);
+        EXPECT_FALSE(mc->isSlowmo);
+        EXPECT_EQ(mc->slowmoSpeed, 1.0f);
+        EXPECT_EQ(rerirSkin(), worn);
+        EXPECT_FALSE(mc->abilityRunning->activeSelf());
+        EXPECT_FALSE(mc->davoCooldown);
+        EXPECT_TRUE(button->interactable);
+        // The river is its own again.
+        pm->speed = 3.0f;
+        frames(1);
+        EXPECT_GT(pm->speed, 2.9f);
+    }
+}
+
 // ---------------------------------------------------------------- the jetpack
 
 class Jetpack : public Skills {
