@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
     app.add_flag("--autoplay", opt.autoplay,
-                 "Let the autopilot play, through the lane buttons and touches");
+                 "Let the autopilot play, through the lane buttons and touches (after --script, "
+                 "if given)");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(CLI::PositiveNumber);
     app.add_flag("--dump-save", opt.dumpSave,
