@@ -231,7 +231,9 @@ int runWindowed(const Options& opt) {
         if (!result)
             return kExitUsage;
         code = result->exitCode;
-    } else {
+    }
+    // With --autoplay a script only sets the game up; the autopilot plays on from there.
+    if (opt.script.empty() || (opt.autoplay && code == 0)) {
         std::unique_ptr<lily::app::Autopilot> pilot;
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
