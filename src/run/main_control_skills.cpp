@@ -70,6 +70,11 @@ void MainControl::AchievementCooldownTimers() {
     const eng::CanvasGroup* prompt = fnCalls->varManager->deathPrmptCnGrp;
     const bool promptHidden = prompt == nullptr || prompt->alpha < kPromptShownAlpha;
 
+    // A frog that died in the air is done flying: a revive seats it on its pad, and a flight
+    // left running would carry on from there.
+    if (died && (setJetpack || isFlying))
+        StopFlight();
+
     // 1. The skill button cools down while the prompt is hidden, and is released only once the
     // tutorial popup is away and the frog is above water.
     if (davoCooldown && promptHidden) {

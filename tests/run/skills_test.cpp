@@ -496,6 +496,24 @@ TEST_F(Jetpack, ADeathDuringTheLiftOffLeavesNoFrogInTheAir) {
     EXPECT_FALSE(mc->frogFx->loop);
 }
 
+TEST_F(Jetpack, ADeathInFlightThenAReviveLandsTheFrogAndThePlayGoesOn) {
+    press();
+    seconds(1.0);
+    ASSERT_TRUE(mc->setJetpack);
+    mc->Died(false);
+    seconds(1.5);
+    ASSERT_GE(prompt().alpha, 1.0f);
+    mc->fnCalls->ResetFrogOnCurrentLilly();
+    seconds(3.0);
+    EXPECT_FALSE(mc->setJetpack);
+    EXPECT_FALSE(mc->isFlying);
+    EXPECT_FALSE(mc->died);
+    const int score = mc->scoreVal;
+    mc->SetJump(mc->posVal, false);
+    seconds(1.0);
+    EXPECT_EQ(mc->scoreVal, score + 1);
+}
+
 TEST_F(Jetpack, ARestartMidFlightPutsTheFrogBackOnItsFirstPad) {
     press();
     seconds(1.0);
