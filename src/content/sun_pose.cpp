@@ -44,7 +44,10 @@ void SunPose::update() {
         euler = glm::mix(kDayEuler, kHomeEuler, t);
         color = glm::mix(kDayColor, kHomeColor, t);
     }
-    gameObject()->setLocalEulerAngles(euler);
+    // Only a change is written: once the sun rests, its transform stays untouched.
+    if (euler != lastEuler_)
+        gameObject()->setLocalEulerAngles(euler);
+    lastEuler_ = euler;
     light->color = color;
     light->intensity = intensity;
 }

@@ -21,6 +21,9 @@ class SunPose : public eng::Behaviour {
 
     eng::Animator* anim = nullptr;  // on the sun's object
     eng::Light* light = nullptr;
+
+  private:
+    eng::Vec3 lastEuler_{-1.0f};  // the pose last given, so a resting sun is not written again
 };
 
 // The sun's animator states, with "SunDefault" first (the pose the scene opens with).
