@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/skills.h"
 #include "startup/variable_manager.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_manager.h"
@@ -34,8 +35,7 @@ constexpr eng::Vec2 kIndicatorSize{130.0f, 130.0f};
 constexpr float kCountdownFontSize = 64.0f;
 // A cooldown fill darkens what is still to wait, sweeping clockwise from twelve o'clock.
 const eng::Color kCooldownShade{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr std::size_t kJetpackAccessory = 5;  // Davo's third accessory
-constexpr std::size_t kFlameSystems = 2;      // psHolder 0 and 1
+constexpr std::size_t kFlameSystems = 2;  // psHolder 0 and 1
 const glm::vec4 kFlameColor{1.0f, 0.55f, 0.12f, 1.0f};
 // The intro's signals sit just after the landmark they follow: a jump onto it fires nothing.
 constexpr double kSunSignalAfter = 0.05;
@@ -97,9 +97,9 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
     mc.timerImages = {freeFill, &skillFill};
 
     // The jetpack opens at the lift-off and closes at the landing.
-    if (kJetpackAccessory < sl.physcialAccessories.size() &&
-        sl.physcialAccessories[kJetpackAccessory] != nullptr) {
-        GameObject& jetpack = *sl.physcialAccessories[kJetpackAccessory];
+    if (kJetpackAccessorySlot < sl.physcialAccessories.size() &&
+        sl.physcialAccessories[kJetpackAccessorySlot] != nullptr) {
+        GameObject& jetpack = *sl.physcialAccessories[kJetpackAccessorySlot];
         if (jetpack.getComponent<eng::Animator>() == nullptr)
             jetpack.add<eng::Animator>().setController(jetpackController());
     }

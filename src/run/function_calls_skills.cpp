@@ -8,27 +8,26 @@
 #include "platform/log.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/skills.h"
 #include "startup/variable_manager.h"
-#include "world/croc_underwater.h"
+#include "world/croc_surface.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 
 namespace {
-constexpr float kSkillCooldown = 90.0f;  // s the skill button stays locked after a press
 constexpr float kSkillDuration = 20.0f;  // s of camouflage or slow motion
 constexpr const char* kSkillStartText = "20";
 constexpr float kSlowmoSpeed = 0.2f;        // the world's speed factor during slow motion
 constexpr float kFlightSpotsAhead = 25.0f;  // the landing spots move this far ahead at a lift-off
 const eng::Vec3 kLiftOffset{0.0f, 0.75f, 0.75f};  // where the lift-off takes the frog
 constexpr float kLiftSpeed = 5.0f;                // units per second of the lift-off
-constexpr float kLiftArrived = 0.05f;         // units from the lift-off point that count as there
-constexpr float kFlightTargetAhead = 0.5f;    // the flight target starts this far ahead of the frog
-constexpr float kJumpFlyStart = 0.1f;         // normalized start of "Jump_Fly"
-constexpr float kLiftStepWait = 0.01f;        // s between lift-off steps: one step a frame
-constexpr std::size_t kJetpackAccessory = 5;  // Davo's third accessory is the jetpack
+constexpr float kLiftArrived = 0.05f;       // units from the lift-off point that count as there
+constexpr float kFlightTargetAhead = 0.5f;  // the flight target starts this far ahead of the frog
+constexpr float kJumpFlyStart = 0.1f;       // normalized start of "Jump_Fly"
+constexpr float kLiftStepWait = 0.01f;      // s between lift-off steps: one step a frame
 
 // The skill icons of MainControl.buttonImages.
 constexpr std::size_t kIconJetpack = 0;
@@ -107,9 +106,10 @@ void FunctionCalls::ApplySkillAbility(eng::Button* thisButton) {
         mc.SetFrogNormal();
         mc.jetPackOnce = false;
         mc.anim->play(MainControl::jumpFly, 0, kJumpFlyStart);  // 2.3
-        if (sl.physcialAccessories.size() > kJetpackAccessory &&
-            sl.physcialAccessories[kJetpackAccessory] != nullptr) {
-            if (auto* a = sl.physcialAccessories[kJetpackAccessory]->getComponent<eng::Animator>())
+        if (sl.physcialAccessories.size() > kJetpackAccessorySlot &&
+            sl.physcialAccessories[kJetpackAccessorySlot] != nullptr) {
+            if (auto* a =
+                    sl.physcialAccessories[kJetpackAccessorySlot]->getComponent<eng::Animator>())
                 a->play("jetpack_open", 0, 0.0f);
         }
         if (sl.controlType != nullptr)  // 2.4

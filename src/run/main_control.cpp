@@ -4,11 +4,15 @@
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
+#include "shared/audio_slots.h"
 #include "store/game_center.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
+#include "world/id_2.h"
 #include "world/player_death.h"
+#include "world/position_choice.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily {

@@ -5,6 +5,8 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
 
 namespace lily {
 
@@ -18,20 +20,10 @@ constexpr std::array<eng::Vec3, 4> kSeats{{
 }};
 const eng::Vec3 kSeatEuler{90.0f, 0.0f, 0.0f};
 
-// Croak slots: Daz and Davo share one voice, Rerir and O'Rerir have their own.
-constexpr int kCroakDazDavo = 3;
-constexpr int kCroakRerir = 5;
-constexpr int kCroakORerir = 6;
-// The crocodiles' calls.
-constexpr int kVurazIntroClip = 7;
-constexpr int kBabyCrocClip = 15;
-constexpr int kCrocCallClip = 16;
-constexpr int kCrocGrumbleClip = 19;
 // The random croak waits a number of frames, on purpose: a croak now and then, however long a
 // frame takes. At 60 frames a second this is 2 to about 9 s.
 constexpr std::int32_t kCroakFramesMin = 120;
 constexpr std::int32_t kCroakFramesMax = 545;  // excluded
-constexpr std::size_t kMenuTheme = 0;
 
 // The sun light's animator states.
 constexpr std::uint32_t kSunMotion = eng::stateHash("SunMotion");
@@ -46,15 +38,18 @@ const eng::AudioClip* clipAt(const std::vector<const eng::AudioClip*>& clips, in
 // The menu music is playing: theme 0 is the clip of the main theme source.
 bool menuThemePlays(const MainControl& mc) {
     const auto& themes = mc.saveLoad->gameMusicThemes;
-    return mc.mainTheme != nullptr && kMenuTheme < themes.size() &&
-           mc.mainTheme->clip == themes[kMenuTheme];
+    return mc.mainTheme != nullptr && static_cast<std::size_t>(kThemeMenu) < themes.size() &&
+           mc.mainTheme->clip == themes[kThemeMenu];
 }
 
 void croak(MainControl& mc) {
     if (mc.frogCroak == nullptr)
         return;
     const int frog = mc.saveLoad->frogNum;
-    const int slot = frog <= 1 ? kCroakDazDavo : frog == 2 ? kCroakRerir : kCroakORerir;
+    // Daz and Davo share one voice; Rerir and O'Rerir have their own.
+    const int slot = frog <= kFrogDavo    ? kClipCroakDazDavo
+                     : frog == kFrogRerir ? kClipCroakRerir
+                                          : kClipCroakORerir;
     if (const eng::AudioClip* c = clipAt(mc.clips, slot))
         mc.frogCroak->playOneShot(c);
 }
@@ -98,11 +93,11 @@ void MainControl::PlayCrocSound(eng::AudioSource* src) {
         return;
     // Only the intro's Vuraz by its exact name; a baby anywhere in the name; else the common call.
     const std::string& n = src->gameObject()->name();
-    int slot = kCrocCallClip;
+    int slot = kClipCrocCall;
     if (n == "Vuraz_intro") {
-        slot = kVurazIntroClip;
+        slot = kClipVurazIntroCall;
     } else if (n.find("Baby") != std::string::npos) {
-        slot = kBabyCrocClip;
+        slot = kClipBabyCrocCall;
     }
     if (const eng::AudioClip* c = clipAt(clips, slot))
         src->playOneShot(c);
@@ -111,7 +106,7 @@ void MainControl::PlayCrocSound(eng::AudioSource* src) {
 void MainControl::PlayCrocGrumble(eng::AudioSource* src) {
     if (src == nullptr)
         return;
-    if (const eng::AudioClip* c = clipAt(clips, kCrocGrumbleClip))
+    if (const eng::AudioClip* c = clipAt(clips, kClipCrocGrumble))
         src->playOneShot(c);
 }
 

@@ -10,22 +10,23 @@
 #include "platform/render_components.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
+#include "shared/skills.h"
 #include "startup/variable_manager.h"
 #include "world/procedural_manager.h"
 
 namespace lily {
 
 namespace {
-constexpr float kSkillCooldown = 90.0f;        // s of the skill button's cooldown: its fill's unit
 constexpr float kFreeReviveFillSpan = 90.0f;   // s over which the free revive's fill empties
 constexpr float kFreeReviveCooldown = 100.0f;  // s until the free revive can be used again
 // Below this alpha the death prompt counts as hidden, and the skill timers run.
 constexpr float kPromptShownAlpha = 0.05f;
 constexpr float kSlowmoRiverSpeed = 0.5f;      // the river's speed while slow motion runs
 constexpr float kSlowmoTwoDigitsFrom = 10.0f;  // s from which slow motion's label has two digits
-constexpr int kJetpackLoopClip = 24;
-constexpr std::size_t kFreeReviveFill = 0;  // timerImages: the free revive's fill
-constexpr std::size_t kSkillFill = 1;       // timerImages: the skill button's fill
+constexpr std::size_t kFreeReviveFill = 0;     // timerImages: the free revive's fill
+constexpr std::size_t kSkillFill = 1;          // timerImages: the skill button's fill
 
 // The countdown label: the seconds rounded to a whole number with at least `digits` digits.
 void writeCountdown(eng::Text* label, float seconds, int digits) {
@@ -58,8 +59,8 @@ eng::Button* buttonOf(eng::GameObject* o) {
 
 void MainControl::JetpackLoop() {
     frogFx->loop = true;
-    if (static_cast<std::size_t>(kJetpackLoopClip) < clips.size()) {
-        frogFx->clip = clips[kJetpackLoopClip];
+    if (static_cast<std::size_t>(kClipJetpackLoop) < clips.size()) {
+        frogFx->clip = clips[kClipJetpackLoop];
         frogFx->play();
     }
     cancelInvoke("JetpackLoop");
@@ -177,14 +178,13 @@ void MainControl::StopFlight() {
 }
 
 void MainControl::SetRerirBodyMaterial(int material) {
-    constexpr std::int32_t kRerir = 2;
     saveLoad->rerirBodyMaterial = material;
     // A material is a skin of Rerir's model; his normal material carries the skin he wears.
-    eng::GameObject* root = saveLoad->frogRoot(kRerir);
+    eng::GameObject* root = saveLoad->frogRoot(kFrogRerir);
     if (root == nullptr)
         return;
     if (auto* r = root->getComponent<eng::MeshRenderer>()) {
-        const std::size_t f = static_cast<std::size_t>(kRerir);
+        const std::size_t f = static_cast<std::size_t>(kFrogRerir);
         const int worn = f < saveLoad->frogSkinShown.size() ? saveLoad->frogSkinShown[f] : 0;
         r->skin = material == normalRerir ? worn : material;
     }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/sound_synth.h"
 #include "content/sun_pose.h"
+#include "shared/audio_slots.h"
 #include "support/main_scene_fixture.h"
 
 namespace lily::testing {
@@ -26,11 +26,11 @@ TEST_F(Presentation, EachFrogCroaksInItsOwnVoiceOnItsAnimationEventOnlyInTheMenu
         int frog;
         int slot;
     };
-    const Case cases[] = {{0, content::kClipCroakDazDavo},
-                          {1, content::kClipCroakDazDavo},
-                          {2, content::kClipCroakRerir},
-                          {3, content::kClipCroakORerir},
-                          {4, content::kClipCroakORerir}};
+    const Case cases[] = {{0, kClipCroakDazDavo},
+                          {1, kClipCroakDazDavo},
+                          {2, kClipCroakRerir},
+                          {3, kClipCroakORerir},
+                          {4, kClipCroakORerir}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frog);
         mc->saveLoad->frogNum = c.frog;
@@ -103,12 +103,9 @@ TEST_F(Presentation, CrocodileCallsGoByTheSourcesExactName) {
         int slot;
     };
     const Case cases[] = {
-        {"Vuraz_intro", content::kClipVurazIntroCall},
-        {"Vuraz_intro_2", content::kClipCrocCall},
-        {"vuraz_intro", content::kClipCrocCall},
-        {"Baby_Croc_3", content::kClipBabyCrocCall},
-        {"Vuraz_intro_Baby", content::kClipBabyCrocCall},
-        {"CrocSurface", content::kClipCrocCall},
+        {"Vuraz_intro", kClipVurazIntroCall},    {"Vuraz_intro_2", kClipCrocCall},
+        {"vuraz_intro", kClipCrocCall},          {"Baby_Croc_3", kClipBabyCrocCall},
+        {"Vuraz_intro_Baby", kClipBabyCrocCall}, {"CrocSurface", kClipCrocCall},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +114,7 @@ TEST_F(Presentation, CrocodileCallsGoByTheSourcesExactName) {
         mc->PlayCrocSound(&src);
         EXPECT_EQ(src.lastOneShot(), clip(c.slot));
         mc->PlayCrocGrumble(&src);
-        EXPECT_EQ(src.lastOneShot(), clip(content::kClipCrocGrumble));
+        EXPECT_EQ(src.lastOneShot(), clip(kClipCrocGrumble));
         EXPECT_EQ(src.playCount(), 2u);
     }
     mc->PlayCrocSound(nullptr);  // nothing to play on: nothing happens
@@ -131,14 +128,14 @@ TEST_F(Presentation, TheCrocodilesCallOnTheirOwnVoicesAsTheyBite) {
     baby.anim->play("Baby_Croc_Snap", 0, CrocUnderwater::kSnapStart);
     frames(30);
     auto* babyVoice = baby.gameObject()->find("BabyCrocVoice")->getComponent<eng::AudioSource>();
-    EXPECT_EQ(babyVoice->lastOneShot(), clip(content::kClipBabyCrocCall));
+    EXPECT_EQ(babyVoice->lastOneShot(), clip(kClipBabyCrocCall));
     EXPECT_EQ(babyVoice->playCount(), 1u);
     // The crocodile of a fall grumbles as it comes up, then calls as it snaps.
     mc->SetJump(mc->posVal == 0 ? 2 : 0, false);
     auto* fall = mc->crocHolder->find("Croc")->getComponent<eng::AudioSource>();
     seconds(0.9);
     EXPECT_EQ(fall->playCount(), 2u);
-    EXPECT_EQ(fall->lastOneShot(), clip(content::kClipCrocCall));
+    EXPECT_EQ(fall->lastOneShot(), clip(kClipCrocCall));
 }
 
 TEST_F(Presentation, EachFrogSitsInItsSeatWithOrWithoutAPad) {

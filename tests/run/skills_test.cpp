@@ -8,6 +8,8 @@
 #include "run/function_calls.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
+#include "world/croc_surface.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 
 namespace lily::testing {
