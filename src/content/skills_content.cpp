@@ -27,10 +27,11 @@ using eng::GameObject;
 
 namespace {
 // The skill button sits low on the right, above the right lane button, in reach of the thumb;
-// the indicator of a running skill sits high on the left, clear of the score.
+// the indicator of a running skill sits high on the left, under the pause button and clear of
+// the score.
 constexpr eng::Vec2 kSkillButtonPos{-150.0f, 480.0f};
 constexpr eng::Vec2 kSkillButtonSize{190.0f, 190.0f};
-constexpr eng::Vec2 kIndicatorPos{130.0f, -130.0f};
+constexpr eng::Vec2 kIndicatorPos{130.0f, -330.0f};
 constexpr eng::Vec2 kIndicatorSize{130.0f, 130.0f};
 constexpr float kCountdownFontSize = 64.0f;
 // A cooldown fill darkens what is still to wait, sweeping clockwise from twelve o'clock.
