@@ -136,8 +136,9 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
         intro->signals.push_back(
             {FunctionCalls::kIntroCinematic + kSunSignalAfter, mc.gameObject(), "SunMotion"});
     }
-    if (GameObject* home = s.find("UI/DeathPrompt/Home")) {
-        if (auto* b = home->getComponent<eng::Button>()) {
+    for (const char* path : {"UI/DeathPrompt/Home", "UI/Pause/Panel/Card/Home"}) {
+        GameObject* home = s.find(path);
+        if (auto* b = home != nullptr ? home->getComponent<eng::Button>() : nullptr) {
             MainControl* m = &mc;
             b->onClick.push_back([m] { m->SetHomeLightValues(); });
         }

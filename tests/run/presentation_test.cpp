@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/sun_pose.h"
 #include "shared/audio_slots.h"
@@ -197,6 +198,42 @@ TEST_F(Presentation, TheSunMovesThroughSunMotionAndRestsInItsDefaultPoses) {
     EXPECT_NEAR(sun.normalizedTime(), 1.0f, 1e-6f);
     frames(2);
     EXPECT_NE(light.color, day);
+}
+
+TEST_F(Presentation, BothWaysHomeRestTheSunInTheHomeScreensLight) {
+    struct Case {
+        const char* way;
+        std::vector<const char*> presses;  // after the death, or during the run
+        bool die;
+    };
+    const Case cases[] = {
+        {"the death prompt", {"UI/DeathPrompt/Home"}, true},
+        {"the pause screen", {"UI/HUD/PauseButton", "UI/Pause/Panel/Card/Home"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        reset();
+        settlePool();
+        app::startRun(engine());
+        frames(1);
+        eng::Animator& sun = *mc->directionalLight->getComponent<eng::Animator>();
+        mc->SetDefaultLightSettings(true);
+        if (c.die) {
+            mc->SetJump(mc->posVal == 0 ? 2 : 0, false);
+            seconds(1.5);
+        }
+        for (const char* path : c.presses) {
+            eng::GameObject* o = scene->find(path);
+            ASSERT_NE(o, nullptr) << path;
+            auto* b = o->getComponent<eng::Button>();
+            ASSERT_NE(b, nullptr) << path;
+            ASSERT_TRUE(b->acceptsPointer()) << path;
+            engine().queueClick(*b);
+            frames(2);
+        }
+        EXPECT_EQ(sun.currentStateName(), "SunDefault");
+        EXPECT_NEAR(sun.normalizedTime(), 1.0f, 0.05f);
+    }
 }
 
 }  // namespace
