@@ -660,6 +660,33 @@ TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
     std::filesystem::remove_all(tmpl);
 }
 
+// Unplugging the controller the player was using tells the game once; another controller
+// going away does not.
+TEST_F(WindowTest, UnpluggingTheControllerInUseIsReported) {
+    int lost = 0;
+    window_.onControllerLost = [&] { ++lost; };
+    load([](eng::Scene&) {});
+    auto push = [](Uint32 type, SDL_JoystickID which) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERBUTTONDOWN) {
+            e.cbutton.which = which;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+        } else {
+            e.cdevice.which = which;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_CONTROLLERBUTTONDOWN, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 3);  // not the one in use
+    frame();
+    EXPECT_EQ(lost, 0);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);  // reported once
+    frame();
+    EXPECT_EQ(lost, 1);
+}
+
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
     Recorder* r = nullptr;
     load([&](eng::Scene& s) { r = &s.create("Saver").add<Recorder>(); });
