@@ -21,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "content/model_raster.h"
+#include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_dump.h"
@@ -334,7 +335,13 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
-    window.onNotice = [](const std::string& text) { std::cout << text << std::endl; };
+    // What the desktop's keys did shows on screen for a moment (and in the log).
+    window.onNotice = [&engine](const std::string& text) {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* notice = s->findObjectOfType<lily::DesktopNotice>(true))
+                notice->Show(text);
+        }
+    };
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     // Escape, a controller's back or Start: the pause screen decides what going back means.
@@ -342,6 +349,14 @@ int runWindowed(const Options& opt) {
         if (eng::Scene* s = engine.scene()) {
             if (auto* pause = s->findObjectOfType<lily::PauseMenu>(true))
                 pause->Back();
+        }
+    };
+    // The player's controller was unplugged: a run under way pauses until they are back.
+    window.onControllerLost = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            auto* pause = s->findObjectOfType<lily::PauseMenu>(true);
+            if (pause != nullptr && pause->canPause() && !pause->isPaused)
+                pause->Open();
         }
     };
     lily::app::registerScenes(engine);

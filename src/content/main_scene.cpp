@@ -102,6 +102,7 @@ void buildMainScene(eng::Scene& s) {
     wireSaveAndLoad(s, h);
     buildMenus(s, h);
     buildSkills(s, h);
+    buildDesktopNotice(s, h);
     attachRenderers(s);
     ui::styleInterface(s);
 }

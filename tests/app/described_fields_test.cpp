@@ -20,6 +20,7 @@
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/sun_pose.h"
+#include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
@@ -345,6 +346,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"UI_Effects", "flow/ui_effects.h", maker<lily::UI_Effects>(), {}, {}},
         {"UI_Position", "flow/ui_position.h", maker<lily::UI_Position>(), {}, {}},
         {"PauseMenu", "flow/pause_menu.h", maker<lily::PauseMenu>(), {}, {}},
+        {"DesktopNotice", "flow/desktop_notice.h", maker<lily::DesktopNotice>(), {}, {}},
         {"DeathPromptView",
          "content/death_prompt_content.h",
          maker<lily::content::DeathPromptView>(),

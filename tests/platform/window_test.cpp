@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -610,6 +611,99 @@ TEST_F(WindowTest, KeysPressTheLaneAndSkillButtonsAndEscapeGoesBack) {
     }
     frame();
     EXPECT_EQ(backs, 3);
+}
+
+// The desktop's keys, pressed as a player would: F11 twice leaves the window as it was, Alt+Enter
+// does what F11 does, and F12 saves the next frame into the pictures folder with a notice.
+TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
+    auto press = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    // Full screen takes effect when the window system answers; a few frames give it time.
+    auto settle = [this] {
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            SDL_Delay(20);
+        }
+    };
+    char tmpl[] = "/tmp/lilyhop-pictures-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string pictures = std::string(tmpl) + "/Pictures";
+    window_.screenshotFolder = pictures;
+    std::vector<std::string> notices;
+    window_.onNotice = [&](const std::string& t) { notices.push_back(t); };
+    load([&](eng::Scene& s) { addCameraAndSun(s); });
+    const eng::WindowSettings before = window_.placement();
+    ASSERT_FALSE(before.fullscreen);
+
+    press(SDLK_F11);
+    settle();
+    EXPECT_TRUE(window_.fullscreen());
+    press(SDLK_F11);
+    settle();
+    EXPECT_FALSE(window_.fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_TRUE(window_.fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    settle();
+    const eng::WindowSettings after = window_.placement();
+    EXPECT_FALSE(after.fullscreen);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(window_.drawableWidth(), before.width);
+
+    press(SDLK_F12);
+    frame();
+    window_.present();  // the screenshot is taken from the rendered frame, before it is shown
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(pictures))
+        files.push_back(e.path().filename().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("lilyhop-", 0), 0u) << files[0];
+    EXPECT_GT(std::filesystem::file_size(pictures + "/" + files[0]), 1000u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("Screenshot saved"), std::string::npos) << notices[0];
+
+    // A pictures folder that cannot be made: a notice says so, and nothing breaks.
+    window_.screenshotFolder = pictures + "/" + files[0] + "/inside-a-file";
+    press(SDLK_F12);
+    frame();
+    window_.present();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("not saved"), std::string::npos) << notices[1];
+    std::filesystem::remove_all(tmpl);
+}
+
+// Unplugging the controller the player was using tells the game once; another controller
+// going away does not.
+TEST_F(WindowTest, UnpluggingTheControllerInUseIsReported) {
+    int lost = 0;
+    window_.onControllerLost = [&] { ++lost; };
+    load([](eng::Scene&) {});
+    auto push = [](Uint32 type, SDL_JoystickID which) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERBUTTONDOWN) {
+            e.cbutton.which = which;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+        } else {
+            e.cdevice.which = which;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_CONTROLLERBUTTONDOWN, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 3);  // not the one in use
+    frame();
+    EXPECT_EQ(lost, 0);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);  // reported once
+    frame();
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {

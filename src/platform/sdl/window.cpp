@@ -116,9 +116,17 @@ struct Window::Impl {
         if (window == nullptr || on == isFullscreen())
             return;
         rememberWindowed();
+        const WindowSettings keep = windowed;
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             LOG_WARN("window: full screen cannot be %s: %s", on ? "entered" : "left",
                      SDL_GetError());
+        if (!on) {
+            // Not every window system gives the window its size back: ask for it.
+            SDL_SetWindowSize(window, keep.width, keep.height);
+            if (keep.hasPosition)
+                SDL_SetWindowPosition(window, keep.x, keep.y);
+            windowed = keep;
+        }
         updateSizes();
     }
     Vec2 mouseToPixels(int x, int y) const {
