@@ -136,11 +136,17 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
         intro->signals.push_back(
             {FunctionCalls::kIntroCinematic + kSunSignalAfter, mc.gameObject(), "SunMotion"});
     }
+    // On the way home the skill button goes too: the menu has no skill to fire, and the next
+    // countdown shows it again.
     for (const char* path : {"UI/DeathPrompt/Home", "UI/Pause/Panel/Card/Home"}) {
         GameObject* home = s.find(path);
         if (auto* b = home != nullptr ? home->getComponent<eng::Button>() : nullptr) {
             MainControl* m = &mc;
-            b->onClick.push_back([m] { m->SetHomeLightValues(); });
+            GameObject* skillButton = sl.davoSkillButton;
+            b->onClick.push_back([m, skillButton] {
+                m->SetHomeLightValues();
+                skillButton->setActive(false);
+            });
         }
     }
 }

@@ -214,8 +214,10 @@ TEST_F(Presentation, BothWaysHomeRestTheSunInTheHomeScreensLight) {
         SCOPED_TRACE(c.way);
         reset();
         settlePool();
+        mc->slowmoActive = true;
         app::startRun(engine());
         frames(1);
+        ASSERT_TRUE(mc->saveLoad->davoSkillButton->activeSelf());
         eng::Animator& sun = *mc->directionalLight->getComponent<eng::Animator>();
         mc->SetDefaultLightSettings(true);
         if (c.die) {
@@ -233,6 +235,8 @@ TEST_F(Presentation, BothWaysHomeRestTheSunInTheHomeScreensLight) {
         }
         EXPECT_EQ(sun.currentStateName(), "SunDefault");
         EXPECT_NEAR(sun.normalizedTime(), 1.0f, 0.05f);
+        // The menu shows no skill button; the next countdown brings it back.
+        EXPECT_FALSE(mc->saveLoad->davoSkillButton->activeSelf());
     }
 }
 
