@@ -7,7 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "shared/lane_bindings.h"
+#include "shared/control_bindings.h"
 
 namespace lily::app {
 
@@ -403,10 +403,10 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         // The checks allow only 0, 1 and 2; the scene may still lack the button.
         eng::Button* b = laneButton(*engine_.scene(), n);
         if (b == nullptr) {
-            return fail(
-                cmd.line,
-                "no lane button " + std::string(kLaneBindings[static_cast<std::size_t>(n)].object),
-                2);
+            return fail(cmd.line,
+                        "no lane button " +
+                            std::string(kControlBindings[static_cast<std::size_t>(n)].object),
+                        2);
         }
         engine_.queueClick(*b);
     } else if (c == "click") {

@@ -17,6 +17,7 @@
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "shared/audio_slots.h"
+#include "shared/control_bindings.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 
@@ -101,6 +102,11 @@ void buildMainScene(eng::Scene& s) {
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
     buildMenus(s, h);
+    buildSkills(s, h);
+    buildDesktopNotice(s, h);
+    // The keys and pad buttons press the lane and skill buttons; a binding to a button no
+    // section made is an error when the build finishes.
+    s.setInputBindings(kControlBindings);
     attachRenderers(s);
     ui::styleInterface(s);
 }

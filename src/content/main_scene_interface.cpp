@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
-#include "shared/lane_bindings.h"
+#include "shared/control_bindings.h"
 #include "world/player_death.h"
 
 namespace lily::content {
@@ -50,12 +50,9 @@ void buildLaneControls(eng::Scene& s, SceneHubs& h) {
     GameObject& controls = s.create("Controls", h.ui);
     rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
     h.mainControl->controlHolder = &controls;
-    // The keys and pad buttons press these buttons; a binding the builder did not make is an
-    // error when the build finishes.
-    s.setInputBindings(kLaneBindings);
     for (int lane = 0; lane < static_cast<int>(kLaneCount); ++lane) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
-        const std::string name(laneButtonName(static_cast<std::size_t>(lane)));
+        const std::string name(boundButtonName(static_cast<std::size_t>(lane)));
         auto& b = ui::button(s, &controls, name.c_str(), {0.5f, 0.5f}, {x, 0}, {320, 260}, "lane");
         // See-through, so the river shows under the thumbs.
         b.gameObject()->getComponent<eng::Image>()->color = {1.0f, 1.0f, 1.0f, kLaneButtonAlpha};

@@ -14,8 +14,20 @@ namespace eng {
 class Scene;
 class Button;
 
-enum class Key : std::uint8_t { None, Left, Right, Up, Down, A, D, S, W };
-enum class PadButton : std::uint8_t { None, DpadLeft, DpadRight, DpadUp, DpadDown, A, B, X, Y };
+enum class Key : std::uint8_t { None, Left, Right, Up, Down, A, D, S, W, Space };
+enum class PadButton : std::uint8_t {
+    None,
+    DpadLeft,
+    DpadRight,
+    DpadUp,
+    DpadDown,
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder
+};
 
 // One control pressed from the keyboard or a gamepad: the object whose Button the inputs click
 // (a path as Scene::find takes it), and up to two keys and two pad buttons (None: unused).

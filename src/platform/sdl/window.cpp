@@ -113,9 +113,17 @@ struct Window::Impl {
         if (window == nullptr || on == isFullscreen())
             return;
         rememberWindowed();
+        const WindowSettings keep = windowed;
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
             LOG_WARN("window: full screen cannot be %s: %s", on ? "entered" : "left",
                      SDL_GetError());
+        if (!on) {
+            // Not every window system gives the window its size back: ask for it.
+            SDL_SetWindowSize(window, keep.width, keep.height);
+            if (keep.hasPosition)
+                SDL_SetWindowPosition(window, keep.x, keep.y);
+            windowed = keep;
+        }
         updateSizes();
     }
     Vec2 mouseToPixels(int x, int y) const {
@@ -209,6 +217,8 @@ Key keyOf(SDL_Keycode k) {
             return Key::S;
         case SDLK_w:
             return Key::W;
+        case SDLK_SPACE:
+            return Key::Space;
         default:
             return Key::None;
     }
@@ -232,6 +242,10 @@ PadButton padButtonOf(Uint8 b) {
             return PadButton::X;
         case SDL_CONTROLLER_BUTTON_Y:
             return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
         default:
             return PadButton::None;
     }
