@@ -45,7 +45,7 @@ class BestScore : public MainSceneTest {
 };
 
 TEST_F(BestScore, EveryWayOfDyingRaisesTheBestOnThePrompt) {
-    enum class Way { Camera, Fall, Underwater };
+    enum class Way { Camera, Fall, PadBite, Underwater };
     struct Case {
         const char* name;
         Way way;
@@ -54,6 +54,7 @@ TEST_F(BestScore, EveryWayOfDyingRaisesTheBestOnThePrompt) {
     const Case cases[] = {
         {"caught by the camera", Way::Camera, false},
         {"fell into the water", Way::Fall, false},
+        {"bitten leaving a pad without the high jump", Way::PadBite, false},
         {"bitten underwater", Way::Underwater, true},
     };
     constexpr std::int32_t kPads = 12;
@@ -68,6 +69,8 @@ TEST_F(BestScore, EveryWayOfDyingRaisesTheBestOnThePrompt) {
         mc->lilyScore->setText(std::to_string(kPads));
         if (c.way == Way::Fall)
             fall();
+        if (c.way == Way::PadBite)
+            mc->Died(true);
         if (c.way == Way::Underwater)
             biteUnderwater();
         ASSERT_TRUE(waitForPrompt(30.0));
