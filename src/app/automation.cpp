@@ -584,7 +584,8 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         PathValue v = paths_.get(w[1]);
         if (!v.found)
             return fail(cmd.line, v.error, 2);
-        out_ << w[1] << " = " << v.value.text << "\n";
+        // Flushed, so a tool that reads the output as the game runs sees each value at once.
+        out_ << w[1] << " = " << v.value.text << std::endl;
     } else if (c == "set") {
         std::string err = paths_.set(w[1], w[2]);
         if (!err.empty())

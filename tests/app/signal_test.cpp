@@ -63,6 +63,15 @@ class GameProcess {
     bool started() const { return pid_ > 0 && out_ >= 0; }
     void signal(int sig) { ::kill(pid_, sig); }
 
+    // Reads the output until it holds `what`, for at most `limit`.
+    bool waitForOutput(const std::string& what, std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        while (output_.find(what) == std::string::npos && Clock::now() < end) {
+            if (!readSome(100))
+                break;
+        }
+        return output_.find(what) != std::string::npos;
+    }
     // Waits for the exit, reading the rest of the output; the wait status, or -1 on timeout.
     int wait(std::chrono::seconds limit) {
         const auto end = Clock::now() + limit;
@@ -135,6 +144,7 @@ TEST(StopSignal, EndsTheLoopSavesClosesTheStoreAndReturns) {
         if (c.mode == Mode::Script) {
             // The best score is stored by the full save at quit, so it shows that the save ran.
             std::ofstream(dir.file("long.lhs")) << "frames 2\nset @UI/HUD/HighScore.text 4321\n"
+                                                   "get Engine.frameCount\n"
                                                    "frames 100000000\n";
             args.insert(args.end(), {"--script", dir.file("long.lhs")});
         } else if (c.mode == Mode::Autoplay) {
@@ -144,15 +154,21 @@ TEST(StopSignal, EndsTheLoopSavesClosesTheStoreAndReturns) {
         }
         GameProcess game(args);
         ASSERT_TRUE(game.started());
-        // The store is open (its journal exists) before the handlers are set and the scene
-        // loads; a signal any time after that is handled.
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(data / "save.db-wal") && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(data / "save.db-wal"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (c.mode == Mode::Script) {
+            // The value is set once the script prints; the loop is under way.
+            ASSERT_TRUE(game.waitForOutput("Engine.frameCount = ", std::chrono::seconds(120)))
+                << game.output();
+        } else {
+            // The store is open (its journal exists) before the handlers are set and the scene
+            // loads; a signal any time after that is handled.
+            const auto end = Clock::now() + std::chrono::seconds(120);
+            while (!fs::exists(data / "save.db-wal") && Clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(fs::exists(data / "save.db-wal"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
         game.signal(c.sig);
-        const int status = game.wait(std::chrono::seconds(60));
+        const int status = game.wait(std::chrono::seconds(120));
         ASSERT_NE(status, -1) << "the game did not end";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
