@@ -7,8 +7,8 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/label_number.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_block.h"
 

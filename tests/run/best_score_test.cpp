@@ -5,6 +5,7 @@
 
 #include "run/function_calls.h"
 #include "support/main_scene_fixture.h"
+#include "world/croc_min_attack.h"
 #include "world/croc_underwater.h"
 
 namespace lily::testing {
