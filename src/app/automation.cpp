@@ -104,37 +104,19 @@ bool PathResolver::readsAsNumber(const eng::FieldValue& v, double& out) {
     return !v.text.empty() && parseNumber(v.text, out);
 }
 
-eng::FieldTable& PathResolver::tableOf(eng::Component& c) {
+// The fields of a component, or with no component the engine's own counters and settings.
+eng::FieldTable& PathResolver::tableOf(eng::Component* c) {
     for (auto& [comp, tab] : tables_) {
-        if (comp == &c)
+        if (comp == c)
             return tab;
     }
-    tables_.emplace_back(&c, eng::FieldTable());
-    c.describe(tables_.back().second);
-    return tables_.back().second;
-}
-
-// The engine's own counters, for what the game reaches through it rather than a component.
-PathResolver::Target PathResolver::engineField(std::string_view name) const {
-    Target t;
-    const eng::Engine& e = engine_;
-    t.computed = true;
-    if (name == "hapticPulses") {
-        t.value = eng::FieldTable::number(e.services.hapticPulses);
-    } else if (name == "memoryCollections") {
-        t.value = eng::FieldTable::number(e.services.memoryCollections);
-    } else if (name == "frameCount") {
-        t.value = eng::FieldTable::number(e.time.frameCount);
-    } else if (name == "time") {
-        t.value = eng::FieldTable::number(e.time.time);
-    } else if (name == "timeScale") {
-        t.value = eng::FieldTable::number(e.time.timeScale);
+    tables_.emplace_back(c, eng::FieldTable());
+    if (c != nullptr) {
+        c->describe(tables_.back().second);
     } else {
-        t.computed = false;
-        t.error = "Engine has no value " + std::string(name) +
-                  " (hapticPulses, memoryCollections, frameCount, time, timeScale)";
+        engine_.describe(tables_.back().second);
     }
-    return t;
+    return tables_.back().second;
 }
 
 PathResolver::Target PathResolver::componentField(eng::Component& c, const std::string& who,
@@ -157,7 +139,12 @@ PathResolver::Target PathResolver::componentField(eng::Component& c, const std::
         }
         return t;
     }
-    eng::FieldTable& table = tableOf(c);
+    return tableField(tableOf(&c), who, rest, path);
+}
+
+PathResolver::Target PathResolver::tableField(eng::FieldTable& table, const std::string& who,
+                                              std::string_view rest, std::string_view path) {
+    Target t;
     // field, field[i], field.x
     std::string name(rest);
     std::size_t index = 0;
@@ -232,8 +219,9 @@ PathResolver::Target PathResolver::field(std::string_view path) {
         return t;
     }
     std::string_view rest = spec.substr(dot + 1);
-    if (owner == nullptr && type == "Engine")
-        return engineField(rest);
+    // "Engine.field": the engine's own counters and settings, listed under no component.
+    if (owner == nullptr && type == "Engine" && nth == 0)
+        return tableField(tableOf(nullptr), "Engine", rest, path);
 
     eng::Component* c = nullptr;
     std::size_t seen = 0;

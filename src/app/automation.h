@@ -46,8 +46,9 @@ class PathResolver {
     // messages.
     Target componentField(eng::Component& c, const std::string& who, std::string_view rest,
                           std::string_view path);
-    Target engineField(std::string_view name) const;
-    eng::FieldTable& tableOf(eng::Component& c);
+    Target tableField(eng::FieldTable& table, const std::string& who, std::string_view rest,
+                      std::string_view path);
+    eng::FieldTable& tableOf(eng::Component* c);  // nullptr: the engine's own
     PathValue objectProperty(std::string_view path, std::string_view* setValue,
                              std::string* setError);
 

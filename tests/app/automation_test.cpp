@@ -266,7 +266,7 @@ TEST_F(DriverReach, ReadsAnyComponentOfAnyObject) {
         {"@Rig/Croc:Pinger[x].speed", "error: expected @path:Type.field"},
         {"@No/Such:Pinger.speed", "error: no object @No/Such"},
         {"Pinger[2].speed", "error: 2 instance(s) of Pinger in scene Test, no [2]"},
-        {"Engine.noSuch", "error: Engine has no value noSuch"},
+        {"Engine.noSuch", "error: Engine has no field noSuch"},
     };
     h.frames(0);
     for (const Case& c : cases) {
