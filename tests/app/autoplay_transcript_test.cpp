@@ -12,15 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -52,39 +52,21 @@ Output run(const std::string& args) {
     return r;
 }
 
-// A folder of its own for each path, removed at the end.
-class Folder {
-  public:
-    explicit Folder(const std::string& what) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ =
-            std::filesystem::path(::testing::TempDir()) /
-            ("lilyhop_" + std::string(info->name()) + "_" + what + "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string str() const { return path_.string(); }
+using lily::testing::TempDir;
 
-  private:
-    std::filesystem::path path_;
-};
-
-Output autoplay(const Folder& dir) {
+Output autoplay(const TempDir& dir) {
     return run("--headless --autoplay --seed " + std::to_string(kSeed) + " --seconds " + kSeconds +
                " --data-dir " + dir.str());
 }
 
-Output dump(const Folder& dir) {
+Output dump(const TempDir& dir) {
     return run("--dump-save --data-dir " + dir.str());
 }
 
 TEST(AutoplayTranscript, TwoRunsOfASeedPrintTheSameTranscript) {
-    Folder a("a");
-    Folder b("b");
+    TempDir a("lilyhop-transcript");
+    TempDir b("lilyhop-transcript");
+    ASSERT_FALSE(a.path().empty() || b.path().empty());
     Output first;
     Output second;
     std::thread other([&] { second = autoplay(b); });
@@ -106,14 +88,15 @@ TEST(AutoplayTranscript, ASaveAndReloadChangesNothingTheNextSessionPlays) {
         Output secondSession;
         Output storeAtEnd;
     };
-    Folder plainDir("plain");
-    Folder reloadDir("reload");
-    const std::string script = reloadDir.str() + "/start_and_quit.lhs";
+    TempDir plainDir("lilyhop-transcript");
+    TempDir reloadDir("lilyhop-transcript");
+    ASSERT_FALSE(plainDir.path().empty() || reloadDir.path().empty());
+    const std::string script = reloadDir.file("start_and_quit.lhs");
     std::ofstream(script) << "frames 1\nquit\n";
 
     Path plain;
     Path reloaded;
-    auto play = [](const Folder& dir, Path& p, const std::string* reloadScript) {
+    auto play = [](const TempDir& dir, Path& p, const std::string* reloadScript) {
         p.firstSession = autoplay(dir);
         p.storeAfterFirst = dump(dir);
         if (reloadScript != nullptr) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>  // Required for: mkdtemp()
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -26,6 +25,7 @@
 #include "platform/utf16.h"
 #include "run/main_control.h"
 #include "support/error_watch.h"
+#include "support/temp_dir.h"
 
 namespace lily::testing {
 namespace {
@@ -37,17 +37,14 @@ class SaveAndLoadTest : public ::testing::Test {
     void SetUp() override {
         errorWatch.start();
         eng::setLogLevel(eng::LogLevel::Error);
-        char tmpl[] = "/tmp/lilyhop-saveload-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         store = std::make_unique<KeyValueStore>(dir);
         ASSERT_TRUE(store->persistent());
     }
     void TearDown() override {
         enginePtr.reset();
         store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         errorWatch.stop();
         eng::setLogLevel(eng::LogLevel::Info);
     }
@@ -108,6 +105,7 @@ class SaveAndLoadTest : public ::testing::Test {
     }
 
     ErrorWatch errorWatch;
+    TempDir tmp{"lilyhop-saveload"};  // removed with the fixture
     std::filesystem::path dir;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<eng::Engine> enginePtr;
