@@ -138,12 +138,13 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     GameObject& privacy = panel(s, &holder, "PrivacyPage", false);
     button(s, &privacy, "Accept").onClick.push_back([&sl] { sl.HasAcceptedPrivacy(); });
 
-    // The frogs. Daz is the frog of the run; the other three stand in, inactive, until the frog
-    // roster brings their models. Each body mesh's parent is its frog's root, and each frog
-    // carries its three accessory models, hidden until worn.
-    GameObject* frogHolder = &s.create("FrogStandIns");
+    // The frogs, all four seated on the first pad (Daz, the frog of the run, active). Each body
+    // mesh's parent is its frog's root, and each frog carries its three accessory models,
+    // hidden until worn.
     for (std::size_t f = 0; f < SaveAndLoad::kFrogs; ++f) {
-        GameObject* root = f == 0 ? mc.player : &s.create(kFrogNames[f], frogHolder);
+        GameObject* root = mc.firstLily->find(kFrogNames[f]);
+        if (root == nullptr)
+            root = &s.create(kFrogNames[f], mc.firstLily);
         GameObject* body = root->find("Body");
         if (body == nullptr)
             body = &s.create("Body", root);

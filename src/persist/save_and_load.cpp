@@ -12,6 +12,7 @@
 #include "run/function_calls.h"
 #include "run/label_number.h"
 #include "run/main_control.h"
+#include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
 
@@ -273,6 +274,33 @@ void SaveAndLoad::LoadSavedValues() {
     LoadAccessoriesPage();
     pendingSetAchievementMultiplier();
     pendingRunGemTimeScriptStart();
+}
+
+void SaveAndLoad::pendingSwitchCorrectFrog(eng::GameObject* frogRoot) {
+    if (mainControl != nullptr && frogRoot != nullptr)
+        mainControl->SwitchCorrectFrog(frogRoot);
+}
+
+void SaveAndLoad::pendingSetFrogDescriptions(std::int32_t frog) {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetFrogDescriptions(frog);
+}
+
+void SaveAndLoad::pendingSetCorrectAccessories() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetCorrectAccessories();
+}
+
+void SaveAndLoad::pendingEnableAccessoriesButton() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr &&
+        fnCalls->varManager->accessoriesButton != nullptr) {
+        fnCalls->varManager->accessoriesButton->interactable = true;
+    }
+}
+
+void SaveAndLoad::pendingSetAchievementMultiplier() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetAchievementMultiplier();
 }
 
 eng::GameObject* SaveAndLoad::frogRoot(std::int32_t f) const {

@@ -8,10 +8,15 @@ namespace lily {
 FunctionCalls::FunctionCalls() {
     registerRunCalls();
     registerFlowCalls();
+    registerStoreCalls();
 }
 
 void FunctionCalls::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
+    t.add("itemType", itemType);
+    t.add("itemVal", itemVal);
+    t.add("itemAccessory", itemAccessory);
+    t.addRef("thisToggle", thisToggle);
 }
 
 }  // namespace lily

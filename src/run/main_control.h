@@ -217,6 +217,8 @@ class MainControl : public eng::Behaviour {
 
     // Frog presentation (main_control_presentation.cpp).
     void SetFrogDefaultPos(eng::GameObject* pad);
+    // Makes the frog whose root is `correctFrog` the one the run controller plays.
+    void SwitchCorrectFrog(eng::GameObject* correctFrog);
     // The skill timers' reset: with the frog skills.
     void ResetFrogTimer() {}
 

@@ -4,6 +4,9 @@
 #include <array>
 
 #include "persist/save_and_load.h"
+#include "platform/log.h"
+#include "world/player_death.h"
+#include "world/river_markers.h"
 
 namespace lily {
 
@@ -26,6 +29,20 @@ void MainControl::SetFrogDefaultPos(eng::GameObject* pad) {
     const int frog = saveLoad->frogNum;
     if (frog >= 0 && frog < static_cast<int>(kSeats.size()))
         player->setLocalPosition(kSeats[static_cast<std::size_t>(frog)]);
+}
+
+void MainControl::SwitchCorrectFrog(eng::GameObject* correctFrog) {
+    if (correctFrog == nullptr) {
+        LOG_ERROR("SwitchCorrectFrog: no frog given; the frog in play stays");
+        return;
+    }
+    saveLoad->frogMain = correctFrog;
+    player = correctFrog;
+    frogCroak = correctFrog->getComponent<eng::AudioSource>();
+    pScr = correctFrog->getComponentInChildren<PlayerDeath>(true);
+    bCol = correctFrog->getComponentInChildren<eng::BoxCollider>(true);
+    anim = correctFrog->getComponent<eng::Animator>();
+    for (Position_choice* p : pChoices) p->pDeath = pScr;
 }
 
 }  // namespace lily

@@ -23,7 +23,9 @@ enum Mode {
     kHome = 5,
     kRestart = 6,
     kVideo = 7,
-    kPlain = 9
+    kCheck = 8,
+    kPlain = 9,
+    kLock = 10
 };
 
 // A disabled control keeps its place but reads as unavailable: darker and a little faded.
@@ -52,6 +54,10 @@ float spriteMode(std::string_view s) {
         return kRestart;
     if (s == "icon_video")
         return kVideo;
+    if (s == "icon_check")
+        return kCheck;
+    if (s == "icon_lock")
+        return kLock;
     return kRounded;
 }
 
@@ -161,6 +167,20 @@ void main() {
       float play = sdTri(p, vec2(-0.38, -0.25), vec2(-0.38, 0.25), vec2(0.05, 0.0));
       float lens = sdTri(p, vec2(0.42, 0.0), vec2(0.88, 0.38), vec2(0.88, -0.38));
       d = min(max(body, -play), lens);
+    } else if (mode == 8) {
+      // A check mark: a short stroke down to the corner, a long one up to the right.
+      vec2 a0 = vec2(-0.6, 0.05), c0 = vec2(-0.15, -0.45), b0 = vec2(0.7, 0.55);
+      vec2 pa = p - a0, ca = c0 - a0, pc = p - c0, bc = b0 - c0;
+      float s1 = length(pa - ca * clamp(dot(pa, ca) / dot(ca, ca), 0.0, 1.0)) - 0.14;
+      float s2 = length(pc - bc * clamp(dot(pc, bc) / dot(bc, bc), 0.0, 1.0)) - 0.14;
+      d = min(s1, s2);
+    } else if (mode == 10) {
+      // A padlock: a shackle over a body with a keyhole.
+      float shackle = max(abs(length(p - vec2(0.0, 0.15)) - 0.33) - 0.09, -p.y + 0.15);
+      shackle = min(shackle, max(abs(abs(p.x) - 0.33) - 0.09, max(p.y - 0.15, -p.y - 0.05)));
+      float body = sdBox(p - vec2(0.0, -0.35), vec2(0.55, 0.4)) - 0.05;
+      float hole = length(p - vec2(0.0, -0.3)) - 0.1;
+      d = min(shackle, max(body, -hole));
     }
     a = cover(d, aa);
   }
