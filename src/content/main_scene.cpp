@@ -7,6 +7,7 @@
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
+#include "content/store_content.h"
 #include "content/ui_builders.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -565,8 +566,10 @@ void buildMainScene(eng::Scene& s) {
 
     SceneHubs hubsOut{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world};
     buildIntroAndMenu(s, hubsOut);
+    buildStoreScreens(s, hubsOut);
     wireDeathPromptWayHome(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
+    decorateWelcomePage(s, hubsOut);
     attachRenderers(s);
     ui::styleInterface(s);
 }

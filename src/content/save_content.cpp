@@ -87,47 +87,8 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     GameObject& welcome = panel(s, &holder, "WelcomePage", true);
     sl.welcomeN_page = &welcome.add<eng::CanvasGroup>();
 
-    // The store: a fly total and its notice badge.
-    GameObject& store = panel(s, &holder, "Store", false);
-    sl.fliesUI_2 = &text(s, &store, "Flies", kInitialTotal);
-    GameObject& storeBadge = s.create("StoreNoticeIcon", &holder);
-    storeBadge.setActive(false);
-    sl.storeNoticeIcon = &storeBadge;
-
-    // The frog screen: totals, the three accessory slots and skins of the frog in view, the
-    // first icon group, the achievement icons, the accessory introduction and its badge.
-    GameObject& frogs = panel(s, &holder, "FrogScreen", false);
-    sl.gemsInFrogsUI = &text(s, &frogs, "Gems", kInitialTotal);
-    sl.fliesUI_1 = &text(s, &frogs, "Flies", kInitialTotal);
-    GameObject& accSlots = s.create("Accessories", &frogs);
-    GameObject& skins = s.create("Skins", &frogs);
-    GameObject& icons = s.create("SlotIcons", &frogs);
-    GameObject& skills = s.create("SkillImages", &frogs);
-    for (int k = 0; k < 3; ++k) {
-        const std::string n = std::to_string(k);
-        sl.accessToggles.push_back(&toggle(s, &accSlots, "Slot_" + n));
-        sl.texToggles.push_back(&toggle(s, &skins, "Skin_" + n));
-        sl.slot_G1Objects.push_back(&toggle(s, &icons, "Icon_" + n));
-        GameObject& img = s.create("Skill_" + n, &skills);
-        img.add<eng::RectTransform>();
-        auto& image = img.add<eng::Image>();
-        image.sprite = "skill_locked";
-        sl.skillImages.push_back(&image);
-    }
-    sl.texToggles[0]->setIsOnWithoutNotify(true);  // every frog starts in its first skin
-    for (std::size_t i = 0; i < SaveAndLoad::kSkillSprites; ++i)
-        sl.skill_Images[i] = "skill_" + std::to_string(i);
-    GameObject& accIntro = panel(s, &frogs, "AccessoryIntro", true);
-    auto& accAnim = accIntro.add<eng::Animator>();
-    auto ctrl = std::make_shared<eng::AnimatorController>();
-    ctrl->name = "AccessoryIntro";
-    ctrl->addState("Hidden", 1.0f, true);
-    ctrl->defaultState = "Hidden";
-    accAnim.setController(ctrl);
-    sl.accessoryAnim = &accAnim;
-    GameObject& frogBadge = s.create("FrogNoticeIcon", &holder);
-    frogBadge.setActive(false);
-    sl.frogNoticeIcon = &frogBadge;
+    // The store, the frog screen, the accessory page, their labels, toggles, icons and badges
+    // are the store's builder's (store_content.cpp).
 
     // The settings switches, and the control that deletes all saved data.
     GameObject& settings = panel(s, &holder, "Settings", false);

@@ -68,6 +68,8 @@ class Text : public Component {
     float fontSize = 48.0f;
     Color color{1.0f};
     TextAlign align = TextAlign::Center;
+    // Drawn smaller when the text is wider than its rectangle, so a long line stays inside.
+    bool shrinkToFit = false;
     void setText(std::string_view s) { text.assign(s.data(), s.size()); }
 };
 

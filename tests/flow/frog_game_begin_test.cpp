@@ -78,10 +78,10 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The screens that come later are there but not pressable.
+    // The store and the frog screen open from the menu; the settings screen comes later.
     for (eng::Button* b : {vm->mainStoreButton, vm->frogButton, vm->settingsButton}) {
         EXPECT_TRUE(b->gameObject()->activeInHierarchy());
-        EXPECT_FALSE(b->acceptsPointer());
+        EXPECT_EQ(b->acceptsPointer(), b != vm->settingsButton);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/ui_renderer.h"
 
+#include <cstdlib>  // Required for: std::strtoul
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -58,6 +60,11 @@ float spriteMode(std::string_view s) {
         return kCheck;
     if (s == "icon_lock")
         return kLock;
+    // Achievement icons: earned ones show a check mark, a missing one a padlock.
+    if (s == "skill_locked")
+        return kLock;
+    if (s.rfind("skill_", 0) == 0)
+        return kCheck;
     return kRounded;
 }
 
@@ -415,6 +422,13 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
                 if (!img->enabled)
                     continue;
                 glm::vec4 color = img->color;
+                // A swatch: "#rrggbb" names its colour.
+                if (img->sprite.size() == 7 && img->sprite[0] == '#') {
+                    const unsigned long rgb = std::strtoul(img->sprite.c_str() + 1, nullptr, 16);
+                    color *= glm::vec4(static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+                                       static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                                       static_cast<float>(rgb & 0xff) / 255.0f, 1.0f);
+                }
                 color.w *= n.alpha;
                 if (n.dimmed)
                     color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
@@ -458,6 +472,13 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
                 TextCache::Label label;
                 if (!text_->get(txt->text, size, label, reset))
                     continue;
+                if (txt->shrinkToFit && static_cast<float>(label.w) > n.rect.w && n.rect.w > 0.0f) {
+                    const int fit =
+                        std::max(kMinTextPx, static_cast<int>(static_cast<float>(size) * n.rect.w /
+                                                              static_cast<float>(label.w)));
+                    if (!text_->get(txt->text, fit, label, reset))
+                        continue;
+                }
                 float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
                 float x = n.rect.x;
                 if (txt->align == TextAlign::Center)
