@@ -10,7 +10,9 @@
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
+#include "platform/timeline.h"
 #include "run/function_calls.h"
+#include "run/label_number.h"
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
@@ -133,6 +135,11 @@ class StoreView : public eng::Behaviour {
             if (i < sl.ownTex.size() && sl.ownTex[i])
                 owned |= 1u << (i + 16);
         }
+        // The unlock button shows the locked frog's price before it is pressed.
+        if (sl.frogAmount != shownAmount_ && unlockPrice != nullptr) {
+            shownAmount_ = sl.frogAmount;
+            unlockPrice->setText(withThousands(sl.frogAmount));
+        }
         if (lang == shownLang_ && sl.frogNum == shownFrog_ && owned == shownOwned_)
             return;
         shownLang_ = lang;
@@ -161,6 +168,7 @@ class StoreView : public eng::Behaviour {
     Variable_Manager* varManager = nullptr;
     std::vector<Caption> captions;
     std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};
+    eng::Text* unlockPrice = nullptr;
 
   private:
     static void itemLabel(eng::Text* name, eng::Text* price, const ItemName& n, bool zh, bool owned,
@@ -174,6 +182,7 @@ class StoreView : public eng::Behaviour {
     }
     std::int32_t shownLang_ = -1;
     std::int32_t shownFrog_ = -1;
+    std::int32_t shownAmount_ = -1;
     std::uint32_t shownOwned_ = 0xffffffffu;
 };
 
@@ -185,6 +194,21 @@ class FrogTurntable : public eng::Behaviour {
     void update() override {
         eng::GameObject* frog = saveLoad->frogMain;
         const bool showing = screen->alpha > 0.0f;
+        // The menu's camera move holds while the frog screen shows, with the camera close
+        // beside the frog; it carries on where it was once the screen has gone.
+        if (showing && !held_ && intro != nullptr && intro->isPlaying()) {
+            intro->pause();
+            held_ = true;
+        }
+        if (showing && introCam != nullptr) {
+            introCam->setLocalPosition(varManager->introCamFrogSelectPos);
+            introCam->setLocalEulerAngles(varManager->introCamFroSelectEuAng);
+        }
+        if (!showing && held_) {
+            held_ = false;
+            if (intro != nullptr)
+                intro->resume();
+        }
         if (frog != turning_ && turning_ != nullptr) {
             turning_->setLocalEulerAngles(kSeat);
             turning_ = nullptr;
@@ -207,10 +231,14 @@ class FrogTurntable : public eng::Behaviour {
         frog->setRotation(spin * frog->rotation());
     }
     SaveAndLoad* saveLoad = nullptr;
+    Variable_Manager* varManager = nullptr;
     eng::CanvasGroup* screen = nullptr;
+    eng::Timeline* intro = nullptr;
+    eng::GameObject* introCam = nullptr;
 
   private:
     static constexpr eng::Vec3 kSeat{90.0f, 0.0f, 0.0f};
+    bool held_ = false;
     eng::GameObject* turning_ = nullptr;
     float angle_ = 0.0f;
 };
@@ -269,7 +297,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
              "商店");
     vm.storeBackBtn =
-        &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "icon_back");
+        &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
     view.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
              "\u2190", "\u2190");
     vm.backBtn =
@@ -440,10 +468,6 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     flyIcon.add<eng::Image>().sprite = "icon_fly";
     sl.fliesUI_1 = &ui::label(s, &totals, "Flies", "0", kMid, {30, -40}, {260, 70}, 50);
 
-    Panel buyPrompt = animatedPanel(s, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
-    vm.frogBuyPrompt = buyPrompt.object;
-    mc.accessories = buyPrompt.anim;
-
     vm.unlockButton =
         &ui::button(s, frogs.object, "Unlock", {0.5f, 0.0f}, {0, 240}, {520, 170}, "button");
     view.add(caption(s, vm.unlockButton->gameObject(), "Text", kMid, {0, 30}, {480, 80}, 52),
@@ -451,6 +475,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     vm.flyAmountText = &ui::label(s, vm.unlockButton->gameObject(), "FlyAmount", "0", kMid,
                                   {20, -40}, {400, 70}, 48);
     vm.flyAmountText->color = kGold;
+    view.unlockPrice = vm.flyAmountText;
     GameObject& unlockFly = s.create("FlyIcon", vm.unlockButton->gameObject());
     ui::rect(unlockFly, kMid, kMid, {-150, -40}, {56, 56});
     unlockFly.add<eng::Image>().sprite = "icon_fly";
@@ -464,38 +489,10 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
              "\u2713", "\u2713");
 
-    // The purchase prompt of frogs, accessories and skins.
-    eng::Text& frogMessage =
-        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
-    vm.frogMessagePrompt = frogMessage.gameObject();
-    sl.accessoriesPrompt =
-        &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
-    vm.flyAmtTextForAccsory =
-        &ui::label(s, buyPrompt.object, "FlyAmount", "", kMid, {0, 20}, {500, 90}, 60);
-    vm.flyAmtTextForAccsory->color = kGold;
-    eng::Button& buyConfirm =
-        ui::button(s, buyPrompt.object, "Confirm", {0.5f, 0.0f}, {-250, 130}, {400, 140}, "button");
-    view.add(caption(s, buyConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
-             "确定");
-    eng::Button& buyClose =
-        ui::button(s, buyPrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
-    view.add(caption(s, buyClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO", "取消");
-    buyConfirm.onClick.push_back([&fn, a = buyPrompt.anim] {
-        fn.PromptBuyButton();
-        panelOut(a);
-    });
-    buyClose.onClick.push_back([a = buyPrompt.anim] { panelOut(a); });
-    // The frog offer: the accessory lines of an earlier prompt go.
-    vm.unlockButton->onClick.push_back([&fn, &sl, &vm, a = buyPrompt.anim] {
-        sl.accessoriesPrompt->setText("");
-        vm.flyAmtTextForAccsory->setText("");
-        fn.SetFrogUnlockButton();
-        panelIn(a);
-    });
-
     // ---------------------------------------------------------------- the accessory page
-    Panel page = animatedPanel(s, frogs.object, "Accessories_Page", {0.5f, 0.0f}, {0, 560},
-                               {1100, 960}, true);
+    // Beside the frog, so what it wears shows while it is chosen.
+    Panel page = animatedPanel(s, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
+                               {1100, 1160}, true);
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
     view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
@@ -503,7 +500,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.closeAccessoriesBtn->onClick.push_back([a = page.anim] { panelOut(a); });
     view.add(caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
              "ACCESSORIES", "配饰");
-    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, -20}, {700, 80}, 56), "SKINS",
+    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, -40}, {700, 80}, 56), "SKINS",
              "皮肤");
     auto& skinGroup = page.object->add<eng::ToggleGroup>();
     sl.accessToggles.clear();
@@ -514,21 +511,21 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         const bool skin = row == 1;
         for (int k = 0; k < 3; ++k) {
             const float x = -340.0f + 340.0f * static_cast<float>(k);
-            const float y = skin ? -230.0f : 190.0f;
+            const float y = skin ? -250.0f : 240.0f;
             const std::string n = std::to_string(k) + (skin ? "_Skin" : "_Acc");
             eng::Toggle& t = ui::toggle(s, page.object, n.c_str(), {x, y});
             auto* r = t.gameObject()->getComponent<eng::RectTransform>();
-            r->sizeDelta = {260, 260};
+            r->sizeDelta = {220, 200};
             // The toggle's own image is its icon (the page's icon groups give it per frog).
             t.gameObject()->getComponent<eng::Image>()->sprite =
                 skin ? kSkinIcons[k] : kAccessoryIcons[k];
             eng::Text& name =
-                caption(s, t.gameObject(), "Name", {0.5f, 0.0f}, {0, 70}, {250, 60}, 38);
+                caption(s, t.gameObject(), "Name", {0.5f, 0.0f}, {0, -30}, {300, 56}, 38);
             eng::Text& price =
-                caption(s, t.gameObject(), "Price", {0.5f, 0.0f}, {0, 24}, {250, 50}, 36);
+                caption(s, t.gameObject(), "Price", {0.5f, 0.0f}, {0, -78}, {300, 50}, 36);
             price.color = kGold;
             GameObject& check = s.create(n + "_Check", page.object);
-            ui::rect(check, kMid, kMid, {x + 100.0f, y + 100.0f}, {90, 90});
+            ui::rect(check, kMid, kMid, {x + 85.0f, y + 75.0f}, {90, 90});
             auto& checkImg = check.add<eng::Image>();
             checkImg.sprite = "icon_check";
             checkImg.color = {0.4f, 1.0f, 0.4f, 1.0f};
@@ -573,6 +570,38 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
     introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
 
+    Panel buyPrompt = animatedPanel(s, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
+    vm.frogBuyPrompt = buyPrompt.object;
+    mc.accessories = buyPrompt.anim;
+    // The purchase prompt of frogs, accessories and skins.
+    eng::Text& frogMessage =
+        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    vm.frogMessagePrompt = frogMessage.gameObject();
+    sl.accessoriesPrompt =
+        &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    vm.flyAmtTextForAccsory =
+        &ui::label(s, buyPrompt.object, "FlyAmount", "", kMid, {0, 20}, {500, 90}, 60);
+    vm.flyAmtTextForAccsory->color = kGold;
+    eng::Button& buyConfirm =
+        ui::button(s, buyPrompt.object, "Confirm", {0.5f, 0.0f}, {-250, 130}, {400, 140}, "button");
+    view.add(caption(s, buyConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
+             "确定");
+    eng::Button& buyClose =
+        ui::button(s, buyPrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
+    view.add(caption(s, buyClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO", "取消");
+    buyConfirm.onClick.push_back([&fn, a = buyPrompt.anim] {
+        fn.PromptBuyButton();
+        panelOut(a);
+    });
+    buyClose.onClick.push_back([a = buyPrompt.anim] { panelOut(a); });
+    // The frog offer: the accessory lines of an earlier prompt go.
+    vm.unlockButton->onClick.push_back([&fn, &sl, &vm, a = buyPrompt.anim] {
+        sl.accessoriesPrompt->setText("");
+        vm.flyAmtTextForAccsory->setText("");
+        fn.SetFrogUnlockButton();
+        panelIn(a);
+    });
+
     vm.accessoriesButton->onClick.push_back([&fn, a = page.anim] {
         fn.SetCorrectAccessories();
         panelIn(a);
@@ -589,7 +618,11 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     });
     auto& turntable = frogs.object->add<FrogTurntable>();
     turntable.saveLoad = &sl;
+    turntable.varManager = &vm;
     turntable.screen = frogs.group;
+    if (GameObject* tl = s.find("World/Intro/IntroTimeline"))
+        turntable.intro = tl->getComponent<eng::Timeline>();
+    turntable.introCam = s.find("World/Intro/IntroCamera");
 
     // ---------------------------------------------------------------- ways in and out
     auto closeStore = [scene, a = store.anim, p = storePrompt.anim] {

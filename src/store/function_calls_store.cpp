@@ -123,20 +123,6 @@ std::string decimal(std::int64_t v) {
     return std::to_string(v);
 }
 
-// "{0:n0}": thousands separators, no decimals ("1,500").
-std::string withSeparators(std::int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -v : v);
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        out.push_back(digits[i]);
-        const std::size_t left = n - 1 - i;
-        if (left > 0 && left % 3 == 0)
-            out.push_back(',');
-    }
-    return v < 0 ? "-" + out : out;
-}
-
 eng::Text* labelOf(eng::GameObject* o) {
     return o != nullptr ? o->getComponent<eng::Text>() : nullptr;
 }
@@ -409,7 +395,7 @@ void FunctionCalls::PurchaseFrogsWithFlies(std::int32_t amtVal) {
     pending_ = true;
     // 1.
     itemType = kFrogPurchase;
-    setText(vm.flyAmountText, withSeparators(amtVal));
+    setText(vm.flyAmountText, withThousands(amtVal));
     // 2. Short of flies.
     if (*flies < amtVal) {
         itemVal = -1;
@@ -537,7 +523,7 @@ void FunctionCalls::SetPurchaseAccessoryAmount(std::int32_t amtVal) {
     pending_ = true;
     // 1.
     itemType = kAccessoryPurchase;
-    setText(vm.flyAmtTextForAccsory, withSeparators(amtVal));
+    setText(vm.flyAmtTextForAccsory, withThousands(amtVal));
     // 2.
     if (*flies < amtVal) {
         itemVal = -1;
@@ -658,7 +644,7 @@ void FunctionCalls::SetPurchaseTextureAmount(std::int32_t amtVal) {
     }
     // 3. The prompt names the first skin on sale of that price.
     itemVal = amtVal;
-    setText(vm.flyAmtTextForAccsory, withSeparators(amtVal));
+    setText(vm.flyAmtTextForAccsory, withThousands(amtVal));
     const ItemPrompt* p = nullptr;
     for (std::int32_t i : kSoldSkins) {
         if (static_cast<std::size_t>(i) < vm.frogTextureCost.size() &&
