@@ -721,6 +721,11 @@ void SaveAndLoad::SaveFrogTexture() {
     write(enc_texture_obtained, encodeFlagList(ownTex));
 }
 
+void SaveAndLoad::SaveCurrencyTotals() {
+    writeLabel(enc_tot_gems, totalGemsText);
+    writeLabel(enc_main_flies, mainFliesUI);
+}
+
 void SaveAndLoad::SetHighScoreValue(std::int64_t value) {
     if (highScoreUI == nullptr)
         return;

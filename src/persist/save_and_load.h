@@ -186,6 +186,10 @@ class SaveAndLoad : public eng::Behaviour {
     void SaveFrogsObtained(std::string_view frogName);
     void SaveFrogAccessory();
     void SaveFrogTexture();
+    // A purchase stores the totals it left together with what it bought (see the store), so a
+    // kill right after never keeps the item and forgets the price, or takes gems and gives no
+    // flies.
+    void SaveCurrencyTotals();
     void SetHighScoreValue(std::int64_t value);
 
     // ---- the store's operations the load calls (through the run controller and the command

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "run/function_calls.h"
@@ -180,6 +182,29 @@ bool fitsInt32(std::int64_t v) {
            v <= std::numeric_limits<std::int32_t>::max();
 }
 
+// A purchase's writes as one transaction: the totals it left and the ownership it bought. The
+// fly total is otherwise stored only with the full save; a kill after a purchase would then keep
+// the item and give the flies back (or, after an exchange, keep the gems paid and lose the
+// flies), so a purchase stores both, at once and together.
+class PurchaseRecord {
+  public:
+    explicit PurchaseRecord(eng::KeyValueStore* store) : store_(store) {
+        if (store_ != nullptr)
+            store_->beginBatch();
+    }
+    ~PurchaseRecord() {
+        if (store_ != nullptr && !store_->commitBatch())
+            LOG_WARN(
+                "store: the purchase could not be stored now; it is written again with the next "
+                "full save");
+    }
+    PurchaseRecord(const PurchaseRecord&) = delete;
+    PurchaseRecord& operator=(const PurchaseRecord&) = delete;
+
+  private:
+    eng::KeyValueStore* store_;
+};
+
 }  // namespace
 
 void FunctionCalls::registerStoreCalls() {
@@ -298,6 +323,8 @@ void FunctionCalls::CheckGemsToFliesPayment(std::int32_t purchaseAmt) {
     }
     writeLabelInt(*sl.totalGemsText, static_cast<std::int64_t>(*gems) - purchaseAmt);
     writeLabelInt(*sl.mainFliesUI, newFlies);
+    PurchaseRecord record(engine().services.store);
+    sl.SaveCurrencyTotals();
 }
 
 void FunctionCalls::UIOutDelay() {
@@ -445,6 +472,8 @@ void FunctionCalls::BuyFrogForFliesPayment(std::int32_t purchaseAmt) {
     } else {
         // 3. Paid, owned and stored at once.
         writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - purchaseAmt);
+        PurchaseRecord record(engine().services.store);
+        sl.SaveCurrencyTotals();
         sl.SaveFrogsObtained(kFrogSaveNames[frog]);
         SetFrogBought(frog, std::string(), std::string());
     }
@@ -570,7 +599,11 @@ void FunctionCalls::BuyAccessoriesForFliesPayment(std::int32_t itemValue) {
     writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
     // 2. Owned and stored at once.
     setFlag(sl.ownAcc, itemAccessory, true);
-    sl.SaveFrogAccessory();
+    {
+        PurchaseRecord record(engine().services.store);
+        sl.SaveCurrencyTotals();
+        sl.SaveFrogAccessory();
+    }
     // 3. Worn straight away.
     if (thisToggle != nullptr)
         thisToggle->setIsOnWithoutNotify(true);
@@ -677,7 +710,11 @@ void FunctionCalls::BuyTexturesForFliesPayment(std::int32_t itemValue) {
     writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
     // 2. Owned and stored at once.
     setFlag(sl.ownTex, itemAccessory, true);
-    sl.SaveFrogTexture();
+    {
+        PurchaseRecord record(engine().services.store);
+        sl.SaveCurrencyTotals();
+        sl.SaveFrogTexture();
+    }
     // 3. Its toggle alone is on.
     for (eng::Toggle* t : sl.texToggles) {
         if (t != nullptr)
