@@ -145,13 +145,13 @@ void setActive(eng::Button* b, bool v) {
 }
 
 // The pages of the store open through their tabs: the change handlers show the page, then the
-// tab is set on (which, in their group, turns the other tab off).
-void openPage(eng::Toggle* tab, bool setOn) {
+// tab is set on (which, in their group, turns the other tab and its page off). Where the steps
+// only fire the handlers, the tab is still set on, so one page shows and its tab says so.
+void openPage(eng::Toggle* tab) {
     if (tab == nullptr)
         return;
     tab->fireChanged(true);
-    if (setOn)
-        tab->setIsOn(true);
+    tab->setIsOn(true);
 }
 
 bool flag(const std::vector<bool>& v, std::int32_t i) {
@@ -268,7 +268,7 @@ void FunctionCalls::PromptBuyButton() {
     }
     switch (itemType) {
         case kShortOfGems:
-            openPage(vm.storeButtonTab, true);
+            openPage(vm.storeButtonTab);
             break;
         case kFrogPurchase:
             BuyFrogForFliesPayment(itemVal);
@@ -300,7 +300,7 @@ void FunctionCalls::CheckGemsToFliesPayment(std::int32_t purchaseAmt) {
     if (!gems)
         return;
     if (*gems < purchaseAmt) {
-        openPage(vm.storeButtonTab, false);
+        openPage(vm.storeButtonTab);
         return;
     }
     const FlyOffer* offer = nullptr;
@@ -332,7 +332,7 @@ void FunctionCalls::UIOutDelay() {
     cancelInvoke("UIOutDelay");
     if (vm.mainStoreButton != nullptr)
         vm.mainStoreButton->click();
-    openPage(vm.flyButtonTab, false);
+    openPage(vm.flyButtonTab);
     setActive(vm.backBtn, true);
     setActive(vm.storeBackBtn, false);
 }
@@ -458,7 +458,7 @@ void FunctionCalls::BuyFrogForFliesPayment(std::int32_t purchaseAmt) {
         return;
     // 1.
     if (*flies < purchaseAmt) {
-        openPage(vm.storeButtonTab, true);
+        openPage(vm.storeButtonTab);
         return;
     }
     // 2. The first frog of that price.
