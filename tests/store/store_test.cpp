@@ -602,6 +602,10 @@ TEST_F(Dressing, ThePageShowsWhatTheFrogInViewWears) {
     EXPECT_EQ(std::vector<bool>({accToggle(0)->isOn(), accToggle(1)->isOn(), accToggle(2)->isOn()}),
               (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(sl->physcialAccessories[4]->activeSelf());
+    // Worn on Davo's posed body, so it hops with him.
+    auto* jetpack = sl->physcialAccessories[4]->getComponent<eng::MeshRenderer>();
+    EXPECT_EQ(jetpack->follow, sl->frogRoot(1)->getComponent<eng::MeshRenderer>());
+    EXPECT_GE(jetpack->followPart, 0);
     EXPECT_TRUE(skinToggle(2)->isOn());
     EXPECT_FALSE(skinToggle(0)->isOn());
     // Davo's icons.
