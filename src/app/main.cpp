@@ -45,6 +45,8 @@ struct Options {
 constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
+// The most frames the autopilot may shop for before the first run (a minute of play time).
+constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
@@ -129,8 +131,13 @@ int runHeadless(const Options& opt) {
             for (long long i = 0; i < opt.frames; ++i) step();
         }
     } else if (opt.autoplay) {
-        lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
+        // At home before the first run, the autopilot spends what it has.
+        for (int i = 0; i < kShopFrames && pilot.shopAtHome(); ++i) {
+            quitOnSignal(engine);
+            engine.frame();
+        }
+        lily::app::startRun(engine);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
@@ -147,9 +154,10 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\" bought=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str(),
+            r.bought.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
