@@ -167,6 +167,7 @@ class StoreView : public eng::Behaviour {
     }
     Variable_Manager* varManager = nullptr;
     std::vector<Caption> captions;
+    bool menuHidden = false;  // the store or the frog screen took the menu's place
     std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};
     eng::Text* unlockPrice = nullptr;
 
@@ -258,18 +259,48 @@ eng::Animator* animatorAt(eng::Scene& s, const char* path) {
 
 }  // namespace
 
+namespace {
+StoreView* storeView(eng::Scene& s) {
+    GameObject* o = s.find("UI/StoreView");
+    return o != nullptr ? o->getComponent<StoreView>() : nullptr;
+}
+
+// The menu goes while a screen shows; it comes back when the screens close, if it was there
+// (the store also opens over the death prompt, and then the prompt is what comes back).
+void leaveMenu(eng::Scene& s) {
+    GameObject* m = menuOf(s);
+    StoreView* v = storeView(s);
+    if (m != nullptr && m->activeSelf() && v != nullptr) {
+        m->setActive(false);
+        v->menuHidden = true;
+    }
+}
+
+void backToMenu(eng::Scene& s) {
+    StoreView* v = storeView(s);
+    if (v == nullptr || !v->menuHidden)
+        return;
+    v->menuHidden = false;
+    if (GameObject* m = menuOf(s))
+        m->setActive(true);
+}
+}  // namespace
+
 // One screen at a time: the store and the frog screen each take the other's place.
 void openStore(eng::Scene& s) {
-    if (GameObject* m = menuOf(s))
-        m->setActive(false);
+    leaveMenu(s);
+    // The frogs are chosen at home only, not in the middle of a run.
+    if (GameObject* frogs = s.find("UI/Store/FrogsButton")) {
+        StoreView* v = storeView(s);
+        frogs->setActive(v != nullptr && v->menuHidden);
+    }
     panelOut(animatorAt(s, "UI/Selector_Frogs/BuyPrompt"));
     panelOut(animatorAt(s, "UI/Selector_Frogs"));
     panelIn(animatorAt(s, "UI/Store"));
 }
 
 void openFrogScreen(eng::Scene& s) {
-    if (GameObject* m = menuOf(s))
-        m->setActive(false);
+    leaveMenu(s);
     panelOut(animatorAt(s, "UI/Store/StorePrompt"));
     panelOut(animatorAt(s, "UI/Store"));
     panelIn(animatorAt(s, "UI/Selector_Frogs"));
@@ -309,11 +340,15 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         &ui::button(s, store.object, "Exit", {1.0f, 1.0f}, {-100, -90}, {130, 130}, "button");
     view.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "X",
              "X");
-    // The store's way to the frogs (the death prompt's short-of-funds path presses it too).
-    vm.storeButton =
-        &ui::button(s, store.object, "Frogs", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
-    view.add(caption(s, vm.storeButton->gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52),
-             "FROGS", "青蛙");
+    // The store's way to the frogs.
+    eng::Button& toFrogs =
+        ui::button(s, store.object, "FrogsButton", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
+    view.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
+             "青蛙");
+    // The death prompt's way to the store (its short-of-funds revives press it too).
+    GameObject* deathPrompt = s.find("UI/DeathPrompt");
+    vm.storeButton = &ui::button(s, deathPrompt != nullptr ? deathPrompt : store.object,
+                                 "StoreButton", {1.0f, 1.0f}, {-90, -90}, {120, 120}, "icon_store");
 
     // The two pages, as tabs of one group.
     auto& tabs = store.object->add<eng::ToggleGroup>();
@@ -613,8 +648,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         panelOut(b);
         panelOut(p);
         panelOut(f);
-        if (GameObject* m = menuOf(*scene))
-            m->setActive(true);
+        backToMenu(*scene);
     });
     auto& turntable = frogs.object->add<FrogTurntable>();
     turntable.saveLoad = &sl;
@@ -628,8 +662,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     auto closeStore = [scene, a = store.anim, p = storePrompt.anim] {
         panelOut(p);
         panelOut(a);
-        if (GameObject* m = menuOf(*scene))
-            m->setActive(true);
+        backToMenu(*scene);
     };
     vm.storeBackBtn->onClick.push_back(closeStore);
     vm.storeBtnExit->onClick.push_back(closeStore);
@@ -639,7 +672,13 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         vm.storeBackBtn->gameObject()->setActive(true);
         openFrogScreen(*scene);
     });
-    vm.storeButton->onClick.push_back([scene] { openFrogScreen(*scene); });
+    // From the store to the frogs: the menu jumps to the end of its way out.
+    toFrogs.onClick.push_back([scene, &fn] {
+        if (GameObject* m = menuOf(*scene))
+            fn.SetStoreToFrogSwitch(m->getComponent<eng::Animator>());
+        openFrogScreen(*scene);
+    });
+    vm.storeButton->onClick.push_back([scene] { openStore(*scene); });
 
     // The main menu's store and frog buttons, each with its notice badge.
     vm.mainStoreButton->interactable = true;

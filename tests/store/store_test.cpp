@@ -205,6 +205,27 @@ TEST_F(Store, ShortOfFliesClosesThePromptAndOpensTheFlyPageShortlyAfter) {
     EXPECT_EQ(flies(), "10");
 }
 
+TEST_F(Store, ShortOfFundsOnTheDeathPromptOpensTheStoreOverItAndLeavesTheMenuAway) {
+    settlePool();
+    ASSERT_TRUE(app::startRun(engine()));
+    int lane = 0;
+    while (lane == mc->posVal || lane == mc->hasRing) ++lane;
+    mc->SetJump(lane, false);
+    seconds(1.5);
+    ASSERT_TRUE(mc->died);
+    totals("0", "0");
+    press("UI/DeathPrompt/ReviveFlies");
+    seconds(0.5);
+    EXPECT_EQ(vm->storePopup->alpha, 1.0f);
+    EXPECT_TRUE(flyPage()->activeSelf());
+    EXPECT_FALSE(scene->find("UI/Store/FrogsButton")->activeSelf());  // no frog change mid-run
+    press("UI/Store/Back");
+    seconds(0.5);
+    EXPECT_EQ(vm->storePopup->alpha, 0.0f);
+    EXPECT_FALSE(scene->find("UI/Menu")->activeSelf());
+    EXPECT_EQ(pm->uiAnim->gameObject()->getComponent<eng::CanvasGroup>()->alpha, 1.0f);
+}
+
 // ---------------------------------------------------------------- the frog roster
 
 TEST_F(Store, ArrowsWrapRoundTheRosterWithExactlyOneFrogActive) {
