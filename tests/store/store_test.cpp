@@ -268,6 +268,13 @@ TEST_F(Store, ArrowsWrapRoundTheRosterWithExactlyOneFrogActive) {
     other.varManager = vm;
     other.FrogSwitch();
     EXPECT_EQ(sl->frogNum, 2);
+    // A frog number that is none of the four comes back into the roster.
+    for (std::int32_t bad : {9, -5}) {
+        sl->frogNum = bad;
+        other.FrogSwitch();
+        EXPECT_EQ(sl->frogNum, bad > 3 ? 0 : 3);
+        EXPECT_TRUE(sl->frogRoot(sl->frogNum)->activeSelf());
+    }
 }
 
 TEST_F(Store, DazIsPlayableWithoutHisOwnershipFlag) {
