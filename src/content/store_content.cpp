@@ -12,8 +12,8 @@
 #include "platform/scene.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/label_number.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 

@@ -6,7 +6,7 @@
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "world/player_death.h"
-#include "world/river_markers.h"
+#include "world/position_choice.h"
 
 namespace lily {
 

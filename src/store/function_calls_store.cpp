@@ -13,8 +13,9 @@
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
@@ -32,8 +33,6 @@ constexpr std::int32_t kAccessoryPurchase = 2;
 constexpr std::int32_t kSkinPurchase = 3;
 constexpr std::int32_t kFlyOffer = 4;
 constexpr std::int32_t kShortOfFlies = -1;
-constexpr std::int32_t kFrogs = 4;
-constexpr std::int32_t kSlots = 12;
 // The prompt closes at once, and the fly store opens this long after (s).
 constexpr float kUIOutDelay = 0.2f;
 
@@ -76,7 +75,7 @@ constexpr std::array<FrogPrompt, 3> kFrogPrompts{{
     {"Do you want to buy Rerir the frog for ", " flies ?", "苍蝇购买布莱恩吗?"},
     {"Do you want to buy O'Rerir the frog for ", " flies?", "苍蝇购买奥布莱恩吗?"},
 }};
-constexpr const char* kFrogSaveNames[kFrogs] = {"Daz", "Davo", "Rerir", "O'Rerir"};
+constexpr const char* kFrogSaveNames[kFrogCount] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 
 // Accessory and skin prompts by slot: English start and Chinese end; the price goes between,
 // then " flies?" in English. The first skin of each frog is never sold.
@@ -84,7 +83,7 @@ struct ItemPrompt {
     const char* englishStart;
     const char* chineseEnd;
 };
-constexpr std::array<ItemPrompt, kSlots> kAccessoryPrompts{{
+constexpr std::array<ItemPrompt, kSlotCount> kAccessoryPrompts{{
     {"Do you want to buy the glasses for ", "苍蝇购买眼镜吗?"},
     {"Do you want to buy the headphones for ", "苍蝇购买耳机吗?"},
     {"Do you want to buy the backpack for ", "苍蝇购买背包吗?"},
@@ -98,7 +97,7 @@ constexpr std::array<ItemPrompt, kSlots> kAccessoryPrompts{{
     {"Do you want to buy the crown for ", "苍蝇购买王冠吗?"},
     {"Do you want to buy the cape for ", "苍蝇购买海角披肩吗?"},
 }};
-constexpr std::array<ItemPrompt, kSlots> kSkinPrompts{{
+constexpr std::array<ItemPrompt, kSlotCount> kSkinPrompts{{
     {nullptr, nullptr},
     {"Do you want to buy Daz's red skin for ", "苍蝇购买彦的红色皮肤吗?"},
     {"Do you want to buy Daz's blue skin for ", "苍蝇购买彦的蓝色皮肤吗?"},
@@ -117,9 +116,6 @@ constexpr std::array<ItemPrompt, kSlots> kSkinPrompts{{
 constexpr std::array<std::int32_t, 8> kSoldSkins{1, 2, 4, 5, 7, 8, 10, 11};
 constexpr const char* kChineseStart = "你想要花";
 constexpr const char* kFliesEnd = " flies?";
-
-// Frog numbers and the achievements whose rows the multiplier table reads.
-constexpr std::int32_t kDaz = 0, kDavo = 1, kRerir = 2, kORerir = 3;
 
 std::string decimal(std::int64_t v) {
     return std::to_string(v);
@@ -350,10 +346,10 @@ void FunctionCalls::FrogSwitch() {
     } else if (name.find("Left") != std::string::npos) {
         sl.frogNum -= 1;
     }
-    if (sl.frogNum > kFrogs - 1)
+    if (sl.frogNum > kFrogCount - 1)
         sl.frogNum = 0;
     if (sl.frogNum < 0)
-        sl.frogNum = kFrogs - 1;
+        sl.frogNum = kFrogCount - 1;
     // 2. The new frog's multipliers and achievement icons.
     SetAchievementMultiplier();
     SetAchievementsUI();
@@ -389,7 +385,7 @@ void FunctionCalls::FrogSwitch() {
 
 void FunctionCalls::SetFrogDescriptions(std::int32_t i) {
     SaveAndLoad& sl = *varManager->saveLoad;
-    if (i < 0 || i >= kFrogs) {
+    if (i < 0 || i >= kFrogCount) {
         LOG_ERROR("store: no texts for frog %d", i);
         return;
     }
@@ -436,7 +432,7 @@ void FunctionCalls::PurchaseFrogsWithFlies(std::int32_t amtVal) {
     // 3. The frog is found by the first price equal to the one asked.
     itemVal = amtVal;
     const FrogPrompt* p = nullptr;
-    for (std::size_t f = 1; f < static_cast<std::size_t>(kFrogs) && p == nullptr; ++f) {
+    for (std::size_t f = 1; f < static_cast<std::size_t>(kFrogCount) && p == nullptr; ++f) {
         if (f < vm.frogsCost.size() && vm.frogsCost[f] == amtVal)
             p = &kFrogPrompts[f - 1];
     }
@@ -463,7 +459,7 @@ void FunctionCalls::BuyFrogForFliesPayment(std::int32_t purchaseAmt) {
     }
     // 2. The first frog of that price.
     std::int32_t frog = -1;
-    for (std::size_t f = 1; f < static_cast<std::size_t>(kFrogs) && frog < 0; ++f) {
+    for (std::size_t f = 1; f < static_cast<std::size_t>(kFrogCount) && frog < 0; ++f) {
         if (f < vm.frogsCost.size() && vm.frogsCost[f] == purchaseAmt)
             frog = static_cast<std::int32_t>(f);
     }
@@ -508,7 +504,7 @@ std::optional<std::int32_t> FunctionCalls::pressedSlot(const eng::GameObject* o)
         return std::nullopt;
     }
     const std::int32_t slot = varManager->saveLoad->frogNum * 3 + (n[0] - '0');
-    if (slot < 0 || slot >= kSlots) {
+    if (slot < 0 || slot >= kSlotCount) {
         LOG_ERROR("store: %s of frog %d is slot %d; there are only 0 to 11", n.c_str(),
                   varManager->saveLoad->frogNum, slot);
         return std::nullopt;
@@ -589,7 +585,7 @@ void FunctionCalls::BuyAccessoriesForFliesPayment(std::int32_t itemValue) {
     const std::optional<std::int32_t> flies = total(sl.mainFliesUI, "fly");
     if (!flies)
         return;
-    if (itemAccessory < 0 || itemAccessory >= kSlots) {
+    if (itemAccessory < 0 || itemAccessory >= kSlotCount) {
         LOG_ERROR("store: accessory slot %d is not one of 0 to 11; nothing is bought",
                   itemAccessory);
         return;
@@ -702,7 +698,7 @@ void FunctionCalls::BuyTexturesForFliesPayment(std::int32_t itemValue) {
     const std::optional<std::int32_t> flies = total(sl.mainFliesUI, "fly");
     if (!flies)
         return;
-    if (itemAccessory < 0 || itemAccessory >= kSlots) {
+    if (itemAccessory < 0 || itemAccessory >= kSlotCount) {
         LOG_ERROR("store: skin slot %d is not one of 0 to 11; nothing is bought", itemAccessory);
         return;
     }
@@ -734,7 +730,7 @@ void FunctionCalls::wearSkin(std::int32_t slot) {
 
 void FunctionCalls::SetCorrectAccessories() {
     SaveAndLoad& sl = *varManager->saveLoad;
-    if (sl.frogNum < 0 || sl.frogNum >= kFrogs) {
+    if (sl.frogNum < 0 || sl.frogNum >= kFrogCount) {
         LOG_ERROR("store: frog %d has no accessory page", sl.frogNum);
         return;
     }
@@ -796,7 +792,7 @@ void FunctionCalls::SetAchievementMultiplier() {
         mc.gemsMultiplier = gems;
     };
     switch (sl.frogNum) {
-        case kDaz:
+        case kFrogDaz:
             if (earned(0) && earned(2)) {
                 set(1.4f, 1.3f);
             } else if (earned(2)) {
@@ -805,19 +801,19 @@ void FunctionCalls::SetAchievementMultiplier() {
                 set(1.1f, 1.0f);
             }
             break;
-        case kDavo:
+        case kFrogDavo:
             if (earned(3))
                 set(1.0f, 1.1f);
             if (earned(4))
                 mc.underwaterSpeed = 2;
             break;
-        case kRerir:
+        case kFrogRerir:
             if (earned(6))
                 set(1.2f, 1.0f);
             if (earned(7) && sl.rerirSkillButton != nullptr)
                 sl.rerirSkillButton->setActive(true);
             break;
-        case kORerir:
+        case kFrogORerir:
             if (earned(9) && earned(10)) {
                 set(1.4f, 1.2f);
             } else if (earned(9)) {
@@ -839,7 +835,7 @@ void FunctionCalls::SetAchievementsUI() {
         if (img != nullptr && kMissing < sl.skill_Images.size())
             img->sprite = sl.skill_Images[kMissing];
     }
-    if (sl.frogNum < 0 || sl.frogNum >= kFrogs)
+    if (sl.frogNum < 0 || sl.frogNum >= kFrogCount)
         return;
     const std::int32_t first = sl.frogNum * 3;
     for (std::int32_t j = first; j < first + 3; ++j) {
@@ -860,7 +856,7 @@ void FunctionCalls::CheckAccsEquippedForAchvmnt() {
     mc.camoflaugeActive = false;
     mc.slowmoActive = false;
     const std::int32_t f = sl.frogNum;
-    if (f < 0 || f >= kFrogs)
+    if (f < 0 || f >= kFrogCount)
         return;
     // 2.
     if (!(flag(sl.equiAcc, 3 * f) && flag(sl.equiAcc, 3 * f + 1) && flag(sl.equiAcc, 3 * f + 2)))
@@ -870,11 +866,11 @@ void FunctionCalls::CheckAccsEquippedForAchvmnt() {
             mc.gC->ReportAchievement(3 * f + 2);
         return;
     }
-    if (f == kDavo)
+    if (f == kFrogDavo)
         mc.jetPackActive = true;
-    if (f == kRerir)
+    if (f == kFrogRerir)
         mc.camoflaugeActive = true;
-    if (f == kORerir)
+    if (f == kFrogORerir)
         mc.slowmoActive = true;
 }
 

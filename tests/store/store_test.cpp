@@ -12,7 +12,9 @@
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "support/main_scene_fixture.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
+#include "world/position_choice.h"
 
 namespace lily::testing {
 namespace {
