@@ -5,6 +5,7 @@
 
 #include "content/death_prompt_content.h"
 #include "content/main_scene_sections.h"
+#include "content/menus_content.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
 #include "content/store_content.h"
@@ -102,6 +103,7 @@ void buildMainScene(eng::Scene& s) {
     buildStoreScreens(s, h);
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
+    buildMenus(s, h);
     decorateWelcomePage(s, h);
     attachRenderers(s);
     ui::styleInterface(s);

@@ -77,8 +77,8 @@ struct Panel {
 };
 
 // A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first.
-Panel animatedPanel(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
-                    Vec2 size, bool card) {
+Panel animatedPanel(eng::Scene& s, Variable_Manager* vm, GameObject* parent, const char* name,
+                    Vec2 anchor, Vec2 pos, Vec2 size, bool card) {
     Panel p;
     p.object = &s.create(name, parent);
     if (size.x <= 0.0f) {
@@ -95,21 +95,25 @@ Panel animatedPanel(eng::Scene& s, GameObject* parent, const char* name, Vec2 an
     auto& look = p.object->add<PanelAnimation>();
     look.animator = p.anim;
     look.group = p.group;
+    p.object->add<FunctionCalls>().varManager = vm;
     return p;
 }
 
-// Showing and hiding a store panel: one small function each, so the interface's animation
-// operations can take their place.
+// Showing and hiding a store panel through the interface's animation operations, on the
+// panel's own command object. A panel already hidden is not bounced out (it would flash).
 void panelIn(eng::Animator* a) {
-    if (a != nullptr)
-        a->play("UI_bounceIn", 0, 0.0f);
+    if (a == nullptr)
+        return;
+    if (auto* calls = a->gameObject()->getComponent<FunctionCalls>())
+        calls->PlayUI_In(a);
 }
 void panelOut(eng::Animator* a) {
     if (a == nullptr)
         return;
     auto* g = a->gameObject()->getComponent<eng::CanvasGroup>();
-    if (g == nullptr || g->alpha > 0.0f)
-        a->play("UI_bounceOut", 0, 0.0f);
+    auto* calls = a->gameObject()->getComponent<FunctionCalls>();
+    if (calls != nullptr && (g == nullptr || g->alpha > 0.0f))
+        calls->PlayUI_Out(a);
 }
 
 eng::Text& caption(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
@@ -323,7 +327,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.varManager = &vm;
 
     // ---------------------------------------------------------------- the store
-    Panel store = animatedPanel(s, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
+    Panel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
     vm.storePopup = store.group;
     view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
              "商店");
@@ -419,7 +423,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
     sl.fliesUI_2->color = kGold;
     Panel storePrompt =
-        animatedPanel(s, store.object, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
+        animatedPanel(s, &vm, store.object, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
     for (std::size_t i = 0; i < kFlyOfferGems.size(); ++i) {
         const float y = 140.0f - 190.0f * static_cast<float>(i);
         const std::int32_t gems = kFlyOfferGems[i];
@@ -461,7 +465,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
 
     // ---------------------------------------------------------------- the frog screen
     // Open in the middle, so the frog on its pad shows through.
-    Panel frogs = animatedPanel(s, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
+    Panel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
     GameObject& selector = s.create("Selector_BG", frogs.object);
     ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -230}, {1500, 300});
     selector.add<eng::Image>().sprite = "panel";
@@ -526,7 +530,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
 
     // ---------------------------------------------------------------- the accessory page
     // Beside the frog, so what it wears shows while it is chosen.
-    Panel page = animatedPanel(s, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
+    Panel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
                                {1100, 1160}, true);
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
@@ -592,7 +596,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.slot_G1Images.assign(kAccessoryIcons, kAccessoryIcons + kSlots);
     sl.slot_G2Images.assign(kSkinIcons, kSkinIcons + kSlots);
     // The introduction, shown the first time the page opens.
-    Panel intro = animatedPanel(s, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
+    Panel intro =
+        animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
     sl.accessoryAnim = intro.anim;
     view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
              "装扮");
@@ -605,7 +610,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
     introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
 
-    Panel buyPrompt = animatedPanel(s, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
+    Panel buyPrompt =
+        animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
     vm.frogBuyPrompt = buyPrompt.object;
     mc.accessories = buyPrompt.anim;
     // The purchase prompt of frogs, accessories and skins.

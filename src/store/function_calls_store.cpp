@@ -216,8 +216,7 @@ void FunctionCalls::registerStoreCalls() {
 }
 
 void FunctionCalls::storePanelIn(eng::Animator* uiAnim) {
-    if (uiAnim != nullptr)
-        uiAnim->play("UI_bounceIn", 0, 0.0f);
+    PlayUI_In(uiAnim);
 }
 
 // ---------------------------------------------------------------- currencies and the fly store

@@ -78,10 +78,10 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The store and the frog screen open from the menu; the settings screen comes later.
+    // The store, the frog screen and the settings page open from the menu.
     for (eng::Button* b : {vm->mainStoreButton, vm->frogButton, vm->settingsButton}) {
         EXPECT_TRUE(b->gameObject()->activeInHierarchy());
-        EXPECT_EQ(b->acceptsPointer(), b != vm->settingsButton);
+        EXPECT_TRUE(b->acceptsPointer());
     }
 }
 
