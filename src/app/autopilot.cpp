@@ -92,6 +92,21 @@ void Autopilot::beforeFrame() {
     if (homeGoing_ && !pressMenuPlay(*mc))
         return;
 
+    // In the air the fingers fly the frog; the lanes wait for the landing.
+    if (mc->setJetpack) {
+        if (!wasFlying_)
+            ++flights_;
+        wasFlying_ = true;
+        pressAt_ = -1.0;
+        steerFlight(*mc);
+        return;
+    }
+    if (wasFlying_)
+        liftFingers();
+    wasFlying_ = false;
+    if (useSkill(*mc))
+        return;
+
     if (mc->setUnderwater) {
         if (!wasUnderwater_)
             ++dives_;
@@ -200,6 +215,66 @@ void Autopilot::steerUnderwater() {
     }
 }
 
+bool Autopilot::useSkill(MainControl& mc) {
+    eng::GameObject* o = mc.saveLoad->davoSkillButton;
+    eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    if (b == nullptr || !b->acceptsPointer() || mc.isFlying || !mc.prMan->moveEnviro)
+        return false;
+    const float behind = mc.player->position().z - mc.prMan->mainCam->position().z;
+    const bool cameraClose = behind < kSkillCameraClose;
+    bool helps = false;
+    if (mc.jetPackActive) {
+        // The flight carries the frog well clear of the camera (a hop under way is given up).
+        helps = behind < kJetpackCameraClose && !mc.setUnderwater && mc.tapCount == 0 &&
+                secondPressAt_ < 0.0;
+    } else if (mc.camoflaugeActive) {
+        // Hidden from the crocodiles: under water, or leaving a pad where one waits.
+        helps = mc.setUnderwater ||
+                (mc.currentLilyID != nullptr && mc.currentLilyID->hasCroc && !mc.isMoving);
+    } else if (mc.slowmoActive) {
+        helps = cameraClose || mc.prMan->speed >= kSkillFastRiver;
+    }
+    if (!helps)
+        return false;
+    engine_.queueClick(*b);
+    ++skills_;
+    if (!mc.jetPackActive)
+        return false;
+    // The frog is about to lift off: the hop it was about to make is off.
+    pressAt_ = -1.0;
+    pressTwice_ = false;
+    return true;
+}
+
+void Autopilot::steerFlight(MainControl& mc) {
+    const float w = static_cast<float>(engine_.services.screenWidth);
+    const float h = static_cast<float>(engine_.services.screenHeight);
+    const eng::Vec3 frog = mc.player->position();
+    // Over the lane of the pad the flight will land on, at a middling height.
+    float laneX = frog.x;
+    if (mc.posVal >= 0 && static_cast<std::size_t>(mc.posVal) < mc.gridSpotsTemp.size())
+        laneX = mc.gridSpotsTemp[static_cast<std::size_t>(mc.posVal)]->position().x;
+    const float midSky = 0.5f * (mc.skyMin + mc.skyMax);
+    const float side = std::clamp((laneX - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
+    const float lift = std::clamp((midSky - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
+    eng::Vec2 left{kLeftX * w, kLeftY * h};
+    eng::Vec2 right{kRightX * w, kRightY * h};
+    if (!leftDown_) {
+        engine_.input.queueTouch(kLeftFinger, left, eng::TouchPhase::Began);
+        leftDown_ = true;
+    } else {
+        engine_.input.queueTouch(kLeftFinger, left + eng::Vec2(side * w, kForwardDrag * h),
+                                 eng::TouchPhase::Moved);
+    }
+    if (!rightDown_) {
+        engine_.input.queueTouch(kRightFinger, right, eng::TouchPhase::Began);
+        rightDown_ = true;
+    } else {
+        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, lift * h),
+                                 eng::TouchPhase::Moved);
+    }
+}
+
 void Autopilot::liftFingers() {
     const float w = static_cast<float>(engine_.services.screenWidth);
     const float h = static_cast<float>(engine_.services.screenHeight);
@@ -227,6 +302,7 @@ void Autopilot::onDeath(MainControl& mc) {
     // The fingers come off the screen and nothing more is pressed until the prompt shows.
     liftFingers();
     wasUnderwater_ = false;
+    wasFlying_ = false;
     pressAt_ = -1.0;
     pressTwice_ = false;
     secondPressAt_ = -1.0;
@@ -306,6 +382,29 @@ constexpr const char* kSkinNames[12] = {
     "", "Rerir red", "Rerir green", "", "O'Rerir blue", "O'Rerir brown"};
 }  // namespace
 
+// A frog it does not have, or an accessory or skin of the frog in use, that the flies pay for;
+// or an accessory of that frog it owns and does not wear.
+bool Autopilot::somethingToBuy(MainControl& mc) const {
+    const SaveAndLoad& sl = *mc.saveLoad;
+    const Variable_Manager& vm = *mc.fnCalls->varManager;
+    const std::int32_t flies = labelNumber(sl.mainFliesUI);
+    for (std::size_t f = 1; f < 4; ++f) {
+        if (!sl.frogsObtained[f] && vm.frogsCost[f] <= flies)
+            return true;
+    }
+    if (sl.frogNum < 0 || sl.frogNum > 3 ||
+        (sl.frogNum != 0 && !sl.frogsObtained[static_cast<std::size_t>(sl.frogNum)]))
+        return false;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const auto slot = static_cast<std::size_t>(sl.frogNum * 3 + k);
+        if ((!sl.ownAcc[slot] && vm.frogAccessoryCost[slot] <= flies) ||
+            (sl.ownAcc[slot] && !sl.equiAcc[slot]) ||
+            (k > 0 && !sl.ownTex[slot] && vm.frogTextureCost[slot] <= flies))
+            return true;
+    }
+    return false;
+}
+
 bool Autopilot::shopAtHome() {
     MainControl* mc = controller(engine_);
     if (mc == nullptr || shopDone_)
@@ -343,6 +442,13 @@ bool Autopilot::shopAtHome() {
     if (alphaAt(engine_, screen.c_str()) <= 0.0f) {
         if (shopEntered_)
             return finish();  // back in the menu
+        // Nothing it can afford: it does not go looking.
+        if (!somethingToBuy(*mc))
+            return finish();
+        // Not at home (a run under way): nothing to shop.
+        if (eng::GameObject* menu = engine_.scene()->find("UI/Menu");
+            menu == nullptr || !menu->activeInHierarchy() || mc->prMan->moveEnviro)
+            return finish();
         // In the menu with the play button in view: open the frog screen.
         if (!press("UI/Menu/Frogs"))
             return buttonAt(engine_, "UI/Menu/Play") == nullptr ? finish() : true;
@@ -496,6 +602,8 @@ Autopilot::Report Autopilot::report() const {
     r.hops = hops_;
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;
+    r.skills = skills_;
+    r.flights = flights_;
     MainControl* mc = controller(engine_);
     if (mc == nullptr)
         return r;

@@ -237,10 +237,9 @@ void DeathPromptView::update() {
         gemLadder->setText(buf);
     }
     // Only Rerir has the free revive, once he has earned it (the multipliers' recomputation shows
-    // the button), and only while it is not cooling down.
+    // the button); the run controller's timers lock and release it.
     if (mainControl->saveLoad->frogNum != kFrogRerir && rerirButton->gameObject()->activeSelf())
         rerirButton->gameObject()->setActive(false);
-    rerirButton->interactable = !mainControl->rerirCooldown;
 }
 
 void DeathPromptView::describe(eng::FieldTable& t) {
