@@ -10,10 +10,15 @@ FunctionCalls::FunctionCalls() {
     registerRunCalls();
     registerFlowCalls();
     registerSkillCalls();
+    registerStoreCalls();
 }
 
 void FunctionCalls::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
+    t.add("itemType", itemType);
+    t.add("itemVal", itemVal);
+    t.add("itemAccessory", itemAccessory);
+    t.addRef("thisToggle", thisToggle);
 }
 
 }  // namespace lily
