@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: perspective()
@@ -116,20 +117,22 @@ void main() {
 )";
 
 const char* kSkyVs = "#version 330 core\n" FRAME_BLOCK R"(
-out vec2 vNdc;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The far plane faces the eye, so across the screen its points move in step with the pixel:
+  // the way out to the sky interpolates exactly from the corners.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCamPos.xyz;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kSkyFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos.xyz);
+  vec3 dir = normalize(vDir);
   vec3 c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.6, dir.y));
   float sun = max(dot(dir, uLightDir.xyz), 0.0);
   sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun;
@@ -139,21 +142,33 @@ void main() {
 }
 )";
 
-const char* kWaterVs = "#version 330 core\n" FRAME_BLOCK R"(
+// The water is drawn twice over: the plain surface, a square that follows the camera, and each
+// whirlpool as a small square of its own that also works out the swirl. Only the pixels under a
+// whirlpool's square pay for the swirl, instead of every water pixel looping over them all.
+#define WATER_UNIFORMS                                        \
+    "const int kMaxWhirl = 8;\n"                              \
+    "uniform vec4 uWhirl[kMaxWhirl];  // xz centre, radius\n" \
+    "uniform int uWhirlCount;\n"
+
+const char* kWaterVs = "#version 330 core\n" FRAME_BLOCK WATER_UNIFORMS R"(
 uniform float uHalfSize;
+uniform int uWhirlpools;
 out vec3 vWorld;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-  vec3 w = vec3(uCamPos.x + p.x * uHalfSize, 0.0, uCamPos.z + p.y * uHalfSize);
+  vec3 w;
+  if (uWhirlpools != 0) {
+    vec4 pool = uWhirl[gl_InstanceID];
+    w = vec3(pool.x + p.x * pool.z, 0.0, pool.y + p.y * pool.z);
+  } else {
+    w = vec3(uCamPos.x + p.x * uHalfSize, 0.0, uCamPos.z + p.y * uHalfSize);
+  }
   vWorld = w;
   gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
-const char* kWaterFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
-const int kMaxWhirl = 8;
-uniform vec4 uWhirl[kMaxWhirl];  // xz centre, radius
-uniform int uWhirlCount;
+const char* kWaterFsBody = R"(
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
@@ -161,13 +176,18 @@ void main() {
   vec2 p = vWorld.xz;
   // Two slow wave trains across the river make the ripple the eye reads as flowing water.
   // The low quality keeps the water flat: no wave trains, no glint.
-  float w1 = uQuality.x > 0.5 ? sin(p.x * 1.7 + p.y * 0.6 + t * 1.3) : 0.0;
-  float w2 = uQuality.x > 0.5 ? sin(p.x * -0.8 + p.y * 2.1 - t * 1.7) : 0.0;
+  float w1 = 0.0;
+  float w2 = 0.0;
+  if (uQuality.x > 0.5) {
+    w1 = sin(p.x * 1.7 + p.y * 0.6 + t * 1.3);
+    w2 = sin(p.x * -0.8 + p.y * 2.1 - t * 1.7);
+  }
   vec3 n = normalize(vec3(0.08 * w1, 1.0, 0.08 * w2));
   vec3 shallow = vec3(0.20, 0.62, 0.70);
   vec3 deep = vec3(0.06, 0.30, 0.42);
   vec3 c = mix(deep, shallow, 0.55 + 0.15 * (w1 + w2));
   float alpha = 0.82;
+#ifdef WHIRLPOOLS
   for (int i = 0; i < uWhirlCount; ++i) {
     float r = uWhirl[i].z;
     vec2 d = p - uWhirl[i].xy;
@@ -180,11 +200,12 @@ void main() {
     c = mix(c, pool, smoothstep(0.0, 0.35, k));
     alpha = mix(alpha, 0.95, k);
   }
-  vec3 v = normalize(uCamPos.xyz - vWorld);
-  vec3 h = normalize(v + uLightDir.xyz);
+#endif
   // A tight highlight by repeated squaring (the 64th power): far cheaper than pow() per pixel.
   float shine = 0.0;
   if (uQuality.y > 0.5) {
+    vec3 v = normalize(uCamPos.xyz - vWorld);
+    vec3 h = normalize(v + uLightDir.xyz);
     shine = max(dot(n, h), 0.0);
     shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
     shine *= uLightDir.w;
@@ -200,6 +221,8 @@ void main() {
   fragColor = vec4(look(c), alpha);
 }
 )";
+
+const char* kWaterFsHead = FRAME_BLOCK LOOK_FUNCTIONS WATER_UNIFORMS;
 
 const char* kParticleVs = "#version 330 core\n" FRAME_BLOCK R"(
 layout(location = 0) in vec4 aCentreSize;
@@ -277,11 +300,17 @@ bool isA(const Component* c) {
 bool SceneRenderer::init() {
     meshProgram_ = buildProgram("mesh", kMeshVs, kMeshFs);
     skyProgram_ = buildProgram("sky", kSkyVs, kSkyFs);
-    waterProgram_ = buildProgram("water", kWaterVs, kWaterFs);
+    const std::string waterFs = std::string("#version 330 core\n") + kWaterFsHead + kWaterFsBody;
+    const std::string whirlpoolFs =
+        std::string("#version 330 core\n#define WHIRLPOOLS 1\n") + kWaterFsHead + kWaterFsBody;
+    waterProgram_ = buildProgram("water", kWaterVs, waterFs.c_str());
+    whirlpoolProgram_ = buildProgram("whirlpools", kWaterVs, whirlpoolFs.c_str());
     particleProgram_ = buildProgram("particles", kParticleVs, kParticleFs);
-    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || particleProgram_ == 0)
+    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || whirlpoolProgram_ == 0 ||
+        particleProgram_ == 0)
         return false;
-    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) bindFrameBlock(p);
+    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, whirlpoolProgram_, particleProgram_})
+        bindFrameBlock(p);
 
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uInst"), 1);
@@ -290,8 +319,11 @@ bool SceneRenderer::init() {
     meshUnlitLoc_ = glGetUniformLocation(meshProgram_, "uUnlit");
     glUseProgram(waterProgram_);
     glUniform1f(glGetUniformLocation(waterProgram_, "uHalfSize"), kWaterHalfSize);
-    waterWhirlLoc_ = glGetUniformLocation(waterProgram_, "uWhirl");
-    waterWhirlCountLoc_ = glGetUniformLocation(waterProgram_, "uWhirlCount");
+    glUniform1i(glGetUniformLocation(waterProgram_, "uWhirlpools"), 0);
+    glUseProgram(whirlpoolProgram_);
+    glUniform1i(glGetUniformLocation(whirlpoolProgram_, "uWhirlpools"), 1);
+    waterWhirlLoc_ = glGetUniformLocation(whirlpoolProgram_, "uWhirl");
+    waterWhirlCountLoc_ = glGetUniformLocation(whirlpoolProgram_, "uWhirlCount");
     glUseProgram(0);
 
     glGenBuffers(1, &frameUbo_);
@@ -350,7 +382,8 @@ bool SceneRenderer::init() {
 }
 
 void SceneRenderer::shutdown() {
-    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) {
+    for (GLuint p :
+         {meshProgram_, skyProgram_, waterProgram_, whirlpoolProgram_, particleProgram_}) {
         if (p != 0)
             glDeleteProgram(p);
     }
@@ -536,8 +569,8 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
     }
 }
 
-void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& gl,
-                           RenderStats& stats) {
+void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const RenderPasses& passes,
+                           GlState& gl, RenderStats& stats) {
     if (!ok_)
         return;
     syncModels();
@@ -651,27 +684,46 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     gl.setDepthTest(true);
     gl.setDepthWrite(true);
     gl.setBlend(false);
-    drawGroups(false, gl, stats);
+    if (passes.world)
+        drawGroups(false, gl, stats);
 
     // Sky after the opaque world, on the far plane, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
     gl.setDepthWrite(false);
-    gl.useProgram(skyProgram_);
-    gl.bindVertexArray(emptyVao_);
-    gl.drawArrays(GL_TRIANGLES, 0, 3);
+    if (passes.sky) {
+        gl.useProgram(skyProgram_);
+        gl.bindVertexArray(emptyVao_);
+        gl.drawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     // Water over the opaque world, see-through so what swims below still shows.
     gl.setBlend(true);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.setDepthWrite(false);
-    gl.useProgram(waterProgram_);
-    gl.bindVertexArray(emptyVao_);
-    glUniform1i(waterWhirlCountLoc_, whirlCount);
-    if (whirlCount > 0)
-        glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
-    gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (passes.water) {
+        gl.bindVertexArray(emptyVao_);
+        glDepthFunc(GL_LESS);
+        if (whirlCount > 0) {
+            // The whirlpools' squares first, a hair nearer than the surface and keeping their
+            // depth, so the plain surface drawn next leaves their pixels alone: each water pixel
+            // is shaded and blended once. Where two squares overlap, the first covers it and
+            // swirls both.
+            gl.useProgram(whirlpoolProgram_);
+            glUniform1i(waterWhirlCountLoc_, whirlCount);
+            glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
+            gl.setDepthWrite(true);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -1.0f);
+            gl.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, whirlCount);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            gl.setDepthWrite(false);
+        }
+        gl.useProgram(waterProgram_);
+        gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
-    drawGroups(true, gl, stats);
+    if (passes.world)
+        drawGroups(true, gl, stats);
 
     // Particles: every system's live particles as camera-facing discs in one draw.
     particleData_.clear();
@@ -689,7 +741,7 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
             particleData_.insert(particleData_.end(), vals, vals + 8);
         }
     }
-    if (!particleData_.empty()) {
+    if (!particleData_.empty() && passes.particles) {
         std::size_t bytes = particleData_.size() * sizeof(float);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         if (bytes > particleCapacity_)

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -89,6 +90,16 @@ struct Window::Impl {
     std::array<Button*, 3> lanes{};
 
     using Clock = std::chrono::steady_clock;
+    // The frame-time overlay (F3): figures gathered over half a second, so they can be read.
+    struct FrameOverlay {
+        bool on = false;
+        Clock::time_point frameStart{};
+        Clock::time_point since{};
+        int frames = 0;
+        double busySeconds = 0.0;  // events, the game's frame, drawing and the swap
+        std::string line;
+    } overlay;
+    void countFrame(Clock::time_point swapped);
     Clock::time_point lastPresent{};
     Clock::time_point deadline{};
     float delta = 1.0f / 60.0f;
@@ -151,6 +162,25 @@ struct Window::Impl {
     void lane(Engine& e, int index);
     void handle(Engine& e, const SDL_Event& ev);
 };
+
+void Window::Impl::countFrame(Clock::time_point swapped) {
+    if (!overlay.on)
+        return;
+    overlay.busySeconds += std::chrono::duration<double>(swapped - overlay.frameStart).count();
+    overlay.frames += 1;
+    double span = std::chrono::duration<double>(swapped - overlay.since).count();
+    if (span < 0.5 && !overlay.line.empty())
+        return;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f fps  %.1f ms CPU  %d draw calls",
+                  span > 0.0 ? overlay.frames / span : 0.0,
+                  overlay.frames > 0 ? overlay.busySeconds * 1000.0 / overlay.frames : 0.0,
+                  stats.drawCalls);
+    overlay.line = figures;
+    overlay.since = swapped;
+    overlay.frames = 0;
+    overlay.busySeconds = 0.0;
+}
 
 void Window::Impl::pointerDown(Engine& e, int finger, Vec2 px) {
     Scene* s = e.scene();
@@ -319,6 +349,13 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                     break;
                 case SDLK_F12:
                     screenshotRequested = true;
+                    break;
+                case SDLK_F3:
+                    overlay.on = !overlay.on;
+                    overlay.line.clear();
+                    overlay.frames = 0;
+                    overlay.busySeconds = 0.0;
+                    overlay.since = Clock::now();
                     break;
                 default:
                     break;
@@ -532,6 +569,7 @@ bool Window::pumpEvents(Engine& engine) {
     if (m.window == nullptr)
         return false;
     m.engine = &engine;
+    m.overlay.frameStart = Impl::Clock::now();
     if (!m.quitDelivered) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -596,8 +634,9 @@ void Window::render(Scene& scene) {
     m.gl.beginFrame();
     m.stats = {};
     float seconds = static_cast<float>(std::fmod(scene.engine().time.unscaledTime, 3600.0));
-    m.scene.render(scene, m.drawW, m.drawH, seconds, m.gl, m.stats);
-    m.ui.render(scene, m.drawW, m.drawH, m.gl, m.stats);
+    m.scene.render(scene, m.drawW, m.drawH, seconds, passes, m.gl, m.stats);
+    m.ui.setOverlay(m.overlay.on ? std::string_view(m.overlay.line) : std::string_view());
+    m.ui.render(scene, m.drawW, m.drawH, passes.interface, m.gl, m.stats);
     m.stats.drawCalls = m.gl.drawCalls;
     m.stats.stateChanges = m.gl.stateChanges;
     m.mixer.sync(scene);
@@ -614,6 +653,7 @@ void Window::present() {
     }
     SDL_GL_SwapWindow(m.window);
     auto now = Impl::Clock::now();
+    m.countFrame(now);
     int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
     if (!m.options.vsync && m.options.limitFrameRate && fps > 0) {
         auto period = std::chrono::duration_cast<Impl::Clock::duration>(
@@ -753,6 +793,19 @@ int Window::drawableHeight() const {
 }
 const RenderStats& Window::stats() const {
     return impl_->stats;
+}
+
+void Window::setFrameOverlay(bool on) {
+    Impl& m = *impl_;
+    if (m.overlay.on == on)
+        return;
+    m.overlay = {};
+    m.overlay.on = on;
+    m.overlay.since = Impl::Clock::now();
+}
+
+bool Window::frameOverlay() const {
+    return impl_->overlay.on;
 }
 
 std::vector<GlyphBox> Window::layoutText(std::string_view utf8, int pixelSize) {
