@@ -29,6 +29,12 @@ constexpr float kAmbient = 0.5f;
 // Fog without a post-processing profile: just enough that blocks recycled at the far end fade
 // in rather than pop.
 constexpr float kBaselineFogDensity = 0.011f;
+// The sun's glow in the sky fades below one colour step about 12 degrees from it; a sun higher
+// than 15 degrees (this sine) keeps it clear of the horizon.
+constexpr float kSunGlowClearance = 0.26f;
+// The full sky shader starts this far (screen heights, -1..1) below the horizon line, so no row
+// of pixels is missed at the seam.
+constexpr float kHorizonMargin = 0.01f;
 // A posed model's parts swing out of their rest bounds; the culling sphere grows by this.
 constexpr float kPosedBoundsScale = 1.5f;
 
@@ -117,9 +123,10 @@ void main() {
 )";
 
 const char* kSkyVs = "#version 330 core\n" FRAME_BLOCK R"(
+uniform vec2 uBand;  // the band of the screen drawn, bottom and top, in -1..1
 out vec3 vDir;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? uBand.y : uBand.x);
   // The far plane faces the eye, so across the screen its points move in step with the pixel:
   // the way out to the sky interpolates exactly from the corners.
   vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
@@ -139,6 +146,15 @@ void main() {
   c += uLightColor.rgb * sun * 0.6;
   if (uPost.w > 0.5) c = uFogColor.rgb;
   fragColor = vec4(look(c), 1.0);
+}
+)";
+
+// Below the horizon the sky is only ever seen through the water, and there it is the plain
+// horizon colour (the sun is high enough that its glow stays above the horizon).
+const char* kSkyBelowFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(look(uSkyHorizon.rgb), 1.0);
 }
 )";
 
@@ -290,6 +306,31 @@ void frustumPlanes(const Mat4& m, glm::vec4 out[6]) {
     for (int i = 0; i < 6; ++i) out[i] /= glm::length(glm::vec3(out[i]));
 }
 
+// The screen height (-1 at the bottom, 1 at the top) below which the sky looks down past the
+// horizon at both sides of the screen (the far plane lies under the water): there it is the
+// plain horizon colour, and it is only ever seen through the water. -1 when there is no such
+// part: the camera under the water, the sun low enough that its glow reaches below the horizon,
+// or the view tipped over.
+float skyHorizonLine(const Mat4& invViewProj, Vec3 camPos, Vec3 lightDir) {
+    if (camPos.y <= 0.0f || lightDir.y < kSunGlowClearance)
+        return -1.0f;
+    // The far plane faces the eye, so its points move in step with the screen position:
+    // far(x, y) = a + x * bx + y * by.
+    auto far = [&](float x, float y) {
+        glm::vec4 p = invViewProj * glm::vec4(x, y, 1.0f, 1.0f);
+        return Vec3(p) / p.w;
+    };
+    Vec3 a = far(0.0f, 0.0f);
+    float bx = far(1.0f, 0.0f).y - a.y;
+    float by = far(0.0f, 1.0f).y - a.y;
+    if (by <= 1e-4f)
+        return -1.0f;
+    // The height where the far plane meets the water, at the screen's left and right edges.
+    float left = -(a.y - bx) / by;
+    float right = -(a.y + bx) / by;
+    return glm::clamp(std::min(left, right), -1.0f, 1.0f);
+}
+
 template <class T>
 bool isA(const Component* c) {
     return typeid(*c) == typeid(T);
@@ -300,17 +341,21 @@ bool isA(const Component* c) {
 bool SceneRenderer::init() {
     meshProgram_ = buildProgram("mesh", kMeshVs, kMeshFs);
     skyProgram_ = buildProgram("sky", kSkyVs, kSkyFs);
+    skyBelowProgram_ = buildProgram("sky below the horizon", kSkyVs, kSkyBelowFs);
     const std::string waterFs = std::string("#version 330 core\n") + kWaterFsHead + kWaterFsBody;
     const std::string whirlpoolFs =
         std::string("#version 330 core\n#define WHIRLPOOLS 1\n") + kWaterFsHead + kWaterFsBody;
     waterProgram_ = buildProgram("water", kWaterVs, waterFs.c_str());
     whirlpoolProgram_ = buildProgram("whirlpools", kWaterVs, whirlpoolFs.c_str());
     particleProgram_ = buildProgram("particles", kParticleVs, kParticleFs);
-    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || whirlpoolProgram_ == 0 ||
-        particleProgram_ == 0)
+    if (meshProgram_ == 0 || skyProgram_ == 0 || skyBelowProgram_ == 0 || waterProgram_ == 0 ||
+        whirlpoolProgram_ == 0 || particleProgram_ == 0)
         return false;
-    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, whirlpoolProgram_, particleProgram_})
+    for (GLuint p : {meshProgram_, skyProgram_, skyBelowProgram_, waterProgram_, whirlpoolProgram_,
+                     particleProgram_})
         bindFrameBlock(p);
+    skyBandLoc_ = glGetUniformLocation(skyProgram_, "uBand");
+    skyBelowBandLoc_ = glGetUniformLocation(skyBelowProgram_, "uBand");
 
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uInst"), 1);
@@ -382,8 +427,8 @@ bool SceneRenderer::init() {
 }
 
 void SceneRenderer::shutdown() {
-    for (GLuint p :
-         {meshProgram_, skyProgram_, waterProgram_, whirlpoolProgram_, particleProgram_}) {
+    for (GLuint p : {meshProgram_, skyProgram_, skyBelowProgram_, waterProgram_, whirlpoolProgram_,
+                     particleProgram_}) {
         if (p != 0)
             glDeleteProgram(p);
     }
@@ -691,9 +736,16 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     glDepthFunc(GL_LEQUAL);
     gl.setDepthWrite(false);
     if (passes.sky) {
-        gl.useProgram(skyProgram_);
         gl.bindVertexArray(emptyVao_);
-        gl.drawArrays(GL_TRIANGLES, 0, 3);
+        float horizon = skyHorizonLine(u.invViewProj, camPos, lightDir);
+        if (horizon > -1.0f) {
+            gl.useProgram(skyBelowProgram_);
+            glUniform2f(skyBelowBandLoc_, -1.0f, horizon);
+            gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        gl.useProgram(skyProgram_);
+        glUniform2f(skyBandLoc_, std::max(-1.0f, horizon - kHorizonMargin), 1.0f);
+        gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
     // Water over the opaque world, see-through so what swims below still shows.

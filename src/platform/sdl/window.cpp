@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/gl_state.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/render_target.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/ui_renderer.h"
@@ -64,6 +66,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     gfx::GlState gl;
     gfx::SceneRenderer scene;
+    gfx::RenderTarget target;  // the 3D scene at a lower render scale
     gfx::TextCache text;
     gfx::UiRenderer ui;
     gfx::AudioMixer mixer;
@@ -547,6 +550,7 @@ void Window::close() {
     if (m.context != nullptr) {
         m.ui.shutdown();
         m.text.shutdown();
+        m.target.shutdown();
         m.scene.shutdown();
         SDL_GL_DeleteContext(m.context);
         m.context = nullptr;
@@ -634,7 +638,19 @@ void Window::render(Scene& scene) {
     m.gl.beginFrame();
     m.stats = {};
     float seconds = static_cast<float>(std::fmod(scene.engine().time.unscaledTime, 3600.0));
-    m.scene.render(scene, m.drawW, m.drawH, seconds, passes, m.gl, m.stats);
+    // A lower quality may draw the 3D scene at fewer pixels; the interface stays sharp on top.
+    const float scale = scene.engine().quality.renderScale();
+    const int sceneW =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m.drawW) * scale)));
+    const int sceneH =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m.drawH) * scale)));
+    const bool scaled = scale < 1.0f && m.target.bind(sceneW, sceneH);
+    if (scaled) {
+        m.scene.render(scene, sceneW, sceneH, seconds, passes, m.gl, m.stats);
+        m.target.resolve(m.drawW, m.drawH);
+    } else {
+        m.scene.render(scene, m.drawW, m.drawH, seconds, passes, m.gl, m.stats);
+    }
     m.ui.setOverlay(m.overlay.on ? std::string_view(m.overlay.line) : std::string_view());
     m.ui.render(scene, m.drawW, m.drawH, passes.interface, m.gl, m.stats);
     m.stats.drawCalls = m.gl.drawCalls;
