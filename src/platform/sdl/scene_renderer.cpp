@@ -69,21 +69,42 @@ struct FrameUniforms {
     "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n" \
     "}\n"
 
-#define LOOK_FUNCTIONS                                             \
-    LOOK_FUNCTIONS_FOG                                             \
-    "vec3 look(vec3 c) {\n"                                        \
-    "  c *= uTint.rgb;\n"                                          \
-    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"             \
-    "  c = mix(vec3(l), c, uTint.w);\n"                            \
-    "  vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
-    "  c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
-    "  return clamp(c, 0.0, 1.0);\n"                               \
+#define LOOK_FUNCTIONS                                               \
+    LOOK_FUNCTIONS_FOG                                               \
+    "vec3 look(vec3 c) {\n"                                          \
+    "  c *= uTint.rgb;\n"                                            \
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"               \
+    "  c = mix(vec3(l), c, uTint.w);\n"                              \
+    "  if (uPost.x > 0.0) {\n"                                       \
+    "    vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
+    "    c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
+    "  }\n"                                                          \
+    "  return clamp(c, 0.0, 1.0);\n"                                 \
+    "}\n"
+
+// The tint and the saturation of the look worked out at a vertex: both are linear, so they
+// interpolate exactly, and the fragment stage is left with the vignette alone.
+#define LOOK_AT_VERTEX                                      \
+    "vec3 tinted(vec3 c) {\n"                               \
+    "  c *= uTint.rgb;\n"                                   \
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"      \
+    "  return clamp(mix(vec3(l), c, uTint.w), 0.0, 1.0);\n" \
+    "}\n"
+
+// The vignette darkens towards the corners; most looks have none, and then it costs nothing.
+#define VIGNETTE_FUNCTION                                            \
+    "vec3 vignetted(vec3 c) {\n"                                     \
+    "  if (uPost.x > 0.0) {\n"                                       \
+    "    vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
+    "    c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
+    "  }\n"                                                          \
+    "  return c;\n"                                                  \
     "}\n"
 
 // Flat shading: every vertex of a face has the face's normal, so lighting each vertex is exact,
 // and fog over a small triangle interpolates well; the fragment stage is then almost free, which
 // matters on software rasterisers where fill is the cost.
-const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG R"(
+const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG LOOK_AT_VERTEX R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -109,16 +130,16 @@ void main() {
     c = c * (amb + uLightColor.rgb * uLightDir.w * d);
     c = fogged(c, distance(w.xyz, uCamPos.xyz));
   }
-  vColor = vec4(c, base.a);
   gl_Position = uViewProj * w;
+  vColor = vec4(tinted(c), base.a);
 }
 )";
 
-const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
+const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK VIGNETTE_FUNCTION R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(look(vColor.rgb), vColor.a);
+  fragColor = vec4(vignetted(vColor.rgb), vColor.a);
 }
 )";
 

@@ -483,7 +483,7 @@ void UiRenderer::buildOverlay(int w, int h, bool& reset) {
     if (overlay_.empty() || text_ == nullptr)
         return;
     // Small and out of the way, but readable on a phone held at arm's length.
-    const int size = std::clamp(h / 36, kMinTextPx, kMaxTextPx);
+    const int size = std::clamp(h / 36, 14, kMaxTextPx);
     TextCache::Label label;
     if (!text_->get(overlay_, size, label, reset))
         return;
