@@ -742,7 +742,19 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
 
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Below the horizon the sky is the plain horizon colour. Without a vignette that colour is
+    // the same in every pixel, so clearing to it draws that part of the sky for free.
+    const float horizon = passes.sky ? skyHorizonLine(u.invViewProj, camPos, lightDir) : -1.0f;
+    const bool horizonByClear = horizon > -1.0f && vignette <= 0.0f;
+    if (horizonByClear) {
+        Vec3 c = Vec3(u.skyHorizon) * tint;
+        float l = glm::dot(c, Vec3(0.299f, 0.587f, 0.114f));
+        c = glm::clamp(glm::mix(Vec3(l), c, saturation), 0.0f, 1.0f);
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
     collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])));
     writeInstances();
@@ -758,8 +770,7 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     gl.setDepthWrite(false);
     if (passes.sky) {
         gl.bindVertexArray(emptyVao_);
-        float horizon = skyHorizonLine(u.invViewProj, camPos, lightDir);
-        if (horizon > -1.0f) {
+        if (horizon > -1.0f && !horizonByClear) {
             gl.useProgram(skyBelowProgram_);
             glUniform2f(skyBelowBandLoc_, -1.0f, horizon);
             gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
