@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "alloc_counter.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -217,6 +218,7 @@ struct FrameRun {
     // The process's CPU time per frame, the rasteriser's worker threads included: the work a
     // frame takes, far less disturbed than the wall clock when other jobs share the machine.
     double cpuMsPerFrame = 0;
+    double allocationsPerFrame = 0;  // heap allocations of our code (operator new)
     eng::RenderStats stats;
 };
 
@@ -238,15 +240,17 @@ FrameRun runFrames(const char* scene, int frames) {
     }
     auto t0 = std::chrono::steady_clock::now();
     double c0 = processCpuMs();
+    const std::uint64_t a0 = bench::allocationCount();
     for (int i = 0; i < frames; ++i) {
         r.window.pumpEvents(r.engine);
         r.engine.frame();
         r.window.present();
     }
+    const std::uint64_t a1 = bench::allocationCount();
     double c1 = processCpuMs();
     auto t1 = std::chrono::steady_clock::now();
     return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames, (c1 - c0) / frames,
-            r.window.stats()};
+            static_cast<double>(a1 - a0) / frames, r.window.stats()};
 }
 
 void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
@@ -278,18 +282,21 @@ void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
     state.counters["cpu_ratio"] =
         emptyRun.cpuMsPerFrame > 0 ? riverRun.cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0;
     state.counters["draw_calls"] = riverRun.stats.drawCalls;
+    state.counters["allocs_per_frame"] = riverRun.allocationsPerFrame;
     state.counters["state_changes"] = riverRun.stats.stateChanges;
     state.counters["instances"] = riverRun.stats.meshInstances;
     state.counters["triangles"] = riverRun.stats.triangles;
     std::printf(
         "render at 1280x720: river %.2f ms/frame (%d draw calls, %d state changes, %d meshes, %d "
         "triangles); "
-        "empty frame %.2f ms; ratio %.2f; CPU river %.2f ms, empty %.2f ms, ratio %.2f\n",
+        "empty frame %.2f ms; ratio %.2f; CPU river %.2f ms, empty %.2f ms, ratio %.2f; %.2f "
+        "allocations per frame\n",
         riverRun.msPerFrame, riverRun.stats.drawCalls, riverRun.stats.stateChanges,
         riverRun.stats.meshInstances, riverRun.stats.triangles, emptyRun.msPerFrame,
         emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0,
         riverRun.cpuMsPerFrame, emptyRun.cpuMsPerFrame,
-        emptyRun.cpuMsPerFrame > 0 ? riverRun.cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0.0);
+        emptyRun.cpuMsPerFrame > 0 ? riverRun.cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0.0,
+        riverRun.allocationsPerFrame);
 }
 
 // The river at each quality level, interleaved with the empty frame so all see the same machine
