@@ -3,7 +3,8 @@
 // whirlpool now and then, and swims towards the bubble walls with two fingers. When the frog
 // dies it reads the death prompt and presses a revive it can afford (flies first, then gems,
 // then Rerir's free one), else restarts; every few runs it goes home and plays again from the
-// menu.
+// menu. At home it goes shopping first, as a player would: an affordable frog, then accessories
+// and skins for the frog in use, which it wears.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ class Autopilot {
     // Looks at the scene and queues this frame's presses and touches; call before each frame.
     void beforeFrame();
 
+    // At home in the menu: goes shopping through the frog screen. True while it is still at it
+    // (call before each frame); false once it is done and play may be pressed.
+    bool shopAtHome();
+
     // How the run went so far.
     struct Report {
         int score = 0;
@@ -35,6 +40,8 @@ class Autopilot {
         int hops = 0;
         int doubleTaps = 0;
         int dives = 0;
+        int skills = 0;   // skill button presses
+        int flights = 0;  // jetpack flights flown
         bool ended = false;
         std::string cause;  // how the run ended, or "still hopping"
         // Over the whole autoplay.
@@ -46,6 +53,7 @@ class Autopilot {
         int bestScore = 0;
         bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
+        std::string bought;  // what it bought at home, in order ("Davo, jet-pack, ...")
     };
     Report report() const;
 
@@ -68,16 +76,30 @@ class Autopilot {
     // has not moved on for this long, is a stuck game (real seconds).
     static constexpr double kPromptLateSeconds = 8.0;
     static constexpr double kIdleLimitSeconds = 60.0;
+    // When a skill helps: slow motion once the camera is this close behind the frog (units
+    // along z) or the river runs this fast; the jetpack a little earlier, as its lift-off takes
+    // a moment and the camera must not catch the frog on the way up.
+    static constexpr float kSkillCameraClose = 4.5f;
+    static constexpr float kJetpackCameraClose = 6.0f;
+    static constexpr float kSkillFastRiver = 3.5f;
+    // Real seconds between two presses while shopping, and the most presses one visit takes.
+    static constexpr double kShopStepSeconds = 0.5;
+    static constexpr int kShopMaxPresses = 80;
 
   private:
     void planPress();
     bool chooseLane(MainControl& mc);
     void steerUnderwater();
     void liftFingers();
+    // Presses the skill button when the frog's skill is ready and would help now.
+    bool useSkill(MainControl& mc);
+    // Holds the flight over the lane of the pad ahead, a little ahead of the camera.
+    void steerFlight(MainControl& mc);
     void onDeath(MainControl& mc);
     void answerPrompt(MainControl& mc);
     bool pressMenuPlay(MainControl& mc);
     void endRun(const char* then);
+    bool somethingToBuy(MainControl& mc) const;
     void watch(MainControl& mc);
 
     eng::Engine& engine_;
@@ -94,6 +116,9 @@ class Autopilot {
     float startZ_ = -1e9f;       // the rig's z when the river first moved
     int doubleTaps_ = 0;
     int dives_ = 0;
+    int skills_ = 0;
+    int flights_ = 0;
+    bool wasFlying_ = false;
 
     // Deaths and the prompt.
     bool deathSeen_ = false;
@@ -109,6 +134,12 @@ class Autopilot {
     Report totals_;
     double lastProgressAt_ = 0.0;  // unscaled time the game last moved on
     float lastRigZ_ = 0.0f;
+    // Shopping at home.
+    bool shopDone_ = false;
+    bool shopEntered_ = false;  // the frog screen was opened on this visit
+    int shopPresses_ = 0;
+    std::string pendingBuy_;        // what the prompt now open offers
+    bool boughtThisVisit_ = false;  // a frog was bought on this visit: one a visit
 };
 
 }  // namespace lily::app

@@ -58,6 +58,8 @@ struct Options {
 constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
+// The most frames the autopilot may shop for before the first run (a minute of play time).
+constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
@@ -141,23 +143,26 @@ const CLI::Validator kWindowSize(
     },
     "WxH");
 
-// SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
-// the process exits. The handler only records the signal; the frame loop acts on it.
+// SIGINT and SIGTERM end the game as a close would. The handler only records the signal; the
+// loops see it between frames and end, and the quit path runs as after any run: the quit
+// callbacks (the full save), the summary, and a normal return from main, so the store is
+// closed by its destructor and leaves no journal files behind.
 volatile std::sig_atomic_t gStopSignal = 0;
 
 extern "C" void onStopSignal(int sig) {
     gStopSignal = sig;
 }
 
-// Called between frames: on a stop signal, quit the way the application does and exit.
-void quitOnSignal(eng::Engine& engine) {
-    if (gStopSignal == 0)
-        return;
-    const int sig = gStopSignal;
-    LOG_INFO("signal %d: quitting", sig);
-    engine.applicationQuit();
-    std::cout.flush();
-    std::exit(128 + sig);
+bool stopRequested() {
+    return gStopSignal != 0;
+}
+
+// The exit code of a run ended by a signal, the shell's convention; `code` otherwise.
+int exitCodeAfterSignal(int code) {
+    if (!stopRequested())
+        return code;
+    LOG_INFO("signal %d: quit", static_cast<int>(gStopSignal));
+    return 128 + static_cast<int>(gStopSignal);
 }
 
 std::filesystem::path dataDir(const Options& opt) {
@@ -238,31 +243,19 @@ int runHeadless(const Options& opt) {
     }
     int code = 0;
     bool quit = false;
-    auto step = [&engine] {
-        quitOnSignal(engine);
-        engine.frame();
-    };
-    if (!opt.script.empty()) {
-        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
-        runner.stepFrame = step;
-        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result)
-            return kExitUsage;
-        code = result->exitCode;
-        quit = result->quit;
-        if (code == 0 && !quit && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames; ++i) step();
-        }
-    } else if (opt.autoplay) {
-        lily::app::startRun(engine);
+    auto step = [&engine] { engine.frame(); };
+    // The autopilot plays run after run (through the death prompt: revives, restarts, the way
+    // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
+    auto autoplay = [&] {
         lily::app::Autopilot pilot(engine, opt.seed);
+        // At home before the first run, the autopilot spends what it has.
+        for (int i = 0; i < kShopFrames && pilot.shopAtHome() && !stopRequested(); ++i)
+            engine.frame();
+        lily::app::startRun(engine);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
-        // Runs follow one another through the death prompt (revives, restarts, the way home)
-        // until the time is up; each run's line is printed as it ends.
-        while (engine.time.time < end && !pilot.stuck()) {
-            quitOnSignal(engine);
+        while (engine.time.time < end && !pilot.stuck() && !stopRequested()) {
             pilot.beforeFrame();
             engine.frame();
             while (pilot.takeRunLine(line)) std::printf("%s\n", line.c_str());
@@ -272,26 +265,47 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\" "
+            "bought=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
+            r.cause.c_str(), r.bought.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
         }
+    };
+    if (!opt.script.empty()) {
+        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
+        runner.stepFrame = step;
+        runner.stopRequested = stopRequested;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result)
+            return kExitUsage;
+        code = result->exitCode;
+        quit = result->quit;
+        // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
+        // plays on from there.
+        if (code == 0 && !quit && opt.autoplay) {
+            autoplay();
+        } else if (code == 0 && !quit && opt.frames > 0) {
+            for (long long i = 0; i < opt.frames && !stopRequested(); ++i) step();
+        }
+    } else if (opt.autoplay) {
+        autoplay();
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.
         if (!lily::app::startRun(engine))
             return 1;
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
-        for (long long i = 0; i < n; ++i) step();
+        for (long long i = 0; i < n && !stopRequested(); ++i) step();
     }
     // The end of a run is the application closing: the quit callbacks save the progress.
     if (!quit)
         engine.applicationQuit();
     std::cout << lily::app::summaryLine(engine) << "\n";
-    return code;
+    return exitCodeAfterSignal(code);
 }
 
 // A windowed run: the same game, drawn and heard, with real time and real input. --frames,
@@ -383,7 +397,9 @@ int runWindowed(const Options& opt) {
         if (!result)
             return kExitUsage;
         code = result->exitCode;
-    } else {
+    }
+    // With --autoplay a script only sets the game up; the autopilot plays on from there.
+    if (opt.script.empty() || (opt.autoplay && code == 0)) {
         std::unique_ptr<lily::app::Autopilot> pilot;
         // A windowed autoplay ends, like a headless one, when --seconds of game time are up (it
         // plays on until the window closes when no --seconds is given).
@@ -438,7 +454,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input")
         ->check(kScriptPath);
     app.add_flag("--autoplay", opt.autoplay,
-                 "Let the autopilot play, through the lane buttons and touches");
+                 "Let the autopilot play, through the lane buttons and touches (after --script, "
+                 "if given)");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,

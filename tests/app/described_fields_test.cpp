@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
+#include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
+#include "content/sun_pose.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -30,6 +32,7 @@
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "store/game_center.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_min_attack.h"
@@ -350,6 +353,8 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::content::DeathPromptView>(),
          {},
          {}},
+        {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
+        {"CrocVoice", "content/croc_voice.h", maker<lily::content::CrocVoice>(), {}, {}},
         {"ArrayHolder", "world/array_holder.h", maker<lily::ArrayHolder>(), {}, {}},
         {"CreatureSpawn", "world/creature_spawn.h", maker<lily::CreatureSpawn>(), {}, {}},
         // The turn it steers towards is a rotation, which the table has no form for.
@@ -382,6 +387,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"ID_1", "world/id_1.h", maker<lily::ID_1>(), {}, {}},
         {"RotateItem", "world/rotate_item.h", maker<lily::RotateItem>(), {}, {}},
         {"VurazAttack", "world/vuraz_attack.h", maker<lily::VurazAttack>(), {}, {}},
+        {"GameCenter", "store/game_center.h", maker<lily::GameCenter>(), {}, {}},
     };
     // Every behaviour with a describe() is in the table above.
     Names inTable;

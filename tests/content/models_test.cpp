@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/model_raster.h"
+#include "support/temp_dir.h"
 
 namespace lily::content {
 namespace {
@@ -215,8 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Models, EveryModel,
 
 TEST(ModelSkins, FrogsHaveThreeDistinctSkinsAndTheKoiFour) {
     for (ModelId id : allModels()) {
-        const int expected =
-            (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount : (id == ModelId::Koi ? 4 : 1);
+        const int expected = id == ModelId::FrogRerir ? kFrogSkinCount + 1  // and his camouflage
+                             : (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount
+                                                                   : (id == ModelId::Koi ? 4 : 1);
         ASSERT_EQ(skinCount(id), expected) << nameOf(id);
         for (int a = 0; a < expected; ++a) {
             for (int b = a + 1; b < expected; ++b) {
@@ -457,8 +459,8 @@ TEST(ModelPoses, SmallAnimationsMoveAndSettle) {
 
 TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
     const Model& m = model(ModelId::FrogDaz);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "lilyhop_models_test_daz.obj").string();
+    lily::testing::TempDir dir("lilyhop-obj");
+    const std::string path = dir.file("daz.obj");
     ASSERT_TRUE(writeObj(m, path));
     std::ifstream in(path);
     std::size_t v = 0, f = 0, g = 0;
@@ -473,7 +475,6 @@ TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
     EXPECT_EQ(f, triangleCount(m));
     EXPECT_EQ(v, triangleCount(m) * 3);
     EXPECT_EQ(g, m.parts.size());
-    std::filesystem::remove(path);
     EXPECT_FALSE(writeObj(m, "/nonexistent-dir-for-lilyhop/x.obj"));
 }
 
