@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
+#include "alloc_counter.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -213,8 +215,18 @@ bool openWindow() {
 
 struct FrameRun {
     double msPerFrame = 0;
+    // The process's CPU time per frame, the rasteriser's worker threads included: the work a
+    // frame takes, far less disturbed than the wall clock when other jobs share the machine.
+    double cpuMsPerFrame = 0;
+    double allocationsPerFrame = 0;  // heap allocations of our code (operator new)
     eng::RenderStats stats;
 };
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
 
 // Frames of the named scene, timed with the wall clock (rendering runs on other threads in
 // llvmpipe, so CPU time would undercount).
@@ -227,13 +239,18 @@ FrameRun runFrames(const char* scene, int frames) {
         r.window.present();
     }
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = processCpuMs();
+    const std::uint64_t a0 = bench::allocationCount();
     for (int i = 0; i < frames; ++i) {
         r.window.pumpEvents(r.engine);
         r.engine.frame();
         r.window.present();
     }
+    const std::uint64_t a1 = bench::allocationCount();
+    double c1 = processCpuMs();
     auto t1 = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames, r.window.stats()};
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames, (c1 - c0) / frames,
+            static_cast<double>(a1 - a0) / frames, r.window.stats()};
 }
 
 void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
@@ -260,21 +277,31 @@ void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
     state.counters["empty_ms"] = emptyRun.msPerFrame;
     state.counters["ratio"] =
         emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0;
+    state.counters["river_cpu_ms"] = riverRun.cpuMsPerFrame;
+    state.counters["empty_cpu_ms"] = emptyRun.cpuMsPerFrame;
+    state.counters["cpu_ratio"] =
+        emptyRun.cpuMsPerFrame > 0 ? riverRun.cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0;
     state.counters["draw_calls"] = riverRun.stats.drawCalls;
+    state.counters["allocs_per_frame"] = riverRun.allocationsPerFrame;
     state.counters["state_changes"] = riverRun.stats.stateChanges;
     state.counters["instances"] = riverRun.stats.meshInstances;
     state.counters["triangles"] = riverRun.stats.triangles;
     std::printf(
         "render at 1280x720: river %.2f ms/frame (%d draw calls, %d state changes, %d meshes, %d "
         "triangles); "
-        "empty frame %.2f ms; ratio %.2f\n",
+        "empty frame %.2f ms; ratio %.2f; CPU river %.2f ms, empty %.2f ms, ratio %.2f; %.2f "
+        "allocations per frame\n",
         riverRun.msPerFrame, riverRun.stats.drawCalls, riverRun.stats.stateChanges,
         riverRun.stats.meshInstances, riverRun.stats.triangles, emptyRun.msPerFrame,
-        emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0);
+        emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0,
+        riverRun.cpuMsPerFrame, emptyRun.cpuMsPerFrame,
+        emptyRun.cpuMsPerFrame > 0 ? riverRun.cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0.0,
+        riverRun.allocationsPerFrame);
 }
 
-// The river at each quality level, interleaved so the levels see the same machine load: what
-// the low level saves is the difference against high in the same run.
+// The river at each quality level, interleaved with the empty frame so all see the same machine
+// load: what the low level saves is the difference against high in the same run, and each
+// level's ratio to the empty frame is what a weak device feels.
 void BM_RenderRiverByQuality(benchmark::State& state) {
     if (!openWindow()) {
         state.SkipWithError("the window does not open");
@@ -284,9 +311,11 @@ void BM_RenderRiverByQuality(benchmark::State& state) {
     const int levels[] = {eng::QualitySettings::kLow, eng::QualitySettings::kMedium,
                           eng::QualitySettings::kHigh};
     FrameRun runs[3];
-    double total = 0;
+    FrameRun emptyRun;
     for (auto _ : state) {
-        total = 0;
+        double total = 0;
+        emptyRun = runFrames("empty", 60);
+        total += emptyRun.msPerFrame * 60.0 / 1000.0;
         for (int i = 0; i < 3; ++i) {
             r.engine.quality.level = levels[i];
             runs[i] = runFrames("river", 60);
@@ -296,14 +325,80 @@ void BM_RenderRiverByQuality(benchmark::State& state) {
     }
     r.engine.quality.level = eng::QualitySettings::kHigh;
     const char* names[] = {"low", "medium", "high"};
+    double ratios[3] = {}, cpuRatios[3] = {};
     for (int i = 0; i < 3; ++i) {
+        ratios[i] = emptyRun.msPerFrame > 0 ? runs[i].msPerFrame / emptyRun.msPerFrame : 0.0;
+        cpuRatios[i] =
+            emptyRun.cpuMsPerFrame > 0 ? runs[i].cpuMsPerFrame / emptyRun.cpuMsPerFrame : 0.0;
+        state.counters[std::string(names[i]) + "_cpu_ratio"] = cpuRatios[i];
         state.counters[std::string(names[i]) + "_ms"] = runs[i].msPerFrame;
+        state.counters[std::string(names[i]) + "_ratio"] = ratios[i];
         state.counters[std::string(names[i]) + "_meshes"] = runs[i].stats.meshInstances;
     }
+    state.counters["empty_ms"] = emptyRun.msPerFrame;
     std::printf(
-        "quality at 1280x720: low %.2f ms (%d meshes), medium %.2f ms (%d), high %.2f ms (%d)\n",
-        runs[0].msPerFrame, runs[0].stats.meshInstances, runs[1].msPerFrame,
-        runs[1].stats.meshInstances, runs[2].msPerFrame, runs[2].stats.meshInstances);
+        "quality at 1280x720 (empty frame %.2f ms): low %.2f ms (ratio %.2f, %d meshes), medium "
+        "%.2f ms (ratio %.2f, %d), high %.2f ms (ratio %.2f, %d)\n",
+        emptyRun.msPerFrame, runs[0].msPerFrame, ratios[0], runs[0].stats.meshInstances,
+        runs[1].msPerFrame, ratios[1], runs[1].stats.meshInstances, runs[2].msPerFrame, ratios[2],
+        runs[2].stats.meshInstances);
+    std::printf(
+        "quality CPU time (empty frame %.2f ms): low %.2f ms (ratio %.2f), medium %.2f ms (ratio "
+        "%.2f), high %.2f ms (ratio %.2f)\n",
+        emptyRun.cpuMsPerFrame, runs[0].cpuMsPerFrame, cpuRatios[0], runs[1].cpuMsPerFrame,
+        cpuRatios[1], runs[2].cpuMsPerFrame, cpuRatios[2]);
+}
+
+// What each pass of the high-quality river costs: the whole frame against the frame with that
+// one pass turned off, interleaved with the empty frame in the same run.
+void BM_RenderRiverByPass(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    River& r = river();
+    struct Pass {
+        const char* name;
+        bool eng::RenderPasses::*flag;
+    };
+    const Pass passes[] = {{"sky", &eng::RenderPasses::sky},
+                           {"world", &eng::RenderPasses::world},
+                           {"water", &eng::RenderPasses::water},
+                           {"particles", &eng::RenderPasses::particles},
+                           {"interface", &eng::RenderPasses::interface}};
+    constexpr int kPasses = 5;
+    FrameRun emptyRun, fullRun, without[kPasses];
+    for (auto _ : state) {
+        double total = 0;
+        emptyRun = runFrames("empty", 60);
+        fullRun = runFrames("river", 60);
+        total += (emptyRun.msPerFrame + fullRun.msPerFrame) * 60.0 / 1000.0;
+        for (int i = 0; i < kPasses; ++i) {
+            r.window.passes = {};
+            r.window.passes.*passes[i].flag = false;
+            without[i] = runFrames("river", 60);
+            total += without[i].msPerFrame * 60.0 / 1000.0;
+        }
+        r.window.passes = {};
+        state.SetIterationTime(total);
+    }
+    state.counters["empty_ms"] = emptyRun.msPerFrame;
+    state.counters["river_ms"] = fullRun.msPerFrame;
+    std::printf("passes at 1280x720: empty %.2f ms, river %.2f ms;", emptyRun.msPerFrame,
+                fullRun.msPerFrame);
+    for (int i = 0; i < kPasses; ++i) {
+        double cost = fullRun.msPerFrame - without[i].msPerFrame;
+        state.counters[std::string(passes[i].name) + "_ms"] = cost;
+        std::printf(" %s %.2f ms", passes[i].name, cost);
+    }
+    std::printf("\npasses in CPU time: empty %.2f ms, river %.2f ms;", emptyRun.cpuMsPerFrame,
+                fullRun.cpuMsPerFrame);
+    for (int i = 0; i < kPasses; ++i) {
+        double cost = fullRun.cpuMsPerFrame - without[i].cpuMsPerFrame;
+        state.counters[std::string(passes[i].name) + "_cpu_ms"] = cost;
+        std::printf(" %s %.2f ms", passes[i].name, cost);
+    }
+    std::printf("\n");
 }
 
 // Registered only where a display exists, so a run without one skips these with a message
@@ -318,6 +413,10 @@ const bool kRegistered = [] {
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RenderRiverByQuality", BM_RenderRiverByQuality)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderRiverByPass", BM_RenderRiverByPass)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

@@ -23,6 +23,10 @@ struct QualitySettings {
     bool waterDetail() const { return level >= kMedium; }
     bool highlights() const { return level >= kHigh; }
     int particleStride() const { return level <= kLow ? 2 : 1; }
+    // The share of the window's width and height the 3D scene is drawn at (the interface is
+    // always drawn at full size). Below 1 the scene is stretched onto the window.
+    float renderScale() const { return level <= kLow ? kLowRenderScale : 1.0f; }
+    static constexpr float kLowRenderScale = 0.75f;
 };
 
 }  // namespace eng

@@ -57,6 +57,16 @@ struct GlyphBox {
     int x1;
 };
 
+// The parts of a windowed frame. All are drawn in play; the render benchmark turns them off one
+// at a time to see what each costs.
+struct RenderPasses {
+    bool sky = true;
+    bool world = true;  // the opaque meshes
+    bool water = true;  // the surface and its whirlpools
+    bool particles = true;
+    bool interface = true;  // the canvases (the frame-time overlay is drawn regardless)
+};
+
 class Window {
   public:
     Window();
@@ -89,6 +99,12 @@ class Window {
     int drawableWidth() const;
     int drawableHeight() const;
     const RenderStats& stats() const;
+    // What render() draws (everything unless a benchmark says otherwise).
+    RenderPasses passes;
+    // The frame-time overlay in a corner (F3 toggles it): frames per second, the CPU time of a
+    // frame and its draw calls.
+    void setFrameOverlay(bool on);
+    bool frameOverlay() const;
 
     // How a label lays out at a pixel size: the glyph boxes of its first line.
     std::vector<GlyphBox> layoutText(std::string_view utf8, int pixelSize);

@@ -801,4 +801,121 @@ TEST_F(WindowTest, RunsWithoutSoundDeviceErrors) {
     EXPECT_EQ(eng::logCounts().warnings, 0u);
 }
 
+// The sky is drawn in two bands, the plain horizon colour below the horizon and the full sky
+// above it: whatever the tilt of the view, no row is left out at the seam and the sky above
+// keeps its gradient.
+TEST_F(WindowTest, TheSkyHasNoSeamAtAnyTiltOfTheView) {
+    struct Case {
+        Vec3 euler;  // pitch (down), yaw, roll, in degrees; the sun is behind the camera
+        bool seesHighSky;
+    };
+    const Case cases[] = {{{20, 0, 0}, false},  {{0, 0, 0}, true},    {{-30, 0, 0}, true},
+                          {{10, 0, 25}, false}, {{5, 10, -35}, true}, {{60, 0, 0}, false}};
+    window_.passes.water = false;  // the sky alone, also where the water would cover it
+    for (const Case& c : cases) {
+        load([&](eng::Scene& s) {
+            addCameraAndSun(s);
+            s.find("Camera")->setEulerAngles(c.euler);
+        });
+        auto px = pixels();
+        auto at = [&](int x, int y) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                             static_cast<std::size_t>(x)) *
+                            4;
+            return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+        };
+        for (int x : {1, w_ / 2, w_ - 2}) {
+            int worst = 0;
+            for (int y = 1; y < h_; ++y) {
+                glm::ivec3 d = glm::abs(at(x, y) - at(x, y - 1));
+                worst = std::max(worst, d.x + d.y + d.z);
+            }
+            EXPECT_LE(worst, 6) << "column " << x << " at pitch " << c.euler.x << " roll "
+                                << c.euler.z;
+        }
+        glm::ivec3 bottom = at(w_ / 2, 0), top = at(w_ / 2, h_ - 1);
+        glm::ivec3 d = glm::abs(top - bottom);
+        if (c.seesHighSky) {
+            EXPECT_GT(d.x + d.y + d.z, 20)
+                << "the sky darkens towards the top at pitch " << c.euler.x;
+        }
+    }
+    window_.passes = {};
+}
+
+// A lower render scale draws the 3D scene at fewer pixels, but the interface stays sharp: a
+// rectangle's edge is one pixel wide at every level, and the box is still seen.
+TEST_F(WindowTest, TheInterfaceStaysSharpAtEveryRenderScale) {
+    for (int level : {eng::QualitySettings::kLow, eng::QualitySettings::kHigh}) {
+        engine_.quality.level = level;
+        load([&](eng::Scene& s) {
+            addCameraAndSun(s);
+            auto& b = s.create("Box");
+            b.setPosition(Vec3(0, 0.2f, 0));
+            b.add<eng::MeshRenderer>().model = box_;
+            auto& canvas = addCanvas(s);
+            auto& r = s.create("Bar", &canvas);
+            place(r, 101, 51, 37, 21);
+            r.add<eng::Image>().color = glm::vec4(1, 0, 1, 1);
+        });
+        auto px = pixels();
+        auto at = [&](int x, int y) {
+            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                             static_cast<std::size_t>(x)) *
+                            4;
+            return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+        };
+        EXPECT_EQ(at(101, 60), glm::ivec3(255, 0, 255)) << "level " << level;
+        EXPECT_EQ(at(137, 60), glm::ivec3(255, 0, 255)) << "level " << level;
+        EXPECT_NE(at(100, 60), glm::ivec3(255, 0, 255)) << "level " << level;
+        EXPECT_NE(at(138, 60), glm::ivec3(255, 0, 255)) << "level " << level;
+        glm::ivec3 sky = at(w_ / 2, h_ - 2), middle = at(w_ / 2, h_ / 2);
+        EXPECT_GT(glm::length(glm::vec3(middle - sky)), 40.0f) << "level " << level;
+        EXPECT_EQ(window_.stats().meshInstances, 1);
+    }
+    engine_.quality.level = eng::QualitySettings::kHigh;
+}
+
+// F3 shows the frame-time overlay in the top right corner and F3 again hides it.
+TEST_F(WindowTest, F3ShowsAndHidesTheFrameTimeOverlay) {
+    load([&](eng::Scene& s) { addCameraAndSun(s); });
+    auto corner = [&] {
+        auto px = pixels();
+        std::vector<std::uint8_t> out;
+        for (int y = h_ - 40; y < h_; ++y) {
+            for (int x = w_ - 200; x < w_; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                                 static_cast<std::size_t>(x)) *
+                                4;
+                out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(i),
+                           px.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            }
+        }
+        return out;
+    };
+    auto pressF3 = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F3;
+        SDL_PushEvent(&e);
+    };
+    auto without = corner();
+    EXPECT_FALSE(window_.frameOverlay());
+    pressF3();
+    frame();
+    window_.present();  // the figures are counted at each shown frame
+    frame();
+    EXPECT_TRUE(window_.frameOverlay());
+    auto with = corner();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i] ? 1 : 0;
+    EXPECT_GT(changed, 500u) << "a dark backdrop with white figures";
+    pressF3();
+    frame();
+    window_.present();
+    frame();
+    EXPECT_FALSE(window_.frameOverlay());
+    EXPECT_EQ(corner(), without);
+}
+
 }  // namespace

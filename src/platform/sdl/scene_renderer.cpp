@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: perspective()
@@ -28,6 +29,12 @@ constexpr float kAmbient = 0.5f;
 // Fog without a post-processing profile: just enough that blocks recycled at the far end fade
 // in rather than pop.
 constexpr float kBaselineFogDensity = 0.011f;
+// The sun's glow in the sky fades below one colour step about 12 degrees from it; a sun higher
+// than 15 degrees (this sine) keeps it clear of the horizon.
+constexpr float kSunGlowClearance = 0.26f;
+// The full sky shader starts this far (screen heights, -1..1) below the horizon line, so no row
+// of pixels is missed at the seam.
+constexpr float kHorizonMargin = 0.01f;
 // A posed model's parts swing out of their rest bounds; the culling sphere grows by this.
 constexpr float kPosedBoundsScale = 1.5f;
 
@@ -62,21 +69,42 @@ struct FrameUniforms {
     "  return mix(c, uFogColor.rgb, clamp(f, 0.0, 1.0));\n" \
     "}\n"
 
-#define LOOK_FUNCTIONS                                             \
-    LOOK_FUNCTIONS_FOG                                             \
-    "vec3 look(vec3 c) {\n"                                        \
-    "  c *= uTint.rgb;\n"                                          \
-    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"             \
-    "  c = mix(vec3(l), c, uTint.w);\n"                            \
-    "  vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
-    "  c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
-    "  return clamp(c, 0.0, 1.0);\n"                               \
+#define LOOK_FUNCTIONS                                               \
+    LOOK_FUNCTIONS_FOG                                               \
+    "vec3 look(vec3 c) {\n"                                          \
+    "  c *= uTint.rgb;\n"                                            \
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"               \
+    "  c = mix(vec3(l), c, uTint.w);\n"                              \
+    "  if (uPost.x > 0.0) {\n"                                       \
+    "    vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
+    "    c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
+    "  }\n"                                                          \
+    "  return clamp(c, 0.0, 1.0);\n"                                 \
+    "}\n"
+
+// The tint and the saturation of the look worked out at a vertex: both are linear, so they
+// interpolate exactly, and the fragment stage is left with the vignette alone.
+#define LOOK_AT_VERTEX                                      \
+    "vec3 tinted(vec3 c) {\n"                               \
+    "  c *= uTint.rgb;\n"                                   \
+    "  float l = dot(c, vec3(0.299, 0.587, 0.114));\n"      \
+    "  return clamp(mix(vec3(l), c, uTint.w), 0.0, 1.0);\n" \
+    "}\n"
+
+// The vignette darkens towards the corners; most looks have none, and then it costs nothing.
+#define VIGNETTE_FUNCTION                                            \
+    "vec3 vignetted(vec3 c) {\n"                                     \
+    "  if (uPost.x > 0.0) {\n"                                       \
+    "    vec2 uv = gl_FragCoord.xy / uPost.yz - 0.5;\n"              \
+    "    c *= 1.0 - uPost.x * smoothstep(0.25, 0.75, length(uv));\n" \
+    "  }\n"                                                          \
+    "  return c;\n"                                                  \
     "}\n"
 
 // Flat shading: every vertex of a face has the face's normal, so lighting each vertex is exact,
 // and fog over a small triangle interpolates well; the fragment stage is then almost free, which
 // matters on software rasterisers where fill is the cost.
-const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG R"(
+const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG LOOK_AT_VERTEX R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -102,34 +130,37 @@ void main() {
     c = c * (amb + uLightColor.rgb * uLightDir.w * d);
     c = fogged(c, distance(w.xyz, uCamPos.xyz));
   }
-  vColor = vec4(c, base.a);
   gl_Position = uViewProj * w;
+  vColor = vec4(tinted(c), base.a);
 }
 )";
 
-const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
+const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK VIGNETTE_FUNCTION R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(look(vColor.rgb), vColor.a);
+  fragColor = vec4(vignetted(vColor.rgb), vColor.a);
 }
 )";
 
 const char* kSkyVs = "#version 330 core\n" FRAME_BLOCK R"(
-out vec2 vNdc;
+uniform vec2 uBand;  // the band of the screen drawn, bottom and top, in -1..1
+out vec3 vDir;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? uBand.y : uBand.x);
+  // The far plane faces the eye, so across the screen its points move in step with the pixel:
+  // the way out to the sky interpolates exactly from the corners.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCamPos.xyz;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* kSkyFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos.xyz);
+  vec3 dir = normalize(vDir);
   vec3 c = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(0.0, 0.6, dir.y));
   float sun = max(dot(dir, uLightDir.xyz), 0.0);
   sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun; sun *= sun;
@@ -139,21 +170,42 @@ void main() {
 }
 )";
 
-const char* kWaterVs = "#version 330 core\n" FRAME_BLOCK R"(
+// Below the horizon the sky is only ever seen through the water, and there it is the plain
+// horizon colour (the sun is high enough that its glow stays above the horizon).
+const char* kSkyBelowFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(look(uSkyHorizon.rgb), 1.0);
+}
+)";
+
+// The water is drawn twice over: the plain surface, a square that follows the camera, and each
+// whirlpool as a small square of its own that also works out the swirl. Only the pixels under a
+// whirlpool's square pay for the swirl, instead of every water pixel looping over them all.
+#define WATER_UNIFORMS                                        \
+    "const int kMaxWhirl = 8;\n"                              \
+    "uniform vec4 uWhirl[kMaxWhirl];  // xz centre, radius\n" \
+    "uniform int uWhirlCount;\n"
+
+const char* kWaterVs = "#version 330 core\n" FRAME_BLOCK WATER_UNIFORMS R"(
 uniform float uHalfSize;
+uniform int uWhirlpools;
 out vec3 vWorld;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-  vec3 w = vec3(uCamPos.x + p.x * uHalfSize, 0.0, uCamPos.z + p.y * uHalfSize);
+  vec3 w;
+  if (uWhirlpools != 0) {
+    vec4 pool = uWhirl[gl_InstanceID];
+    w = vec3(pool.x + p.x * pool.z, 0.0, pool.y + p.y * pool.z);
+  } else {
+    w = vec3(uCamPos.x + p.x * uHalfSize, 0.0, uCamPos.z + p.y * uHalfSize);
+  }
   vWorld = w;
   gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
-const char* kWaterFs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS R"(
-const int kMaxWhirl = 8;
-uniform vec4 uWhirl[kMaxWhirl];  // xz centre, radius
-uniform int uWhirlCount;
+const char* kWaterFsBody = R"(
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
@@ -161,13 +213,18 @@ void main() {
   vec2 p = vWorld.xz;
   // Two slow wave trains across the river make the ripple the eye reads as flowing water.
   // The low quality keeps the water flat: no wave trains, no glint.
-  float w1 = uQuality.x > 0.5 ? sin(p.x * 1.7 + p.y * 0.6 + t * 1.3) : 0.0;
-  float w2 = uQuality.x > 0.5 ? sin(p.x * -0.8 + p.y * 2.1 - t * 1.7) : 0.0;
+  float w1 = 0.0;
+  float w2 = 0.0;
+  if (uQuality.x > 0.5) {
+    w1 = sin(p.x * 1.7 + p.y * 0.6 + t * 1.3);
+    w2 = sin(p.x * -0.8 + p.y * 2.1 - t * 1.7);
+  }
   vec3 n = normalize(vec3(0.08 * w1, 1.0, 0.08 * w2));
   vec3 shallow = vec3(0.20, 0.62, 0.70);
   vec3 deep = vec3(0.06, 0.30, 0.42);
   vec3 c = mix(deep, shallow, 0.55 + 0.15 * (w1 + w2));
   float alpha = 0.82;
+#ifdef WHIRLPOOLS
   for (int i = 0; i < uWhirlCount; ++i) {
     float r = uWhirl[i].z;
     vec2 d = p - uWhirl[i].xy;
@@ -180,11 +237,12 @@ void main() {
     c = mix(c, pool, smoothstep(0.0, 0.35, k));
     alpha = mix(alpha, 0.95, k);
   }
-  vec3 v = normalize(uCamPos.xyz - vWorld);
-  vec3 h = normalize(v + uLightDir.xyz);
+#endif
   // A tight highlight by repeated squaring (the 64th power): far cheaper than pow() per pixel.
   float shine = 0.0;
   if (uQuality.y > 0.5) {
+    vec3 v = normalize(uCamPos.xyz - vWorld);
+    vec3 h = normalize(v + uLightDir.xyz);
     shine = max(dot(n, h), 0.0);
     shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
     shine *= uLightDir.w;
@@ -200,6 +258,8 @@ void main() {
   fragColor = vec4(look(c), alpha);
 }
 )";
+
+const char* kWaterFsHead = FRAME_BLOCK LOOK_FUNCTIONS WATER_UNIFORMS;
 
 const char* kParticleVs = "#version 330 core\n" FRAME_BLOCK R"(
 layout(location = 0) in vec4 aCentreSize;
@@ -267,6 +327,31 @@ void frustumPlanes(const Mat4& m, glm::vec4 out[6]) {
     for (int i = 0; i < 6; ++i) out[i] /= glm::length(glm::vec3(out[i]));
 }
 
+// The screen height (-1 at the bottom, 1 at the top) below which the sky looks down past the
+// horizon at both sides of the screen (the far plane lies under the water): there it is the
+// plain horizon colour, and it is only ever seen through the water. -1 when there is no such
+// part: the camera under the water, the sun low enough that its glow reaches below the horizon,
+// or the view tipped over.
+float skyHorizonLine(const Mat4& invViewProj, Vec3 camPos, Vec3 lightDir) {
+    if (camPos.y <= 0.0f || lightDir.y < kSunGlowClearance)
+        return -1.0f;
+    // The far plane faces the eye, so its points move in step with the screen position:
+    // far(x, y) = a + x * bx + y * by.
+    auto far = [&](float x, float y) {
+        glm::vec4 p = invViewProj * glm::vec4(x, y, 1.0f, 1.0f);
+        return Vec3(p) / p.w;
+    };
+    Vec3 a = far(0.0f, 0.0f);
+    float bx = far(1.0f, 0.0f).y - a.y;
+    float by = far(0.0f, 1.0f).y - a.y;
+    if (by <= 1e-4f)
+        return -1.0f;
+    // The height where the far plane meets the water, at the screen's left and right edges.
+    float left = -(a.y - bx) / by;
+    float right = -(a.y + bx) / by;
+    return glm::clamp(std::min(left, right), -1.0f, 1.0f);
+}
+
 template <class T>
 bool isA(const Component* c) {
     return typeid(*c) == typeid(T);
@@ -277,11 +362,21 @@ bool isA(const Component* c) {
 bool SceneRenderer::init() {
     meshProgram_ = buildProgram("mesh", kMeshVs, kMeshFs);
     skyProgram_ = buildProgram("sky", kSkyVs, kSkyFs);
-    waterProgram_ = buildProgram("water", kWaterVs, kWaterFs);
+    skyBelowProgram_ = buildProgram("sky below the horizon", kSkyVs, kSkyBelowFs);
+    const std::string waterFs = std::string("#version 330 core\n") + kWaterFsHead + kWaterFsBody;
+    const std::string whirlpoolFs =
+        std::string("#version 330 core\n#define WHIRLPOOLS 1\n") + kWaterFsHead + kWaterFsBody;
+    waterProgram_ = buildProgram("water", kWaterVs, waterFs.c_str());
+    whirlpoolProgram_ = buildProgram("whirlpools", kWaterVs, whirlpoolFs.c_str());
     particleProgram_ = buildProgram("particles", kParticleVs, kParticleFs);
-    if (meshProgram_ == 0 || skyProgram_ == 0 || waterProgram_ == 0 || particleProgram_ == 0)
+    if (meshProgram_ == 0 || skyProgram_ == 0 || skyBelowProgram_ == 0 || waterProgram_ == 0 ||
+        whirlpoolProgram_ == 0 || particleProgram_ == 0)
         return false;
-    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) bindFrameBlock(p);
+    for (GLuint p : {meshProgram_, skyProgram_, skyBelowProgram_, waterProgram_, whirlpoolProgram_,
+                     particleProgram_})
+        bindFrameBlock(p);
+    skyBandLoc_ = glGetUniformLocation(skyProgram_, "uBand");
+    skyBelowBandLoc_ = glGetUniformLocation(skyBelowProgram_, "uBand");
 
     glUseProgram(meshProgram_);
     glUniform1i(glGetUniformLocation(meshProgram_, "uInst"), 1);
@@ -290,8 +385,11 @@ bool SceneRenderer::init() {
     meshUnlitLoc_ = glGetUniformLocation(meshProgram_, "uUnlit");
     glUseProgram(waterProgram_);
     glUniform1f(glGetUniformLocation(waterProgram_, "uHalfSize"), kWaterHalfSize);
-    waterWhirlLoc_ = glGetUniformLocation(waterProgram_, "uWhirl");
-    waterWhirlCountLoc_ = glGetUniformLocation(waterProgram_, "uWhirlCount");
+    glUniform1i(glGetUniformLocation(waterProgram_, "uWhirlpools"), 0);
+    glUseProgram(whirlpoolProgram_);
+    glUniform1i(glGetUniformLocation(whirlpoolProgram_, "uWhirlpools"), 1);
+    waterWhirlLoc_ = glGetUniformLocation(whirlpoolProgram_, "uWhirl");
+    waterWhirlCountLoc_ = glGetUniformLocation(whirlpoolProgram_, "uWhirlCount");
     glUseProgram(0);
 
     glGenBuffers(1, &frameUbo_);
@@ -350,7 +448,8 @@ bool SceneRenderer::init() {
 }
 
 void SceneRenderer::shutdown() {
-    for (GLuint p : {meshProgram_, skyProgram_, waterProgram_, particleProgram_}) {
+    for (GLuint p : {meshProgram_, skyProgram_, skyBelowProgram_, waterProgram_, whirlpoolProgram_,
+                     particleProgram_}) {
         if (p != 0)
             glDeleteProgram(p);
     }
@@ -538,8 +637,8 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
     }
 }
 
-void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& gl,
-                           RenderStats& stats) {
+void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const RenderPasses& passes,
+                           GlState& gl, RenderStats& stats) {
     if (!ok_)
         return;
     syncModels();
@@ -645,7 +744,19 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
 
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Below the horizon the sky is the plain horizon colour. Without a vignette that colour is
+    // the same in every pixel, so clearing to it draws that part of the sky for free.
+    const float horizon = passes.sky ? skyHorizonLine(u.invViewProj, camPos, lightDir) : -1.0f;
+    const bool horizonByClear = horizon > -1.0f && vignette <= 0.0f;
+    if (horizonByClear) {
+        Vec3 c = Vec3(u.skyHorizon) * tint;
+        float l = glm::dot(c, Vec3(0.299f, 0.587f, 0.114f));
+        c = glm::clamp(glm::mix(Vec3(l), c, saturation), 0.0f, 1.0f);
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
     collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])));
     writeInstances();
@@ -653,27 +764,52 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     gl.setDepthTest(true);
     gl.setDepthWrite(true);
     gl.setBlend(false);
-    drawGroups(false, gl, stats);
+    if (passes.world)
+        drawGroups(false, gl, stats);
 
     // Sky after the opaque world, on the far plane, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
     gl.setDepthWrite(false);
-    gl.useProgram(skyProgram_);
-    gl.bindVertexArray(emptyVao_);
-    gl.drawArrays(GL_TRIANGLES, 0, 3);
+    if (passes.sky) {
+        gl.bindVertexArray(emptyVao_);
+        if (horizon > -1.0f && !horizonByClear) {
+            gl.useProgram(skyBelowProgram_);
+            glUniform2f(skyBelowBandLoc_, -1.0f, horizon);
+            gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        gl.useProgram(skyProgram_);
+        glUniform2f(skyBandLoc_, std::max(-1.0f, horizon - kHorizonMargin), 1.0f);
+        gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
     // Water over the opaque world, see-through so what swims below still shows.
     gl.setBlend(true);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.setDepthWrite(false);
-    gl.useProgram(waterProgram_);
-    gl.bindVertexArray(emptyVao_);
-    glUniform1i(waterWhirlCountLoc_, whirlCount);
-    if (whirlCount > 0)
-        glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
-    gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (passes.water) {
+        gl.bindVertexArray(emptyVao_);
+        glDepthFunc(GL_LESS);
+        if (whirlCount > 0) {
+            // The whirlpools' squares first, a hair nearer than the surface and keeping their
+            // depth, so the plain surface drawn next leaves their pixels alone: each water pixel
+            // is shaded and blended once. Where two squares overlap, the first covers it and
+            // swirls both.
+            gl.useProgram(whirlpoolProgram_);
+            glUniform1i(waterWhirlCountLoc_, whirlCount);
+            glUniform4fv(waterWhirlLoc_, whirlCount, glm::value_ptr(whirl[0]));
+            gl.setDepthWrite(true);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -1.0f);
+            gl.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, whirlCount);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            gl.setDepthWrite(false);
+        }
+        gl.useProgram(waterProgram_);
+        gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
-    drawGroups(true, gl, stats);
+    if (passes.world)
+        drawGroups(true, gl, stats);
 
     // Particles: every system's live particles as camera-facing discs in one draw.
     particleData_.clear();
@@ -691,7 +827,7 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
             particleData_.insert(particleData_.end(), vals, vals + 8);
         }
     }
-    if (!particleData_.empty()) {
+    if (!particleData_.empty() && passes.particles) {
         std::size_t bytes = particleData_.size() * sizeof(float);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         if (bytes > particleCapacity_)

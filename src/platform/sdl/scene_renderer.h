@@ -24,7 +24,8 @@ class SceneRenderer {
     bool init();
     void shutdown();
     // Draws into the bound framebuffer of w x h pixels. `seconds` animates the water.
-    void render(Scene& scene, int w, int h, float seconds, GlState& gl, RenderStats& stats);
+    void render(Scene& scene, int w, int h, float seconds, const RenderPasses& passes, GlState& gl,
+                RenderStats& stats);
 
   private:
     struct GpuModel {
@@ -57,7 +58,9 @@ class SceneRenderer {
     void writeInstances();
     void drawGroups(bool transparent, GlState& gl, RenderStats& stats);
 
-    GLuint meshProgram_ = 0, waterProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshProgram_ = 0, waterProgram_ = 0, whirlpoolProgram_ = 0, skyProgram_ = 0;
+    GLuint skyBelowProgram_ = 0;
+    GLuint particleProgram_ = 0;
     GLuint meshVao_ = 0, meshVbo_ = 0;
     GLuint instanceBuffer_ = 0, instanceTexture_ = 0;
     GLuint emptyVao_ = 0;
@@ -65,6 +68,7 @@ class SceneRenderer {
     GLuint frameUbo_ = 0;
     GLint meshBaseLoc_ = -1, meshStrideLoc_ = -1, meshUnlitLoc_ = -1;
     GLint waterWhirlLoc_ = -1, waterWhirlCountLoc_ = -1;
+    GLint skyBandLoc_ = -1, skyBelowBandLoc_ = -1;
     std::uint64_t registryGeneration_ = 0;
     std::vector<GpuModel> gpuModels_;
     std::vector<Instance> instances_;

@@ -460,9 +460,13 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
     box(fx - 0.05f, fy, 0.1f, 0.1f, frog, kRounded, 8.0f);
 }
 
-bool UiRenderer::build(Scene& scene, int w, int h) {
+bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
     vertices_.clear();
     bool reset = false;
+    if (!canvases) {
+        buildOverlay(w, h, reset);
+        return !reset;
+    }
     walk(scene, w, h, [&](const Node& n, Button*, Toggle*) {
         if (n.alpha <= 0.0f)
             return;
@@ -548,18 +552,40 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
             }
         }
     });
+    buildOverlay(w, h, reset);
     return !reset;
 }
 
-void UiRenderer::render(Scene& scene, int w, int h, GlState& gl, RenderStats& stats) {
+void UiRenderer::buildOverlay(int w, int h, bool& reset) {
+    if (overlay_.empty() || text_ == nullptr)
+        return;
+    // Small and out of the way, but readable on a phone held at arm's length.
+    const int size = std::clamp(h / 36, 14, kMaxTextPx);
+    TextCache::Label label;
+    if (!text_->get(overlay_, size, label, reset))
+        return;
+    const float pad = static_cast<float>(size) * 0.4f;
+    float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
+    float x = std::round(static_cast<float>(w) - lw - pad * 2.0f);
+    float y = std::round(static_cast<float>(h) - lh - pad * 2.0f);
+    quad({x - pad, y - pad, lw + pad * 2.0f, lh + pad * 2.0f}, glm::vec4(0, 0, 0, 0.6f), kPlain, 0,
+         1, 0, 0, 0, 0, 0);
+    const float inv = 1.0f / static_cast<float>(TextCache::kAtlasSize);
+    quad({x, y, lw, lh}, glm::vec4(1.0f), kText, 0, 1, 0, static_cast<float>(label.x) * inv,
+         static_cast<float>(label.y + label.h) * inv, static_cast<float>(label.x + label.w) * inv,
+         static_cast<float>(label.y) * inv);
+}
+
+void UiRenderer::render(Scene& scene, int w, int h, bool canvases, GlState& gl,
+                        RenderStats& stats) {
     if (program_ == 0 || w <= 0 || h <= 0)
         return;
     if (text_ != nullptr)
         text_->beginFrame();
     // The text atlas is emptied only when full; labels placed before that in this frame then
     // point at the old contents, so the frame is built once more from the fresh atlas.
-    if (!build(scene, w, h))
-        build(scene, w, h);
+    if (!build(scene, w, h, canvases))
+        build(scene, w, h, canvases);
     if (text_ != nullptr) {
         stats.textRenders = text_->rasterisedThisFrame();
         if (stats.textRenders > 0)

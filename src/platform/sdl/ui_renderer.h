@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -33,7 +35,11 @@ class UiRenderer {
   public:
     bool init(TextCache* text);
     void shutdown();
-    void render(Scene& scene, int w, int h, GlState& gl, RenderStats& stats);
+    // Draws the scene's canvases (when `canvases`) and the overlay line, if any, on top.
+    void render(Scene& scene, int w, int h, bool canvases, GlState& gl, RenderStats& stats);
+    // A line of text in the top right corner on a dark backdrop, above every canvas (the
+    // frame-time overlay); empty draws nothing.
+    void setOverlay(std::string_view line) { overlay_.assign(line); }
     // The topmost control under `px` that is visible; nullptr when the press hits no control.
     // The caller still asks the control whether it accepts the pointer.
     bool pick(Scene& scene, int w, int h, Vec2 px, UiHit& out);
@@ -65,7 +71,9 @@ class UiRenderer {
     template <class Visit>
     void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed,
                bool blocks, bool isRoot, Placement place, Visit& v);
-    bool build(Scene& scene, int w, int h);  // false when the text atlas was reset part way
+    // False when the text atlas was reset part way.
+    bool build(Scene& scene, int w, int h, bool canvases);
+    void buildOverlay(int w, int h, bool& reset);
     void drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha, float scale);
     void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,
               float fillAmount, float radius, float u0, float v0, float u1, float v1);
@@ -77,6 +85,7 @@ class UiRenderer {
     std::vector<Canvas*> canvases_;
     std::vector<UiHit> hits_;
     std::size_t capacity_ = 0;
+    std::string overlay_;
 };
 
 }  // namespace eng::gfx

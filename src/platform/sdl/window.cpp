@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,6 +23,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/gl_state.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/render_target.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/ui_renderer.h"
@@ -63,6 +66,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     gfx::GlState gl;
     gfx::SceneRenderer scene;
+    gfx::RenderTarget target;  // the 3D scene at a lower render scale
     gfx::TextCache text;
     gfx::UiRenderer ui;
     gfx::AudioMixer mixer;
@@ -86,6 +90,16 @@ struct Window::Impl {
     bool controllerLost = false;  // for the owner's onControllerLost, after the event
 
     using Clock = std::chrono::steady_clock;
+    // The frame-time overlay (F3): figures gathered over half a second, so they can be read.
+    struct FrameOverlay {
+        bool on = false;
+        Clock::time_point frameStart{};
+        Clock::time_point since{};
+        int frames = 0;
+        double busySeconds = 0.0;  // events, the game's frame, drawing and the swap
+        std::string line;
+    } overlay;
+    void countFrame(Clock::time_point swapped);
     Clock::time_point lastPresent{};
     Clock::time_point deadline{};
     float delta = 1.0f / 60.0f;
@@ -149,6 +163,25 @@ struct Window::Impl {
     static void press(Engine& e, Button* b);
     void handle(Engine& e, const SDL_Event& ev);
 };
+
+void Window::Impl::countFrame(Clock::time_point swapped) {
+    if (!overlay.on)
+        return;
+    overlay.busySeconds += std::chrono::duration<double>(swapped - overlay.frameStart).count();
+    overlay.frames += 1;
+    double span = std::chrono::duration<double>(swapped - overlay.since).count();
+    if (span < 0.5 && !overlay.line.empty())
+        return;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f fps  %.1f ms CPU  %d draw calls",
+                  span > 0.0 ? overlay.frames / span : 0.0,
+                  overlay.frames > 0 ? overlay.busySeconds * 1000.0 / overlay.frames : 0.0,
+                  stats.drawCalls);
+    overlay.line = figures;
+    overlay.since = swapped;
+    overlay.frames = 0;
+    overlay.busySeconds = 0.0;
+}
 
 void Window::Impl::pointerDown(Engine& e, int finger, Vec2 px) {
     Scene* s = e.scene();
@@ -341,6 +374,13 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                 case SDLK_F12:
                     screenshotRequested = true;
                     break;
+                case SDLK_F3:
+                    overlay.on = !overlay.on;
+                    overlay.line.clear();
+                    overlay.frames = 0;
+                    overlay.busySeconds = 0.0;
+                    overlay.since = Clock::now();
+                    break;
                 default:
                     break;
             }
@@ -516,6 +556,7 @@ void Window::close() {
     if (m.context != nullptr) {
         m.ui.shutdown();
         m.text.shutdown();
+        m.target.shutdown();
         m.scene.shutdown();
         SDL_GL_DeleteContext(m.context);
         m.context = nullptr;
@@ -538,6 +579,7 @@ bool Window::pumpEvents(Engine& engine) {
     if (m.window == nullptr)
         return false;
     m.engine = &engine;
+    m.overlay.frameStart = Impl::Clock::now();
     if (!m.quitDelivered) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -602,8 +644,21 @@ void Window::render(Scene& scene) {
     m.gl.beginFrame();
     m.stats = {};
     float seconds = static_cast<float>(std::fmod(scene.engine().time.unscaledTime, 3600.0));
-    m.scene.render(scene, m.drawW, m.drawH, seconds, m.gl, m.stats);
-    m.ui.render(scene, m.drawW, m.drawH, m.gl, m.stats);
+    // A lower quality may draw the 3D scene at fewer pixels; the interface stays sharp on top.
+    const float scale = scene.engine().quality.renderScale();
+    const int sceneW =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m.drawW) * scale)));
+    const int sceneH =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m.drawH) * scale)));
+    const bool scaled = scale < 1.0f && m.target.bind(sceneW, sceneH);
+    if (scaled) {
+        m.scene.render(scene, sceneW, sceneH, seconds, passes, m.gl, m.stats);
+        m.target.resolve(m.drawW, m.drawH);
+    } else {
+        m.scene.render(scene, m.drawW, m.drawH, seconds, passes, m.gl, m.stats);
+    }
+    m.ui.setOverlay(m.overlay.on ? std::string_view(m.overlay.line) : std::string_view());
+    m.ui.render(scene, m.drawW, m.drawH, passes.interface, m.gl, m.stats);
     m.stats.drawCalls = m.gl.drawCalls;
     m.stats.stateChanges = m.gl.stateChanges;
     m.mixer.sync(scene);
@@ -620,6 +675,7 @@ void Window::present() {
     }
     SDL_GL_SwapWindow(m.window);
     auto now = Impl::Clock::now();
+    m.countFrame(now);
     int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
     if (!m.options.vsync && m.options.limitFrameRate && fps > 0) {
         auto period = std::chrono::duration_cast<Impl::Clock::duration>(
@@ -759,6 +815,19 @@ int Window::drawableHeight() const {
 }
 const RenderStats& Window::stats() const {
     return impl_->stats;
+}
+
+void Window::setFrameOverlay(bool on) {
+    Impl& m = *impl_;
+    if (m.overlay.on == on)
+        return;
+    m.overlay = {};
+    m.overlay.on = on;
+    m.overlay.since = Impl::Clock::now();
+}
+
+bool Window::frameOverlay() const {
+    return impl_->overlay.on;
 }
 
 std::vector<GlyphBox> Window::layoutText(std::string_view utf8, int pixelSize) {
