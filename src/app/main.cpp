@@ -16,8 +16,10 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
+#include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
 #include "platform/engine.h"
+#include "platform/http_client.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/window.h"
@@ -39,6 +41,8 @@ struct Options {
     std::string size = "1280x720";
     std::string screenshot;  // a PNG of the last frame, in the window
     bool gallery = false;
+    std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
+    std::string videoSeconds;  // a number, or "never"; empty: the house ad's own length
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -99,11 +103,38 @@ std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner
     return runner.run(in, script);
 }
 
+// The network and the rewarded video, as the command line sets them. Returns false, after
+// saying why, for a --video-seconds that is neither a number nor "never".
+bool setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
+    engine.services.http = &http;
+    lily::GemsTimeScript::timeSource = opt.timeUrl;
+    if (opt.videoSeconds.empty())
+        return true;
+    eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
+    if (opt.videoSeconds == "never") {
+        video.completes = false;
+        return true;
+    }
+    char* end = nullptr;
+    const double seconds = std::strtod(opt.videoSeconds.c_str(), &end);
+    if (end == opt.videoSeconds.c_str() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0) {
+        std::cerr << "lilyhop: --video-seconds wants a number of seconds or never, got "
+                  << opt.videoSeconds << "\n";
+        return false;
+    }
+    video.lengthSeconds = static_cast<float>(seconds);
+    video.completes = true;
+    return true;
+}
+
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
     eng::KeyValueStore store(dataDir(opt));
+    eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
+    if (!setUpServices(opt, engine, http))
+        return kExitUsage;
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     lily::app::registerScenes(engine);
@@ -180,8 +211,11 @@ int runWindowed(const Options& opt) {
         return kExitUsage;
     }
     eng::KeyValueStore store(dataDir(opt));
+    eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
+    if (!setUpServices(opt, engine, http))
+        return kExitUsage;
     eng::Window window;
     if (!window.open(wo)) {
         LOG_ERROR("the window did not open");
@@ -280,6 +314,13 @@ int main(int argc, char** argv) {
     app.add_option("--lang", opt.lang,
                    "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--time-url", opt.timeUrl,
+                   std::string("Time source of the gem packs: an http or https address whose "
+                               "answers carry a \"date\" header (default ") +
+                       lily::GemsTimeScript::kDefaultTimeSource + ")");
+    app.add_option("--video-seconds", opt.videoSeconds,
+                   "Length of the rewarded video in seconds, or never: every video is closed "
+                   "before its end (default 5)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/gem_packs_content.h"
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
@@ -550,6 +551,7 @@ void buildMainScene(eng::Scene& s) {
     buildIntroAndMenu(s, hubsOut);
     wireDeathPromptWayHome(s, hubsOut);
     wireSaveAndLoad(s, hubsOut);
+    buildGemPacks(s, hubsOut);
     attachRenderers(s);
     ui::styleInterface(s);
 }

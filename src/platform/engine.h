@@ -12,6 +12,7 @@
 
 #include "platform/math.h"
 #include "platform/random.h"
+#include "platform/rewarded_video.h"
 #include "platform/scene.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ class Button;
 class Toggle;
 class Slider;
 class KeyValueStore;
+class HttpClient;
 
 struct Time {
     float deltaTime = 0;  // scaled
@@ -82,6 +84,11 @@ struct Services {
     // The save store, owned by whoever runs the engine (the app, or a test with a temporary
     // folder); nullptr: nothing is saved.
     KeyValueStore* store = nullptr;
+    // The HTTP client, owned like the store; nullptr: every request is a connection failure
+    // (tests of other parts never reach the network).
+    HttpClient* http = nullptr;
+    // The rewarded-video stand-in, the same headless and in the window.
+    RewardedVideo rewardedVideo;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
 };

@@ -23,7 +23,9 @@ RunResult runScript(const std::string& script, const std::string& extra = "") {
     std::string path = ::testing::TempDir() + "lilyhop_" + info->name() + "_" +
                        std::to_string(getpid()) + "_" + std::to_string(serial++) + ".lhs";
     std::ofstream(path) << script;
-    std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 3 --data-dir " +
+    // The gem packs' time source is a closed loopback port: a test never reaches the internet.
+    std::string cmd = std::string(LILYHOP_BINARY) +
+                      " --headless --seed 3 --time-url http://127.0.0.1:1/ --data-dir " +
                       ::testing::TempDir() + "lilyhop-data " + extra + " --script " + path +
                       " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -103,7 +105,8 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--help", 0, "--headless"},
         {"--version", 0, "lilyhop "},
         {"--no-such-flag", 2, "--no-such-flag"},
-        {"--headless --frames 600", 0, "frames="},
+        {"--headless --time-url http://127.0.0.1:1/ --frames 600", 0, "frames="},
+        {"--headless --video-seconds soon", 2, "--video-seconds"},
         {"--headless --lang fr", 2, "--lang"},
     };
     for (const Case& c : cases) {
