@@ -272,21 +272,26 @@ HttpRequest HttpClient::get(std::string_view url) {
 void HttpClient::settle(Slot& s, int curlCode) {
     curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
     const auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_OK || s.headersDone) {
+    if (s.headersDone) {
         // A response arrived: a body cut at the cap, or one that stalled or timed out after the
         // header block, does not change what the headers say.
         s.outcome = HttpOutcome::Completed;
         return;
     }
-    const std::string why = s.errorBuffer[0] != '\0' ? s.errorBuffer : curl_easy_strerror(code);
     if (s.headersTooLarge) {
         s.outcome = HttpOutcome::Rejected;
-        s.error = "the response's headers pass " + std::to_string(s.maxHeaderBytes) + " bytes";
-    } else {
-        s.outcome = HttpOutcome::ConnectionFailed;
-        s.error = why;
+        s.error = "the answer's headers pass " + std::to_string(s.maxHeaderBytes) + " bytes";
+        return;
     }
-    s.status = s.headersTooLarge ? s.status : 0;
+    // curl takes a connection closed in the middle of the headers as the end of an answer; an
+    // answer whose header block never ended is no answer here.
+    s.outcome = HttpOutcome::ConnectionFailed;
+    s.status = 0;
+    if (code == CURLE_OK) {
+        s.error = "the connection closed before the answer's headers ended";
+    } else {
+        s.error = s.errorBuffer[0] != '\0' ? s.errorBuffer : curl_easy_strerror(code);
+    }
 }
 
 void HttpClient::poll() {
