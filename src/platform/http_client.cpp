@@ -40,7 +40,6 @@ struct HttpClient::Slot {
     std::string url;
     std::size_t maxHeaderBytes = 0;
     std::size_t maxBodyBytes = 0;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
@@ -257,7 +256,6 @@ HttpRequest HttpClient::get(std::string_view url) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &s);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, s.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &s);
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
@@ -292,7 +290,9 @@ void HttpClient::settle(Slot& s, int curlCode) {
     if (code == CURLE_OK) {
         s.error = "the connection closed before the answer's headers ended";
     } else {
-        s.error = s.errorBuffer[0] != '\0' ? s.errorBuffer : curl_easy_strerror(code);
+        // curl's own words for the cause, without its timings, so a headless run's log reads
+        // the same every time.
+        s.error = curl_easy_strerror(code);
     }
 }
 

@@ -78,8 +78,10 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The screens that come later are there but not pressable.
-    for (eng::Button* b : {vm->mainStoreButton, vm->frogButton, vm->settingsButton}) {
+    // The screens that come later are there but not pressable (the store button opens the gem
+    // page).
+    EXPECT_TRUE(vm->mainStoreButton->acceptsPointer());
+    for (eng::Button* b : {vm->frogButton, vm->settingsButton}) {
         EXPECT_TRUE(b->gameObject()->activeInHierarchy());
         EXPECT_FALSE(b->acceptsPointer());
     }
