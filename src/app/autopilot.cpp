@@ -233,6 +233,11 @@ void Autopilot::answerPrompt(MainControl& mc) {
     const double now = engine_.time.unscaledTime;
     if (group == nullptr || group->alpha < 1.0f)
         return;  // not fully in, or on its way out
+    // A video is loading or playing over the prompt: it is watched to its end.
+    if (engine_.services.rewardedVideo.state() != eng::RewardedVideo::State::Idle) {
+        actedAt_ = now;
+        return;
+    }
     if (now - deathAt_ < kPromptReadSeconds ||
         (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds))
         return;
@@ -252,6 +257,14 @@ void Autopilot::answerPrompt(MainControl& mc) {
         press("UI/DeathPrompt/ReviveRerir")) {
         ++runRevives_;
         ++totals_.revives;
+        return;
+    }
+    // Nothing it can pay with: a video, once a run.
+    if (!runVideoWatched_ && press("UI/DeathPrompt/ReviveVideo")) {
+        runVideoWatched_ = true;
+        ++runRevives_;
+        ++totals_.revives;
+        ++totals_.videoRevives;
         return;
     }
     const bool home = runNumber_ % kHomeEveryRuns == 0;
@@ -296,6 +309,7 @@ void Autopilot::endRun(const char* then) {
     ++runNumber_;
     runDeaths_ = 0;
     runRevives_ = 0;
+    runVideoWatched_ = false;
     runScore_ = 0;
     startZ_ = -1e9f;
 }

@@ -41,6 +41,7 @@ class Autopilot {
         int runs = 0;  // runs finished by a restart or the way home
         int deaths = 0;
         int revives = 0;
+        int videoRevives = 0;  // revives watched for (a video that was not completed included)
         int restarts = 0;
         int homes = 0;
         int bestScore = 0;
@@ -104,7 +105,8 @@ class Autopilot {
     int runNumber_ = 1;
     int runDeaths_ = 0;
     int runRevives_ = 0;
-    int runScore_ = 0;  // the best score reached in the run under way
+    bool runVideoWatched_ = false;  // a run watches at most one video for a revive
+    int runScore_ = 0;              // the best score reached in the run under way
     std::vector<std::string> lines_;
     Report totals_;
     double lastProgressAt_ = 0.0;  // unscaled time the game last moved on

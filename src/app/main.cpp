@@ -176,11 +176,13 @@ int runHeadless(const Options& opt) {
         std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
         std::printf(
-            "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
-            "gems=%d "
+            "autoplay: runs=%d deaths=%d revives=%d videos=%d restarts=%d homes=%d best=%d "
+            "score=%d "
+            "flies=%d gems=%d "
             "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
-            r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            r.runs, r.deaths, r.revives, r.videoRevives, r.restarts, r.homes, r.bestScore, r.score,
+            r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
+            r.cause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
