@@ -54,6 +54,15 @@ void Autopilot::beforeFrame() {
         return;
     watch(*mc);
     runScore_ = std::max(runScore_, mc->scoreVal);
+    const eng::RewardedVideo& video = engine_.services.rewardedVideo;
+    if (videoPending_ && video.state() == eng::RewardedVideo::State::Idle) {
+        videoPending_ = false;
+        if (video.completions > videoCompletionsBefore_) {
+            ++runRevives_;
+            ++totals_.revives;
+            ++totals_.videoRevives;
+        }
+    }
     // An underwater crocodile's bite opens the prompt without marking the frog dead.
     auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
@@ -262,9 +271,8 @@ void Autopilot::answerPrompt(MainControl& mc) {
     // Nothing it can pay with: a video, once a run.
     if (!runVideoWatched_ && press("UI/DeathPrompt/ReviveVideo")) {
         runVideoWatched_ = true;
-        ++runRevives_;
-        ++totals_.revives;
-        ++totals_.videoRevives;
+        videoPending_ = true;
+        videoCompletionsBefore_ = engine_.services.rewardedVideo.completions;
         return;
     }
     const bool home = runNumber_ % kHomeEveryRuns == 0;
