@@ -32,7 +32,7 @@ const Vec2 kMid{0.5f, 0.5f};
 // The packs sit two by two; each button is a square a thumb finds easily.
 constexpr float kPackSize = 360.0f;
 constexpr float kPackSpacing = 400.0f;
-const eng::Color kLockShade{0.05f, 0.07f, 0.1f, 0.78f};
+const eng::Color kLockShade{0.05f, 0.07f, 0.1f, 0.9f};
 const eng::Color kBadgeRed{0.86f, 0.2f, 0.2f, 1.0f};
 
 const eng::VideoClip& houseAdClip() {
@@ -63,6 +63,12 @@ GameObject& badge(eng::Scene& s, GameObject* parent, const char* name, Vec2 anch
     return o;
 }
 
+// The cross on a close control, so it reads as one on any backdrop.
+void closeMark(eng::Scene& s, eng::Button& b) {
+    eng::Text& t = label(s, b.gameObject(), "Mark", "\u00d7", kMid, {0, 0}, {140, 140}, 110);
+    t.color = {0.1f, 0.1f, 0.12f, 1.0f};
+}
+
 }  // namespace
 
 void buildGemPackPanels(eng::Scene& s, GameObject& parent, GemsTimeScript& timer) {
@@ -75,22 +81,23 @@ void buildGemPackPanels(eng::Scene& s, GameObject& parent, GemsTimeScript& timer
         const std::string name = "Pack" + std::to_string(i + 1);
         auto& b = button(s, &packs, name.c_str(), kMid, {x, y}, {kPackSize, kPackSize}, "button");
         GameObject& icon = s.create("Gem", b.gameObject());
-        rect(icon, kMid, kMid, {0, 60}, {120, 120});
+        rect(icon, kMid, kMid, {0, 40}, {110, 110});
         icon.add<eng::Image>().sprite = "icon_gem";
         label(s, b.gameObject(), "Amount", "+" + std::to_string(GemsTimeScript::kPackGems[i]), kMid,
               {0, -40}, {300, 80}, 64);
         eng::Text& wait =
             label(s, b.gameObject(), "Wait", waitText(i, false), kMid, {0, -120}, {300, 60}, 40);
         GameObject& video = s.create("Video", b.gameObject());
-        rect(video, {1, 1}, {1, 1}, {-50, -50}, {70, 70});
+        rect(video, {1, 1}, {1, 1}, {-50, -110}, {70, 70});
         video.add<eng::Image>().sprite = "icon_video";
-        // The lock covers the whole button while the pack waits.
+        // The lock badge runs across the top of the button while the pack waits; the amount
+        // and the wait stay readable under it.
         GameObject& lock = s.create("Lock", b.gameObject());
-        rect(lock, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        rect(lock, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -36}, {kPackSize - 24, 60});
         auto& shade = lock.add<eng::Image>();
         shade.sprite = "lock";
         shade.color = kLockShade;
-        eng::Text& lockText = label(s, &lock, "Text", "LOCKED", kMid, {0, 0}, {320, 70}, 48);
+        eng::Text& lockText = label(s, &lock, "Text", "LOCKED", kMid, {0, 0}, {320, 56}, 36);
         // Each button passes its own pack number, as the scene binds them.
         const auto pack = static_cast<std::int32_t>(i + 1);
         b.onClick.push_back([&timer, pack] { timer.CompareTime(pack); });
@@ -134,6 +141,7 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
     view.varManager = &vm;
     view.title = &label(s, &page, "Title", "FREE GEMS", {0.5f, 1.0f}, {0, -200}, {800, 120}, 80);
     auto& close = button(s, &page, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    closeMark(s, close);
     close.onClick.push_back([&page] { page.setActive(false); });
     buildGemPackPanels(s, page, timer);
     if (vm.mainStoreButton != nullptr) {
@@ -184,6 +192,7 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         &label(s, &ad, "Countdown", "", {0.0f, 1.0f}, {140, -120}, {200, 120}, 80);
     presenter.closeButton =
         &button(s, &ad, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
+    closeMark(s, *presenter.closeButton);
 }
 
 void GemPageView::onEnable() {
