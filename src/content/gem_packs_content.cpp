@@ -176,6 +176,9 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
     auto& cover = ad.add<eng::Image>();
     cover.sprite = "panel";
     cover.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The cover takes every press that misses the close control, so nothing under the video
+    // (the death prompt's buttons) can be pressed through it.
+    ad.add<eng::Button>();
     auto& adGroup = ad.add<eng::CanvasGroup>();
     adGroup.alpha = 0.0f;
     adGroup.blocksRaycasts = false;
