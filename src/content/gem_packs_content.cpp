@@ -143,6 +143,13 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
     auto& close = button(s, &page, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
     closeMark(s, close);
     close.onClick.push_back([&page] { page.setActive(false); });
+    GameObject& total = s.create("Total", &page);
+    rect(total, {0.0f, 1.0f}, {0.0f, 1.0f}, {190, -110}, {300, 100});
+    GameObject& totalIcon = s.create("Gem", &total);
+    rect(totalIcon, {0.0f, 0.5f}, {0.0f, 0.5f}, {45, 0}, {80, 80});
+    totalIcon.add<eng::Image>().sprite = "icon_gem";
+    view.gemsTotal = sl.totalGemsText;
+    view.gemsShown = &label(s, &total, "Amount", "0", {0.0f, 0.5f}, {170, 0}, {180, 90}, 60);
     buildGemPackPanels(s, page, timer);
     if (vm.mainStoreButton != nullptr) {
         vm.mainStoreButton->interactable = true;
@@ -206,6 +213,11 @@ void GemPageView::onEnable() {
         offline->setText(zh ? "无网络连接" : "NO INTERNET");
     for (eng::Text* t : lockCaptions) t->setText(zh ? "未解锁" : "LOCKED");
     for (std::size_t i = 0; i < waitCaptions.size(); ++i) waitCaptions[i]->setText(waitText(i, zh));
+}
+
+void GemPageView::update() {
+    if (gemsTotal != nullptr && gemsShown != nullptr && gemsShown->text != gemsTotal->text)
+        gemsShown->setText(gemsTotal->text);
 }
 
 void GemPageView::describe(eng::FieldTable& t) {

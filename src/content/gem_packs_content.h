@@ -25,14 +25,18 @@ void buildGemPackPanels(eng::Scene& scene, eng::GameObject& parent, GemsTimeScri
 // death prompt's video revive. Built after the death prompt and the menu.
 void buildGemPacks(eng::Scene& scene, const SceneHubs& hubs);
 
-// Keeps the gem page's captions in the current language while it shows.
+// Keeps the gem page's captions in the current language while it shows, and the gem total in
+// view, so a claim is seen to pay.
 class GemPageView : public eng::Behaviour {
   public:
     const char* typeName() const override { return "GemPageView"; }
     void describe(eng::FieldTable& t) override;
     void onEnable() override;
+    void update() override;
 
     Variable_Manager* varManager = nullptr;
+    eng::Text* gemsTotal = nullptr;  // the HUD's gem label, the only copy of the total
+    eng::Text* gemsShown = nullptr;
     eng::Text* title = nullptr;
     eng::Text* offline = nullptr;
     std::vector<eng::Text*> lockCaptions;
