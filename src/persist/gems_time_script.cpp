@@ -108,6 +108,12 @@ void GemsTimeScript::GetTiming() {
 }
 
 void GemsTimeScript::CompareTime(std::int32_t pack) {
+    // A second pack pressed while the first one's video loads would change what that video
+    // pays; the video already asked for stays the one that counts.
+    if (engine().services.rewardedVideo.state() != eng::RewardedVideo::State::Idle) {
+        LOG_INFO("gem pack %d: a video is already on its way; this press is dropped", pack);
+        return;
+    }
     if (chAds != nullptr)
         chAds->packNum = pack;
     engine().services.rewardedVideo.request(kestrovaDemo);

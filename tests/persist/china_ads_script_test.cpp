@@ -155,11 +155,17 @@ TEST_F(VideoRevive, APackVideoWatchedToTheEndPaysItsGemsAndNoRevive) {
     EXPECT_TRUE(mc->died);
 }
 
-TEST_F(VideoRevive, ARequestWhileAVideoShowsIsDropped) {
+TEST_F(VideoRevive, APackPressedWhileAVideoIsOnItsWayChangesNothing) {
+    gems->setText("0");
     timer->CompareTime(1);
+    timer->CompareTime(4);  // still loading
+    EXPECT_EQ(ads->packNum, 1);
     untilShowing();
+    timer->CompareTime(3);  // showing
     EXPECT_FALSE(video().request(ads->gameObject()));
     EXPECT_EQ(video().requests, 1u);
+    seconds(5.1);
+    EXPECT_EQ(gems->text, "5");
 }
 
 }  // namespace
