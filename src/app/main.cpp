@@ -1,12 +1,16 @@
 // Lilyhop: the command line, the headless loop and the automation driver's entry point.
 #include <CLI/CLI.hpp>  // Required for: the command line
 
+#include <charconv>
+#include <cmath>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -52,6 +56,113 @@ constexpr long long kDefaultHeadlessFrames = 600;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
+// Bounds of the command line's numbers. A run longer than these is a typing slip, not a plan:
+// 10^8 frames are 19 days at 60 frames a second, 10^7 game seconds 115 days.
+constexpr long long kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 10'000'000.0;
+// Wider or taller than any screen is a typing slip too.
+constexpr int kMaxWindowSide = 16384;
+
+// A number that is finite and within [0 or above 0, most]; CLI11's own range lets NaN through.
+CLI::Validator finiteAtMost(double most, bool zeroAllowed) {
+    return CLI::Validator(
+        [most, zeroAllowed](std::string& text) -> std::string {
+            double v = 0.0;
+            const char* end = text.data() + text.size();
+            const auto r = std::from_chars(text.data(), end, v);
+            if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+                return "not a finite number: " + text;
+            if (v < 0.0 || (!zeroAllowed && v == 0.0))
+                return std::string(zeroAllowed ? "negative: " : "not above 0: ") + text;
+            if (v > most)
+                return "larger than " + std::to_string(static_cast<long long>(most)) + ": " + text;
+            return {};
+        },
+        "NUMBER");
+}
+
+// The seed: decimal digits only, within 64 bits (CLI11 would wrap "-1" round to a huge seed).
+const CLI::Validator kSeedText(
+    [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (text.empty() || r.ec != std::errc() || r.ptr != end)
+            return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+        return {};
+    },
+    "SEED");
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+        return text.empty() ? std::string("an empty folder name") : std::string();
+    },
+    "DIR");
+
+const CLI::Validator kScriptPath(
+    [](std::string& text) -> std::string {
+        std::error_code ec;
+        if (text.empty())
+            return "an empty script name";
+        if (text != "-" && std::filesystem::is_directory(text, ec))
+            return text + " is a folder, not a script";
+        return {};
+    },
+    "FILE");
+
+// WIDTHxHEIGHT, each side from 1 to kMaxWindowSide.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, begin + x, width);
+    const auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end &&
+           width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) -> std::string {
+        int w = 0, h = 0;
+        if (!parseSize(text, w, h))
+            return "a size is WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide) +
+                   ", not " + text;
+        return {};
+    },
+    "WxH");
+
+// The rewarded video's length: seconds above 0 and at most an hour; "never" gives nothing (every
+// video is closed before its end).
+constexpr double kMaxVideoSeconds = 3600.0;
+std::optional<float> parseVideoSeconds(const std::string& text) {
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end || !(v > 0.0) || v > kMaxVideoSeconds)
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+const CLI::Validator kVideoSeconds(
+    [](std::string& text) -> std::string {
+        if (text == "never" || parseVideoSeconds(text))
+            return {};
+        return "a video lasts a number of seconds above 0 and at most 3600, or never, not " + text;
+    },
+    "S|never");
+
+// The time source is fetched over http or https only.
+const CLI::Validator kTimeUrl(
+    [](std::string& text) -> std::string {
+        auto starts = [&](std::string_view p) { return text.rfind(p, 0) == 0; };
+        if (starts("http://") || starts("https://"))
+            return {};
+        return "a time source is an http:// or https:// address, not " + text;
+    },
+    "URL");
+
 // SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
 // the process exits. The handler only records the signal; the frame loop acts on it.
 volatile std::sig_atomic_t gStopSignal = 0;
@@ -75,18 +186,34 @@ std::filesystem::path dataDir(const Options& opt) {
     return opt.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opt.dataDir);
 }
 
-// --dump-save: the store's entries, decoded. A folder without a store is reported, not created.
+// --dump-save: the store's entries, decoded. The file is opened read-only and nothing in the
+// folder changes; a file that cannot be shown is said so plainly, with exit 1.
 int dumpSave(const Options& opt) {
     const std::filesystem::path dir = dataDir(opt);
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(dir / eng::KeyValueStore::kFileName, ec)) {
-        std::cout << "no save store in "
-                  << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
+    if (dir.empty()) {
+        std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir);
-    lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
-    return 0;
+    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    using State = eng::KeyValueStore::FileState;
+    switch (store.fileState()) {
+        case State::Ours:
+            lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
+            return 0;
+        case State::Missing:
+        case State::Created:
+            std::cout << "no save store in " << dir.string() << " (" << store.fileProblem()
+                      << ")\n";
+            return 0;
+        case State::Damaged:
+        case State::NotOurs:
+        case State::Newer:
+        case State::Unreadable:
+            break;
+    }
+    std::cout << "the save store " << store.filePath().string()
+              << " cannot be shown: " << store.fileProblem() << "\n";
+    return 1;
 }
 
 // Runs the script named on the command line ("-": standard input); nothing when it cannot be
@@ -103,28 +230,17 @@ std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner
     return runner.run(in, script);
 }
 
-// The network and the rewarded video, as the command line sets them. Returns false, after
-// saying why, for a --video-seconds that is neither a number nor "never".
-bool setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
+// The network and the rewarded video, as the command line sets them (checked when parsed).
+void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
     engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
     if (opt.videoSeconds.empty())
-        return true;
+        return;
     eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
-    if (opt.videoSeconds == "never") {
-        video.completes = false;
-        return true;
-    }
-    char* end = nullptr;
-    const double seconds = std::strtod(opt.videoSeconds.c_str(), &end);
-    if (end == opt.videoSeconds.c_str() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0) {
-        std::cerr << "lilyhop: --video-seconds wants a number of seconds or never, got "
-                  << opt.videoSeconds << "\n";
-        return false;
-    }
-    video.lengthSeconds = static_cast<float>(seconds);
-    video.completes = true;
-    return true;
+    const std::optional<float> seconds = parseVideoSeconds(opt.videoSeconds);
+    video.completes = seconds.has_value();
+    if (seconds)
+        video.lengthSeconds = *seconds;
 }
 
 int runHeadless(const Options& opt) {
@@ -133,8 +249,7 @@ int runHeadless(const Options& opt) {
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
-    if (!setUpServices(opt, engine, http))
-        return kExitUsage;
+    setUpServices(opt, engine, http);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     lily::app::registerScenes(engine);
@@ -207,8 +322,7 @@ int runHeadless(const Options& opt) {
 int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     wo.fullscreen = opt.fullscreen;
-    if (std::sscanf(opt.size.c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width <= 0 ||
-        wo.height <= 0) {
+    if (!parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
     }
@@ -216,8 +330,7 @@ int runWindowed(const Options& opt) {
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
-    if (!setUpServices(opt, engine, http))
-        return kExitUsage;
+    setUpServices(opt, engine, http);
     eng::Window window;
     if (!window.open(wo)) {
         LOG_ERROR("the window did not open");
@@ -261,14 +374,22 @@ int runWindowed(const Options& opt) {
         code = result->exitCode;
     } else {
         std::unique_ptr<lily::app::Autopilot> pilot;
+        // A windowed autoplay ends, like a headless one, when --seconds of game time are up (it
+        // plays on until the window closes when no --seconds is given).
+        double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
             pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+            if (opt.seconds > 0)
+                autoplayEnd = engine.time.time + opt.seconds;
         }
-        for (long long i = 0; running && (opt.frames < 0 || i < opt.frames); ++i) {
+        std::string line;
+        for (long long i = 0;
+             running && (opt.frames < 0 || i < opt.frames) && engine.time.time < autoplayEnd; ++i) {
             if (pilot)
                 pilot->beforeFrame();
             step();
+            while (pilot && pilot->takeRunLine(line)) std::printf("%s\n", line.c_str());
         }
     }
     if (!opt.screenshot.empty() && engine.scene() != nullptr) {
@@ -295,22 +416,26 @@ int main(int argc, char** argv) {
                  "Run without a window: fixed 1/60 s steps, silent audio");
     CLI::Option* seedOption =
         app.add_option("--seed", opt.seed,
-                       "Seed of the random generator (headless runs are deterministic for a seed)");
+                       "Seed of the random generator (headless runs are deterministic for a seed)")
+            ->check(kSeedText);
     app.add_option("--data-dir", opt.dataDir,
-                   "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
+                   "Folder of the save store (default $XDG_DATA_HOME/lilyhop)")
+        ->check(kNotEmpty);
     app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
+        ->check(finiteAtMost(static_cast<double>(kMaxFrames), true));
+    app.add_option("--script", opt.script, "Automation script to run, or - for standard input")
+        ->check(kScriptPath);
     app.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot play, through the lane buttons and touches");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
-        ->check(CLI::PositiveNumber);
+        ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,
                  "Print every entry of the save store, decoded, and exit");
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
-    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
+    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)")
+        ->check(kWindowSize);
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
     app.add_option("--lang", opt.lang,
@@ -319,10 +444,12 @@ int main(int argc, char** argv) {
     app.add_option("--time-url", opt.timeUrl,
                    std::string("Time source of the gem packs: an http or https address whose "
                                "answers carry a \"date\" header (default ") +
-                       lily::GemsTimeScript::kDefaultTimeSource + ")");
+                       lily::GemsTimeScript::kDefaultTimeSource + ")")
+        ->check(kTimeUrl);
     app.add_option("--video-seconds", opt.videoSeconds,
                    "Length of the rewarded video in seconds, or never: every video is closed "
-                   "before its end (default 5)");
+                   "before its end (default 5)")
+        ->check(kVideoSeconds);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -5,6 +5,8 @@
 
 #include "persist/gems_time_script.h"
 #include "persist/save_codec.h"
+#include "persist/save_key.h"
+#include "persist/save_reading.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -195,6 +197,27 @@ bool SaveAndLoad::recoverKey() {
     return true;
 }
 
+// The key entry is lost or garbled, but the other entries still carry the key in their names:
+// read it off them and write the key entry again, so the progress is kept rather than replaced
+// by a first run.
+bool SaveAndLoad::recoverKeyFromEntries() {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return false;
+    const std::optional<FoundKey> found = findKeyFromEntries(*s);
+    if (!found)
+        return false;
+    key = found->key;
+    computeEntryNames();
+    LOG_WARN("save store: the key entry was lost; the key was recovered from %d stored entries",
+             found->entries);
+    if (!s->set(keyEntryName(),
+                EncryptorDecryptor::EncryptDecrypt(standardKey, encodeInteger(key))))
+        LOG_WARN(
+            "save store: the recovered key could not be stored again; it holds for this session");
+    return true;
+}
+
 // Draws a new per-install key and initialises the store: the key entry first, then the three
 // label entries, then "SavedData", all in one transaction so a kill leaves either nothing or a
 // whole first run. `labelsAsShown`: store the labels' texts; otherwise "0" (the second start
@@ -231,8 +254,8 @@ void SaveAndLoad::start() {
     eng::KeyValueStore* s = store();
     if (s != nullptr) {
         bool firstRun = s->get(kSavedDataName).empty();
-        if (!firstRun && !recoverKey()) {
-            // Nothing stored under the lost key can be found again, so starting afresh loses
+        if (!firstRun && !recoverKey() && !recoverKeyFromEntries()) {
+            // Nothing stored under a lost key could be matched, so starting afresh loses
             // nothing readable, and the game does not write under names it cannot compute.
             LOG_WARN(
                 "save store: no usable per-install key although the store was initialised; "
@@ -289,8 +312,8 @@ std::optional<std::int32_t> SaveAndLoad::equippedFrog() {
     std::u16string text;
     if (!present(enc_frog_equipped, text))
         return std::nullopt;
-    const std::optional<std::int32_t> f = decodeInt32(text);
-    if (!f || *f < 0 || static_cast<std::size_t>(*f) >= kFrogs) {
+    const std::optional<std::int32_t> f = readFrogNumber(text);
+    if (!f) {
         LOG_WARN("save store: FrogEquipped holds \"%s\", not a frog; frog 0 stays in use",
                  eng::toUtf8(text).c_str());
         return std::nullopt;
@@ -477,10 +500,19 @@ void SaveAndLoad::addToLabel(eng::Text* label, std::int64_t amount) {
 void SaveAndLoad::LoadNoticeIcons() {
     std::u16string text;
     if (!present(enc_welcomeN_page, text)) {
-        // The first load after a first run pays the welcome bonus, once per save store.
+        // The first load after a first run pays the welcome bonus, once per save store. The
+        // totals are stored in the same transaction as the page's entry, so a kill before the
+        // first full save cannot keep the "paid" mark and lose the bonus.
         addToLabel(mainFliesUI, kWelcomeFlies);
         addToLabel(totalGemsText, kWelcomeGems);
+        eng::KeyValueStore* s = store();
+        if (s != nullptr)
+            s->beginBatch();
+        writeLabel(enc_main_flies, mainFliesUI);
+        writeLabel(enc_tot_gems, totalGemsText);
         write(enc_welcomeN_page, u"1");
+        if (s != nullptr && !s->commitBatch())
+            LOG_WARN("save store: the welcome bonus could not be stored now");
         text = u"1";
     }
     if (welcomeN_page != nullptr) {

@@ -226,6 +226,7 @@ class SaveAndLoad : public eng::Behaviour {
     bool present(const std::u16string& name, std::u16string& value);
     std::optional<std::int32_t> equippedFrog();
     bool recoverKey();
+    bool recoverKeyFromEntries();
     void firstRunStep(bool labelsAsShown);
     void addToLabel(eng::Text* label, std::int64_t amount);
     void applySkin(std::int32_t frog, std::size_t textureIndex);
