@@ -69,7 +69,7 @@ eng::Routine GemsTimeScript::GetInternetTime() {
             ++checksAnswered;
         }
     }
-    // 4.
+    // 4. The first check to end stops every other one still waiting, with its request.
     stopRoutine("GetInternetTime");
 }
 
