@@ -179,7 +179,11 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         ads.startOverButton = restart->getComponent<eng::Button>();
 
     // The house ad covers everything, so it is the interface's last child.
-    GameObject& ad = panel(s, h.ui, "HouseAd", true);
+    buildHouseAd(s, *h.ui);
+}
+
+HouseAd& buildHouseAd(eng::Scene& s, GameObject& parent) {
+    GameObject& ad = panel(s, &parent, "HouseAd", true);
     auto& cover = ad.add<eng::Image>();
     cover.sprite = "panel";
     cover.color = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -203,6 +207,7 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
     presenter.closeButton =
         &button(s, &ad, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
     closeMark(s, *presenter.closeButton);
+    return presenter;
 }
 
 void GemPageView::onEnable() {

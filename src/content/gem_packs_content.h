@@ -8,7 +8,8 @@
 
 namespace lily {
 class GemsTimeScript;
-}
+class HouseAd;
+}  // namespace lily
 
 namespace lily::content {
 
@@ -24,6 +25,10 @@ void buildGemPackPanels(eng::Scene& scene, eng::GameObject& parent, GemsTimeScri
 // main menu's store button while the store has no gem page of its own), the house ad, and the
 // death prompt's video revive. Built after the death prompt and the menu.
 void buildGemPacks(eng::Scene& scene, const SceneHubs& hubs);
+
+// The rewarded video's full-screen house ad under `parent` (build it last, so it covers what is
+// drawn before it): hidden until the service shows a video.
+HouseAd& buildHouseAd(eng::Scene& scene, eng::GameObject& parent);
 
 // Keeps the gem page's captions in the current language while it shows, and the gem total in
 // view, so a claim is seen to pay.
