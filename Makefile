@@ -8,9 +8,10 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
-	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format
+	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format \
+	desktop-file-utils appstream dpkg-dev
 
-.PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak
+.PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package
 
 # Installs whatever of $(1) is missing, with apt-get, as root or through sudo.
 define install_missing
@@ -42,6 +43,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# make install PREFIX=/usr/local (DESTDIR works as usual).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# make package: build/lilyhop-<version>-<arch>.deb and .tar.gz, with the rendered screenshots.
+package: build
+	cmake --build $(BUILD) --target lilyhop_screenshots
+	cd $(BUILD) && cpack
 
 bench: build
 	./$(BUILD)/lilyhop_bench

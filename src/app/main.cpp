@@ -15,10 +15,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "content/model_raster.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
@@ -27,6 +29,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/window_settings.h"
 #include "startup/screen_resolutions.h"
 
 namespace {
@@ -43,10 +46,14 @@ struct Options {
     std::string lang;  // "en" or "zh"; empty: the system locale
     bool fullscreen = false;
     std::string size = "1280x720";
+    bool sizeGiven = false;  // --size on the command line: it wins over the remembered size
     std::string screenshot;  // a PNG of the last frame, in the window
     bool gallery = false;
     std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
     std::string videoSeconds;  // a number, or "never"; empty: the house ad's own length
+    std::vector<std::string> writeIcon;  // SIZE FILE: the game's icon as a PNG, then exit
+    bool verbose = false;
+    bool quiet = false;
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -55,6 +62,9 @@ constexpr int kExitUsage = 2;
 constexpr long long kDefaultHeadlessFrames = 600;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
+
+// The log file of a windowed game stays below this size (its previous half is kept beside it).
+constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
 
 // Bounds of the command line's numbers. A run longer than these is a typing slip, not a plan:
 // 10^8 frames are 19 days at 60 frames a second, 10^7 game seconds 115 days.
@@ -216,6 +226,22 @@ int dumpSave(const Options& opt) {
     return 1;
 }
 
+// --write-icon SIZE FILE: the icon the desktop shows, drawn by the game's own rasterizer.
+int writeIcon(const std::string& sizeText, const std::string& file) {
+    int size = 0;
+    const char* end = sizeText.data() + sizeText.size();
+    const auto r = std::from_chars(sizeText.data(), end, size);
+    if (r.ec != std::errc() || r.ptr != end || size < 16 || size > 1024) {
+        std::cerr << "lilyhop: --write-icon wants a size from 16 to 1024, not " << sizeText << "\n";
+        return kExitUsage;
+    }
+    if (!lily::content::raster::writeIconPng(file, size)) {
+        std::cerr << "lilyhop: cannot write " << file << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 // Runs the script named on the command line ("-": standard input); nothing when it cannot be
 // opened (said on stderr).
 std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner,
@@ -321,11 +347,25 @@ int runHeadless(const Options& opt) {
 // --script, --autoplay and --screenshot work here as they do headless.
 int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
-    wo.fullscreen = opt.fullscreen;
-    if (!parseSize(opt.size, wo.width, wo.height)) {
+    // The window comes back as it was when the game last closed, unless the command line says
+    // otherwise.
+    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    eng::WindowSettings remembered;
+    eng::loadWindowSettings(settingsFile, remembered);
+    wo.width = remembered.width;
+    wo.height = remembered.height;
+    wo.hasPosition = remembered.hasPosition;
+    wo.x = remembered.x;
+    wo.y = remembered.y;
+    wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
     }
+    // A player's game keeps its log in a file too, for a report after the window has closed.
+    char logFile[4096];
+    eng::defaultLogFile(logFile, sizeof logFile);
+    eng::setLogFile(logFile, kLogFileMaxBytes);
     eng::KeyValueStore store(dataDir(opt));
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
@@ -338,6 +378,7 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
+    window.onNotice = [](const std::string& text) { std::cout << text << std::endl; };
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     lily::app::registerScenes(engine);
@@ -401,6 +442,7 @@ int runWindowed(const Options& opt) {
     }
     if (running)
         engine.applicationQuit();
+    eng::saveWindowSettings(settingsFile, window.placement());
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -434,10 +476,19 @@ int main(int argc, char** argv) {
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
-    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)")
-        ->check(kWindowSize);
+    CLI::Option* sizeOption =
+        app.add_option("--size", opt.size,
+                       "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")
+            ->check(kWindowSize);
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
+    CLI::Option* verbose =
+        app.add_flag("--verbose", opt.verbose, "Log everything, the debugging lines too");
+    app.add_flag("--quiet", opt.quiet, "Log errors only")->excludes(verbose);
+    app.add_option("--write-icon", opt.writeIcon,
+                   "Write the game's icon, SIZE pixels square, as a PNG FILE and exit")
+        ->expected(2)
+        ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
                    "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
@@ -460,8 +511,15 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    opt.sizeGiven = sizeOption->count() > 0;
+    if (opt.verbose)
+        eng::setLogLevel(eng::LogLevel::Debug);
+    if (opt.quiet)
+        eng::setLogLevel(eng::LogLevel::Error);
     if (opt.dumpSave)
         return dumpSave(opt);
+    if (!opt.writeIcon.empty())
+        return writeIcon(opt.writeIcon[0], opt.writeIcon[1]);
     // A person's game draws from a fresh seed, so each installation draws its own save key; a
     // headless run keeps seed 1 unless told otherwise, so it stays repeatable.
     if (seedOption->count() == 0 && !opt.headless)

@@ -229,6 +229,10 @@ void GemPageView::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
     t.addRef("title", title);
     t.addRef("offline", offline);
+    t.addRefs("lockCaptions", lockCaptions);
+    t.addRefs("waitCaptions", waitCaptions);
+    t.addRef("gemsTotal", gemsTotal);
+    t.addRef("gemsShown", gemsShown);
 }
 
 }  // namespace lily::content

@@ -4,6 +4,7 @@ namespace lily {
 
 void FadeOutImage::describe(eng::FieldTable& t) {
     t.addRef("texts", texts);
+    t.addRefs("icons", icons);
     t.addRef("group", group);
     t.add("fadeSpeed", fadeSpeed);
     t.add("fading", fading);

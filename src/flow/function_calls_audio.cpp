@@ -5,6 +5,7 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 
 namespace lily {
@@ -35,18 +36,18 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     eng::AudioSource* main = mc.mainTheme;
     eng::AudioSource* fade = mc.fadeTheme;
     const auto& themes = mc.saveLoad->gameMusicThemes;
-    if (main == nullptr || !main->enabled || themes.size() < 5)
+    if (main == nullptr || !main->enabled || themes.size() < kThemeCount)
         return;  // music switched off
-    if (num == 1) {
-        if (main->isPlaying() && main->clip == themes[1])
+    if (num == kThemeIntro) {
+        if (main->isPlaying() && main->clip == themes[kThemeIntro])
             return;
         ToggleSoundVol(1);
         FadeOutSound(main, 0.0f);
-        fade->clip = themes[1];
+        fade->clip = themes[kThemeIntro];
         FadeInSound(fade, kIntroThemeVolume);
         return;
     }
-    const bool quiet = num == 3 || num == 4;
+    const bool quiet = num == kThemeUnderwater || num == kThemeDeath;
     fade->stop();
     fade->volume = 0.0f;
     if (quiet) {
@@ -55,7 +56,8 @@ void FunctionCalls::SoundThemeSwitch(std::int32_t num) {
     } else {
         ToggleSoundVol(1);
     }
-    const eng::AudioClip* want = themes[static_cast<std::size_t>(num >= 1 && num <= 4 ? num : 0)];
+    const eng::AudioClip* want = themes[static_cast<std::size_t>(
+        num >= kThemeIntro && num <= kThemeDeath ? num : kThemeMenu)];
     if (main->isPlaying() && main->clip == want)
         return;
     main->stop();
@@ -113,8 +115,8 @@ eng::Routine FunctionCalls::FadeOutRoutine(eng::AudioSource* audS, float vol) {
     }
     audS->stop();
     const auto& themes = varManager->mainControl->saveLoad->gameMusicThemes;
-    if (themes.size() > 1)
-        audS->clip = themes[1];
+    if (themes.size() > kThemeIntro)
+        audS->clip = themes[kThemeIntro];
     audS->loop = false;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/fields.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
+#include "shared/label_number.h"
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
 

@@ -129,6 +129,7 @@ void GemsTimeScript::describe(eng::FieldTable& t) {
           },
           {});
     t.add("netTime", netTime);
+    t.add("timeSource", timeSource);
     t.addRefs("gems_btns", gems_btns);
     t.addRefs("lock_icons", lock_icons);
     t.addRef("notificationIcon", notificationIcon);

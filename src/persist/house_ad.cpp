@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/fields.h"
-#include "run/label_number.h"
+#include "shared/label_number.h"
 
 namespace lily {
 

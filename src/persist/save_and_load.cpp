@@ -13,8 +13,9 @@
 #include "platform/render_components.h"
 #include "platform/utf16.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
 
@@ -59,7 +60,8 @@ SaveAndLoad::SaveAndLoad()
       physcialAccessories(kSlots, nullptr),
       skill_Images(kSkillSprites) {
     // Skin k of every frog is its model's skin k.
-    for (std::size_t i = 0; i < kSlots; ++i) frogTexture[i] = static_cast<std::int32_t>(i % 3);
+    for (std::size_t i = 0; i < kSlots; ++i)
+        frogTexture[i] = static_cast<std::int32_t>(i % kSlotsPerFrog);
     watchValue_.reserve(64);
     // Operations bound to scene controls.
     registerCall("HasAcceptedPrivacy", [this] { HasAcceptedPrivacy(); });
@@ -354,8 +356,8 @@ void SaveAndLoad::LoadFrogAccessory() {
     if (!f)
         return;
     frogNum = *f;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t slot = static_cast<std::size_t>(3 * frogNum) + k;
+    for (std::size_t k = 0; k < kSlotsPerFrog; ++k) {
+        const std::size_t slot = static_cast<std::size_t>(frogSlot(frogNum, 0)) + k;
         if (!flagAt(equiAcc, slot))
             continue;
         if (k < accessToggles.size() && accessToggles[k] != nullptr)
@@ -393,9 +395,9 @@ void SaveAndLoad::LoadFrogTexture() {
     const std::optional<std::int32_t> f = equippedFrog();
     if (!f)
         return;
-    const std::size_t first = static_cast<std::size_t>(3 * *f);
+    const std::size_t first = static_cast<std::size_t>(frogSlot(*f, 0));
     // When several skins of the frog are flagged, the last one applied shows.
-    for (std::size_t i = first; i < first + 3; ++i) {
+    for (std::size_t i = first; i < first + kSlotsPerFrog; ++i) {
         if (!flagAt(eqTex, i))
             continue;
         applySkin(*f, i);
@@ -413,8 +415,8 @@ void SaveAndLoad::LoadAchievements() {
     }
     if (present(enc_achievements_completed, text)) {
         decodeFlagList(text, achievementsSaved);
-        const std::size_t first = static_cast<std::size_t>(3 * std::max(frogNum, 0));
-        for (std::size_t i = first; i < first + 3; ++i) {
+        const std::size_t first = static_cast<std::size_t>(frogSlot(std::max(frogNum, 0), 0));
+        for (std::size_t i = first; i < first + kSlotsPerFrog; ++i) {
             if (!flagAt(achievementsSaved, i))
                 continue;
             const std::size_t k = i - first;
@@ -453,15 +455,16 @@ void SaveAndLoad::LoadAchievements() {
 void SaveAndLoad::CheckAccsEquippedForAchvmntSaved() {
     if (mainControl == nullptr)
         return;
-    auto allWorn = [this](std::size_t first) {
-        return flagAt(equiAcc, first) && flagAt(equiAcc, first + 1) && flagAt(equiAcc, first + 2);
+    auto allWorn = [this](int first) {
+        const auto slot = static_cast<std::size_t>(first);
+        return flagAt(equiAcc, slot) && flagAt(equiAcc, slot + 1) && flagAt(equiAcc, slot + 2);
     };
     // Nothing is cleared here, and Daz has no skill.
-    if (frogNum == 1 && allWorn(3))
+    if (frogNum == kFrogDavo && allWorn(frogSlot(kFrogDavo, 0)))
         mainControl->jetPackActive = true;
-    if (frogNum == 2 && allWorn(6))
+    if (frogNum == kFrogRerir && allWorn(frogSlot(kFrogRerir, 0)))
         mainControl->camoflaugeActive = true;
-    if (frogNum == 3 && allWorn(9))
+    if (frogNum == kFrogORerir && allWorn(frogSlot(kFrogORerir, 0)))
         mainControl->slowmoActive = true;
 }
 
@@ -584,7 +587,7 @@ void SaveAndLoad::ResetAllSavedValues() {
     // and this scene is gone when it returns (inside a frame it waits for the frame's end, so
     // the order makes no difference there).
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFrogs); ++i) {
-        applySkin(i, static_cast<std::size_t>(3 * i));
+        applySkin(i, static_cast<std::size_t>(frogSlot(i, 0)));
         if (!texToggles.empty() && texToggles[0] != nullptr)
             texToggles[0]->setIsOn(true);
     }
@@ -748,12 +751,11 @@ void SaveAndLoad::update() {
             // without allocating. Totals are ASCII digits; anything else takes the general path.
             watchValue_.clear();
             bool ascii = true;
-            const auto mask = static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFFu);
             for (char c : gems) {
                 if (static_cast<unsigned char>(c) > 0x7F)
                     ascii = false;
-                watchValue_.push_back(static_cast<char16_t>(
-                    static_cast<char16_t>(static_cast<unsigned char>(c)) ^ mask));
+                watchValue_.push_back(EncryptorDecryptor::EncryptDecryptUnit(
+                    key, static_cast<char16_t>(static_cast<unsigned char>(c))));
             }
             if (!ascii)
                 watchValue_ = EncryptorDecryptor::EncryptDecrypt(key, encodeLabelText(gems));

@@ -5,7 +5,7 @@
 #include "persist/save_and_load.h"
 #include "persist/save_codec.h"
 #include "platform/utf16.h"
-#include "run/label_number.h"
+#include "shared/label_number.h"
 
 namespace lily {
 

@@ -38,6 +38,9 @@ class FunctionCalls : public eng::Behaviour {
 
     // A paid revive makes the next one in the same currency this many times dearer.
     static constexpr std::int32_t kRevivePriceGrowth = 5;
+    // The price after a paid revive. Prices only grow; one that would pass the largest 32-bit
+    // number stays there instead of wrapping round to a negative (free) price.
+    static std::int32_t GrownRevivePrice(std::int32_t price);
     // The price labels read in Chinese whatever the language.
     static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
     static constexpr const char* kGemPriceSuffix = " 宝石";
@@ -84,8 +87,6 @@ class FunctionCalls : public eng::Behaviour {
 
     // ---- flow: restart and reset (function_calls_reset.cpp)
 
-    // The run camera holder's start (world z along the river), and the pose ResetMainCam gives.
-    static constexpr float kCamHolderStartZ = 24.11376f;
     static constexpr float kResetDetectorDelay = 0.3f;  // s the float zone stays off after a reset
     static constexpr float kRestartedDelay = 0.1f;      // s until the camera check runs again
     static constexpr float kEnvActiveWait = 0.01f;      // s between two blocks coming back

@@ -1,0 +1,98 @@
+// The interface's own sections of "Main_Scene": the canvas every panel lives on, the lane
+// buttons, and the in-run display (score, best, gems, flies, the pickup notice and the control
+// hint). The death prompt, the intro and the menus are built in their own files after these.
+#include <string>
+
+#include "content/main_scene_sections.h"
+#include "content/ui_builders.h"
+#include "flow/fade_out_image.h"
+#include "flow/frog_game_begin.h"
+#include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "world/player_death.h"
+
+namespace lily::content {
+
+using eng::GameObject;
+using ui::rect;
+
+namespace {
+
+// The lane buttons' opacity.
+constexpr float kLaneButtonAlpha = 0.22f;
+
+// A label sized for its font, as the HUD's are.
+eng::Text& label(eng::Scene& s, GameObject* parent, const char* name, const char* text,
+                 eng::Vec2 anchor, eng::Vec2 pos, float size) {
+    return ui::label(s, parent, name, text, anchor, pos, {600.0f, size * 1.4f}, size);
+}
+
+}  // namespace
+
+void buildCanvas(eng::Scene& s, SceneHubs& h) {
+    eng::Engine& engine = s.engine();
+    GameObject& ui = s.create("UI");
+    ui.add<eng::Canvas>();
+    // The interface is laid out for a phone held upright; on a screen wider than tall it is
+    // scaled to the height, so every panel fits.
+    auto& scaler = ui.add<eng::CanvasScaler>();
+    scaler.matchWidthOrHeight =
+        engine.services.screenWidth > engine.services.screenHeight ? 1.0f : 0.5f;
+    rect(ui, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    h.ui = &ui;
+}
+
+void buildLaneControls(eng::Scene& s, SceneHubs& h) {
+    GameObject& controls = s.create("Controls", h.ui);
+    rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
+    h.mainControl->controlHolder = &controls;
+    for (int lane = 0; lane < 3; ++lane) {
+        float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
+        auto& b = ui::button(s, &controls, ("Lane" + std::to_string(lane)).c_str(), {0.5f, 0.5f},
+                             {x, 0}, {320, 260}, "lane");
+        // See-through, so the river shows under the thumbs.
+        b.gameObject()->getComponent<eng::Image>()->color = {1.0f, 1.0f, 1.0f, kLaneButtonAlpha};
+        auto& calls = b.gameObject()->add<FunctionCalls>();
+        calls.varManager = h.varManager;
+        // Each button passes its own lane digit, as bound in the scene.
+        b.onClick.push_back([&calls, lane] { calls.AddTapCount(lane); });
+        h.frogGameBegin->controlBtns.push_back(&b);
+    }
+}
+
+void buildHud(eng::Scene& s, SceneHubs& h) {
+    MainControl& mc = *h.mainControl;
+    SaveAndLoad& saveLoad = *h.saveLoad;
+    PlayerDeath& pd = *h.playerDeath;
+    GameObject& hud = s.create("HUD", h.ui);
+    rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    mc.lilyScore = &label(s, &hud, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
+    mc.highScore = &label(s, &hud, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
+    saveLoad.totalGemsText = &label(s, &hud, "Gems", "0", {1.0f, 1.0f}, {-160, -90}, 48);
+    saveLoad.mainFliesUI = &label(s, &hud, "Flies", "0", {1.0f, 1.0f}, {-160, -160}, 48);
+    pd.mainFliesAmount = saveLoad.mainFliesUI;
+    GameObject& notice = s.create("PickupNotice", &hud);
+    rect(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 120});
+    auto& fade = notice.add<FadeOutImage>();
+    fade.group = &notice.add<eng::CanvasGroup>();
+    fade.group->alpha = 0.0f;
+    for (const char* icon : {"icon_fly", "icon_gem"}) {
+        GameObject& io = s.create(icon, &notice);
+        rect(io, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {100, 100});
+        auto& img = io.add<eng::Image>();
+        img.sprite = icon;
+        img.enabled = false;
+        fade.icons.push_back(&img);
+    }
+    fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
+    pd.fadeOutImage = &fade;
+    GameObject& scheme = s.create("ControlScheme", &hud);
+    saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
+    label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
+    h.hud = &hud;
+}
+
+}  // namespace lily::content
