@@ -50,7 +50,7 @@ struct Options {
     std::string screenshot;  // a PNG of the last frame, in the window
     bool gallery = false;
     std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
-    std::string videoSeconds;  // a number, or "never"; empty: the house ad's own length
+    std::string videoSeconds;            // a number, or "never"; empty: the house ad's own length
     std::vector<std::string> writeIcon;  // SIZE FILE: the game's icon as a PNG, then exit
     bool verbose = false;
     bool quiet = false;
