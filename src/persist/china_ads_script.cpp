@@ -10,8 +10,8 @@
 #include "platform/fields.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
-#include "shared/label_number.h"
 #include "run/main_control.h"
+#include "shared/label_number.h"
 #include "startup/variable_manager.h"
 
 namespace lily {
