@@ -4,6 +4,7 @@
 #include <arpa/inet.h>   // Required for: htonl, ntohs
 #include <netinet/in.h>  // Required for: sockaddr_in
 #include <sys/socket.h>  // Required for: the stalled listener
+#include <time.h>        // Required for: clock_gettime(CLOCK_THREAD_CPUTIME_ID)
 #include <unistd.h>      // Required for: close()
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,14 @@ double micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// This thread's processor time in microseconds: what the frame itself spent, without the time
+// a busy machine took the processor away.
+double threadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 void BM_LongestFrameDuringAStalledTimeCheck(benchmark::State& state) {
     eng::setLogLevel(eng::LogLevel::Error);
     StalledServer server;
@@ -72,13 +81,16 @@ void BM_LongestFrameDuringAStalledTimeCheck(benchmark::State& state) {
     }
     double longestFrame = 0.0;
     double longestPoll = 0.0;
+    double longestPollCpu = 0.0;
     std::int64_t framesInFlight = 0;
     for (auto _ : state) {
         if (!timer->isRoutineRunning("GetInternetTime"))
             timer->RunGemTimeScriptStart();
         // The network's share: one extra poll, timed alone, as the frame makes it.
         const auto p0 = Clock::now();
+        const double c0 = threadCpuMicros();
         http.poll();
+        longestPollCpu = std::max(longestPollCpu, threadCpuMicros() - c0);
         longestPoll = std::max(longestPoll, micros(Clock::now() - p0));
         const auto t0 = Clock::now();
         e->frame();
@@ -87,6 +99,7 @@ void BM_LongestFrameDuringAStalledTimeCheck(benchmark::State& state) {
     }
     state.counters["longest_frame_us"] = longestFrame;
     state.counters["longest_poll_us"] = longestPoll;
+    state.counters["longest_poll_cpu_us"] = longestPollCpu;
     state.counters["floor_longest_frame_us"] = floorLongest;
     state.counters["frames_with_check_in_flight"] = static_cast<double>(framesInFlight);
     lily::GemsTimeScript::timeSource = lily::GemsTimeScript::kDefaultTimeSource;
