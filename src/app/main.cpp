@@ -21,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "content/model_raster.h"
+#include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
@@ -381,6 +382,13 @@ int runWindowed(const Options& opt) {
     window.onNotice = [](const std::string& text) { std::cout << text << std::endl; };
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
+    // Escape, a controller's back or Start: the pause screen decides what going back means.
+    window.onBack = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* pause = s->findObjectOfType<lily::PauseMenu>(true))
+                pause->Back();
+        }
+    };
     lily::app::registerScenes(engine);
     bool running = true;
     auto step = [&] {

@@ -6,6 +6,7 @@
 #include "content/death_prompt_content.h"
 #include "content/gem_packs_content.h"
 #include "content/main_scene_sections.h"
+#include "content/menus_content.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
 #include "content/ui_builders.h"
@@ -100,6 +101,7 @@ void buildMainScene(eng::Scene& s) {
     buildIntroAndMenu(s, h);
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
+    buildMenus(s, h);
     buildGemPacks(s, h);
     attachRenderers(s);
     ui::styleInterface(s);

@@ -77,16 +77,14 @@ void buildHud(eng::Scene& s, SceneHubs& h) {
     GameObject& notice = s.create("PickupNotice", &hud);
     rect(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 120});
     auto& fade = notice.add<FadeOutImage>();
-    fade.group = &notice.add<eng::CanvasGroup>();
-    fade.group->alpha = 0.0f;
-    for (const char* icon : {"icon_fly", "icon_gem"}) {
-        GameObject& io = s.create(icon, &notice);
-        rect(io, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {100, 100});
-        auto& img = io.add<eng::Image>();
-        img.sprite = icon;
-        img.enabled = false;
-        fade.icons.push_back(&img);
-    }
+    fade.cnGrp = &notice.add<eng::CanvasGroup>();
+    fade.cnGrp->alpha = 0.0f;
+    GameObject& icon = s.create("Icon", &notice);
+    rect(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, 0}, {100, 100});
+    auto& iconImage = icon.add<eng::Image>();
+    iconImage.sprite = "icon_fly";
+    fade.images.push_back(&iconImage);
+    fade.imgSet = {"icon_fly", "icon_gem"};
     fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
     pd.fadeOutImage = &fade;
     GameObject& scheme = s.create("ControlScheme", &hud);

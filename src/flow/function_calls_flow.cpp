@@ -90,13 +90,4 @@ void FunctionCalls::StartFrogDeselected(eng::Animator* a) {
         a->play("IntroCamFrogDeselect", 0, 0.0f);
 }
 
-void FunctionCalls::ApplyHaptics() {
-    // A toggle that is on switches its feature off. Storing the toggle's state comes with the
-    // settings page.
-    if (varManager != nullptr && varManager->hapticsToggle != nullptr &&
-        varManager->hapticsToggle->isOn())
-        return;
-    engine().services.hapticPulse();
-}
-
 }  // namespace lily

@@ -1,6 +1,6 @@
 // Restart and reset: after a death the player restarts at once or goes home. Both put the river,
 // the crocodiles and the camera back into their starting layout; the way home also brings back
-// the intro set and the menu. Also the exit animation of the interface panels.
+// the intro set and the menu.
 #include <vector>
 
 #include "flow/frog_game_begin.h"
@@ -256,25 +256,6 @@ void FunctionCalls::ResetMainCam(eng::GameObject* object) {
 void FunctionCalls::ReturnToMainGame(const std::string& sceneName) {
     if (!engine().loadScene(sceneName))
         LOG_ERROR("no scene named \"%s\" to return to", sceneName.c_str());
-}
-
-void FunctionCalls::PlayUI_Out(eng::Animator* uiAnim) {
-    if (uiAnim == nullptr)
-        return;
-    const std::string& n = uiAnim->gameObject()->name();
-    auto shown = [&] {
-        auto* g = uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
-        return g != nullptr && g->alpha > 0.0f;
-    };
-    if (n.find("Selector_") != std::string::npos || n.find("Accessories_") != std::string::npos) {
-        if (shown())
-            uiAnim->play("UI_bounceOut", 0, 0.0f);
-    } else if (n.find("Death_") != std::string::npos) {
-        if (shown())
-            uiAnim->play("UI_bounceOut_Gems_Flies", 0, 0.0f);
-    } else {
-        uiAnim->play("UI_bounceOut", 0, 0.0f);
-    }
 }
 
 }  // namespace lily

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/quality.h"
 #include "platform/random.h"
 #include "platform/rewarded_video.h"
 #include "platform/scene.h"
@@ -22,6 +23,7 @@ class Toggle;
 class Slider;
 class KeyValueStore;
 class HttpClient;
+class FieldTable;
 
 struct Time {
     float deltaTime = 0;  // scaled
@@ -91,6 +93,10 @@ struct Services {
     RewardedVideo rewardedVideo;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
+    // The game asks to close (the pause screen's quit); the window, or the headless loop,
+    // closes as on a close of the window, so the quit callbacks save.
+    bool quitRequested = false;
+    void requestQuit() { quitRequested = true; }
 };
 
 struct SceneLoad {
@@ -112,6 +118,7 @@ class Engine {
     Random random;
     Input input;
     Services services;
+    QualitySettings quality;
 
     // Scenes by build index, in registration order; loaded by name or index.
     void registerScene(std::string name, SceneBuilder builder);
@@ -140,6 +147,10 @@ class Engine {
 
     // Windowed backends hook their drawing in here (frame step 8).
     std::function<void(Scene&)> render;
+
+    // The engine's own state that the driver may read by path ("Engine.hapticPulses"):
+    // the counted services, the quality and the time scale.
+    void describe(FieldTable& t);
 
   private:
     void applyPendingLoad();

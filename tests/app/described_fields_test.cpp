@@ -21,6 +21,9 @@
 #include "content/gem_packs_content.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
+#include "flow/pause_menu.h"
+#include "flow/ui_effects.h"
+#include "flow/ui_position.h"
 #include "persist/china_ads_script.h"
 #include "persist/gems_time_script.h"
 #include "persist/house_ad.h"
@@ -341,6 +344,9 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {},
          {"countingDown"}},
         {"FadeOutImage", "flow/fade_out_image.h", maker<lily::FadeOutImage>(), {}, {}},
+        {"UI_Effects", "flow/ui_effects.h", maker<lily::UI_Effects>(), {}, {}},
+        {"UI_Position", "flow/ui_position.h", maker<lily::UI_Position>(), {}, {}},
+        {"PauseMenu", "flow/pause_menu.h", maker<lily::PauseMenu>(), {}, {}},
         {"DeathPromptView",
          "content/death_prompt_content.h",
          maker<lily::content::DeathPromptView>(),

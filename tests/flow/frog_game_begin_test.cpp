@@ -78,13 +78,12 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The screens that come later are there but not pressable (the store button opens the gem
-    // page).
+    // The frog screen comes later: there but not pressable. The settings page is, and the store
+    // button opens the gem page.
+    EXPECT_TRUE(vm->frogButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(vm->frogButton->acceptsPointer());
+    EXPECT_TRUE(vm->settingsButton->acceptsPointer());
     EXPECT_TRUE(vm->mainStoreButton->acceptsPointer());
-    for (eng::Button* b : {vm->frogButton, vm->settingsButton}) {
-        EXPECT_TRUE(b->gameObject()->activeInHierarchy());
-        EXPECT_FALSE(b->acceptsPointer());
-    }
 }
 
 TEST_F(IntroFlow, FirstRunShowsPopupZeroThenContinueCountsDown) {

@@ -593,7 +593,7 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
 TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
     constexpr int kTrials = 100;
     constexpr int kEntries = 40;         // entries per full save, all holding the counter
-    constexpr int kMaxDelayUs = 25'000;  // kill within 25 ms of the start: open, saves, close
+    constexpr int kMaxDelayUs = 25'000;  // kill within 25 ms of the start or of a first save
     const auto nameOf = [](int i) { return u"counter" + std::u16string(1, char16_t(0x80 + i)); };
     // "#<counter>" and padding enough for a save to span several pages.
     const auto valueOf = [](long long n) {
@@ -633,12 +633,23 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
             }
         }
         ::close(fds[1]);
+        // A quarter of the kills land anywhere from the start (the open, the first save); the
+        // rest after a save has been reported, so they land among saves however loaded the
+        // machine is.
+        long long firstReport = 0;
+        if (trial % 4 != 0) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10'000) == 1 &&
+                ::read(fds[0], &firstReport, sizeof firstReport) != sizeof firstReport) {
+                firstReport = 0;
+            }
+        }
         ::usleep(std::uniform_int_distribution<int>(0, kMaxDelayUs)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-        long long reported = stored, n = 0;
+        long long reported = std::max(stored, firstReport), n = 0;
         while (::read(fds[0], &n, sizeof n) == sizeof n) reported = std::max(reported, n);
         ::close(fds[0]);
         if (reported > stored)
@@ -660,7 +671,7 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
         stored = now;
     }
     // The kills must have landed among saves, not only during start-up.
-    EXPECT_GT(trialsWithSaves, kTrials / 4) << trialsWithSaves << " of " << kTrials;
+    EXPECT_GT(trialsWithSaves, kTrials / 2) << trialsWithSaves << " of " << kTrials;
     std::printf("kill test: %d of %d kills landed after at least one completed save\n",
                 trialsWithSaves, kTrials);
 }

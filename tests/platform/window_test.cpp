@@ -524,6 +524,42 @@ TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
     EXPECT_TRUE(sawFinger);
 }
 
+TEST_F(WindowTest, AnObjectsScaleShrinksItAndWhatItHoldsAboutItsPivot) {
+    struct Case {
+        float scale;
+        float x, y;  // a click, pixels
+        int clicks;
+    };
+    // A panel at pixels 100..300 x 100..300 with its pivot in the middle, a button filling it.
+    const Case cases[] = {
+        {1.0f, 120, 120, 1},  // near a corner: inside at full size
+        {0.5f, 120, 120, 0},  // the half-size panel spans 150..250
+        {0.5f, 160, 160, 1},
+        {0.0f, 200, 200, 0},  // scaled to nothing: nothing to press
+    };
+    for (const Case& c : cases) {
+        int clicks = 0;
+        load([&](eng::Scene& s) {
+            auto& canvas = addCanvas(s);
+            auto& panel = s.create("Panel", &canvas);
+            place(panel, 100, 100, 200, 200).pivot = eng::Vec2(0.5f);
+            panel.getComponent<eng::RectTransform>()->anchoredPosition = eng::Vec2(200, 200);
+            panel.setLocalScale(eng::Vec3(c.scale, c.scale, 1.0f));
+            auto& b = s.create("Button", &panel);
+            auto& r = b.add<eng::RectTransform>();
+            r.anchorMin = eng::Vec2(0.0f);
+            r.anchorMax = eng::Vec2(1.0f);
+            r.sizeDelta = eng::Vec2(0.0f);
+            b.add<eng::Image>();
+            b.add<eng::Button>().onClick.push_back([&] { ++clicks; });
+        });
+        click(c.x, c.y);
+        frame();
+        frame();
+        EXPECT_EQ(clicks, c.clicks) << "scale " << c.scale << " at " << c.x;
+    }
+}
+
 TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     std::vector<int> pressed;
     int backs = 0;
@@ -546,6 +582,16 @@ TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     frame();
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
     EXPECT_EQ(backs, 1);
+    // A controller's back and Start go back too; its other buttons do not.
+    for (auto b :
+         {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_GUIDE}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(b);
+        SDL_PushEvent(&e);
+    }
+    frame();
+    EXPECT_EQ(backs, 3);
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
@@ -562,8 +608,8 @@ TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
 }
 
 TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
-    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent };
-    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent}) {
+    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent, GameAsks };
+    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent, How::GameAsks}) {
         // Each case on a freshly opened window: a quit is final for the window it closed.
         window_.close();
         eng::WindowOptions o;
@@ -589,6 +635,9 @@ TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
                 SDL_PushEvent(&e);
                 break;
             }
+            case How::GameAsks:  // the pause screen's quit
+                engine_.services.requestQuit();
+                break;
         }
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);

@@ -538,12 +538,18 @@ bool Window::pumpEvents(Engine& engine) {
                     onControllerLost();
             }
             if (ev.type == SDL_CONTROLLERBUTTONDOWN &&
-                ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack) {
+                (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+                 ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) &&
+                onBack) {
                 onBack();
             }
         }
         if (gQuitSignal != 0) {
             LOG_INFO("window: quit signal received");
+            m.quitting = true;
+        }
+        if (engine.services.quitRequested && !m.quitting) {
+            LOG_INFO("window: the game asked to quit");
             m.quitting = true;
         }
     }
