@@ -19,7 +19,6 @@
 #include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
-#include "content/gem_packs_content.h"
 #include "content/sun_pose.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
@@ -36,6 +35,7 @@
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "store/game_center.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_min_attack.h"
@@ -390,6 +390,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"ID_1", "world/id_1.h", maker<lily::ID_1>(), {}, {}},
         {"RotateItem", "world/rotate_item.h", maker<lily::RotateItem>(), {}, {}},
         {"VurazAttack", "world/vuraz_attack.h", maker<lily::VurazAttack>(), {}, {}},
+        {"GameCenter", "store/game_center.h", maker<lily::GameCenter>(), {}, {}},
         // The gem packs and the rewarded video. Whether a time check waits is read from the
         // scheduler.
         {"GemsTimeScript",
@@ -399,7 +400,6 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {"checking"}},
         {"ChinaAdsScript", "persist/china_ads_script.h", maker<lily::ChinaAdsScript>(), {}, {}},
         {"HouseAd", "persist/house_ad.h", maker<lily::HouseAd>(), {}, {}},
-        {"GemPageView", "content/gem_packs_content.h", maker<lily::content::GemPageView>(), {}, {}},
     };
     // Every behaviour with a describe() is in the table above.
     Names inTable;

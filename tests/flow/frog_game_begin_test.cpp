@@ -78,12 +78,11 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The frog screen comes later: there but not pressable. The settings page is, and the store
-    // button opens the gem page.
-    EXPECT_TRUE(vm->frogButton->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(vm->frogButton->acceptsPointer());
-    EXPECT_TRUE(vm->settingsButton->acceptsPointer());
-    EXPECT_TRUE(vm->mainStoreButton->acceptsPointer());
+    // The store, the frog screen and the settings page open from the menu.
+    for (eng::Button* b : {vm->mainStoreButton, vm->frogButton, vm->settingsButton}) {
+        EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(b->acceptsPointer());
+    }
 }
 
 TEST_F(IntroFlow, FirstRunShowsPopupZeroThenContinueCountsDown) {

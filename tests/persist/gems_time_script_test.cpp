@@ -117,9 +117,13 @@ class GemPacks : public ::testing::Test {
     }
     // A pack claimed as a player claims it: its button, then the video to its end.
     void claim(int pack) {
+        // The store from the main menu, then its gem tab.
         engine().queueClick(*engine().scene()->find("UI/Menu/Store")->getComponent<eng::Button>());
-        engine().frame();
-        EXPECT_TRUE(engine().scene()->find("UI/GemPage")->activeSelf());
+        for (int i = 0; i < 60; ++i) engine().frame();  // the store bounces in
+        engine().queueToggle(
+            *engine().scene()->find("UI/Store/GemTab")->getComponent<eng::Toggle>(), true);
+        for (int i = 0; i < 60; ++i) engine().frame();
+        EXPECT_TRUE(engine().scene()->find("UI/Store/GemPage")->activeInHierarchy());
         engine().queueClick(*timer->gems_btns[static_cast<std::size_t>(pack - 1)]);
         const double end = engine().time.unscaledTime + 0.5 + 5.0 + 0.2;
         while (engine().time.unscaledTime < end) engine().frame();

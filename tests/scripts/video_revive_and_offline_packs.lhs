@@ -1,18 +1,19 @@
-# Without a reachable time source the gem page shows every pack locked and the no-internet
-# badge; the death prompt's video revive brings the frog back once the video has played to its
-# end, and a video closed early brings nothing.
+# Without a reachable time source the store's gem page shows every pack locked and the
+# no-internet badge; the death prompt's video revive brings the frog back once the video has
+# played to its end, and a video closed early brings nothing.
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 expect GemsTimeScript.checksFailed == 1
 click @UI/Menu/Store
-frames 2
-expect @UI/GemPage.active == true
-expect @UI/GemPage/NoInternet.active == true
-expect @UI/GemPage/GemPacks/Pack1.interactable == false
-expect @UI/GemPage/GemPacks/Pack4/Lock.active == true
-click @UI/GemPage/Close
-frames 2
-expect @UI/GemPage.active == false
+frames 30
+click @UI/Store/GemTab
+frames 30
+expect @UI/Store/GemPage.activeInHierarchy == true
+expect @UI/Store/GemPage/NoInternetIcon.active == true
+expect @UI/Store/GemPage/GemPack_1.interactable == false
+expect @UI/Store/GemPage/GemPack_4/Lock.active == true
+click @UI/Store/Exit
+frames 60
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro
