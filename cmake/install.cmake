@@ -37,6 +37,7 @@ add_custom_target(lilyhop_data ALL DEPENDS ${icons} ${manpage})
 find_program(LILYHOP_XVFB_RUN xvfb-run)
 set(shots)
 if(LILYHOP_XVFB_RUN)
+  # The gem packs' time source is a closed loopback port: the build never reaches the internet.
   foreach(shot menu river)
     set(OUT ${gen}/screenshots)
     configure_file(data/screenshots/${shot}.lhs.in ${gen}/screenshots/${shot}.lhs @ONLY)
@@ -44,6 +45,7 @@ if(LILYHOP_XVFB_RUN)
       COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
               ${LILYHOP_XVFB_RUN} -a -s "-screen 0 1280x720x24"
               $<TARGET_FILE:lilyhop> --windowed --size 1280x720 --seed 3
+              --time-url http://127.0.0.1:1/
               --data-dir ${gen}/screenshots/save --script ${gen}/screenshots/${shot}.lhs
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${gen}/screenshots/save
       DEPENDS lilyhop ${gen}/screenshots/${shot}.lhs VERBATIM)

@@ -55,6 +55,15 @@ void Autopilot::beforeFrame() {
         return;
     watch(*mc);
     runScore_ = std::max(runScore_, mc->scoreVal);
+    const eng::RewardedVideo& video = engine_.services.rewardedVideo;
+    if (videoPending_ && video.state() == eng::RewardedVideo::State::Idle) {
+        videoPending_ = false;
+        if (video.completions > videoCompletionsBefore_) {
+            ++runRevives_;
+            ++totals_.revives;
+            ++totals_.videoRevives;
+        }
+    }
     // An underwater crocodile's bite opens the prompt without marking the frog dead.
     auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
@@ -312,6 +321,11 @@ void Autopilot::answerPrompt(MainControl& mc) {
     const double now = engine_.time.unscaledTime;
     if (group == nullptr || group->alpha < 1.0f)
         return;  // not fully in, or on its way out
+    // A video is loading or playing over the prompt: it is watched to its end.
+    if (engine_.services.rewardedVideo.state() != eng::RewardedVideo::State::Idle) {
+        actedAt_ = now;
+        return;
+    }
     if (now - deathAt_ < kPromptReadSeconds ||
         (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds))
         return;
@@ -331,6 +345,13 @@ void Autopilot::answerPrompt(MainControl& mc) {
         press("UI/DeathPrompt/ReviveRerir")) {
         ++runRevives_;
         ++totals_.revives;
+        return;
+    }
+    // Nothing it can pay with: a video, once a run.
+    if (!runVideoWatched_ && press("UI/DeathPrompt/ReviveVideo")) {
+        runVideoWatched_ = true;
+        videoPending_ = true;
+        videoCompletionsBefore_ = engine_.services.rewardedVideo.completions;
         return;
     }
     const bool home = runNumber_ % kHomeEveryRuns == 0;
@@ -555,6 +576,7 @@ void Autopilot::endRun(const char* then) {
     ++runNumber_;
     runDeaths_ = 0;
     runRevives_ = 0;
+    runVideoWatched_ = false;
     runScore_ = 0;
     startZ_ = -1e9f;
 }

@@ -48,6 +48,7 @@ class Autopilot {
         int runs = 0;  // runs finished by a restart or the way home
         int deaths = 0;
         int revives = 0;
+        int videoRevives = 0;  // revives paid by a video watched to its end
         int restarts = 0;
         int homes = 0;
         int bestScore = 0;
@@ -129,6 +130,9 @@ class Autopilot {
     int runNumber_ = 1;
     int runDeaths_ = 0;
     int runRevives_ = 0;
+    bool runVideoWatched_ = false;  // a run asks for at most one video for a revive
+    bool videoPending_ = false;     // asked for; counted as a revive once watched to its end
+    std::uint32_t videoCompletionsBefore_ = 0;
     int runScore_ = 0;  // the best score reached in the run under way
     std::vector<std::string> lines_;
     Report totals_;

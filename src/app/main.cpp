@@ -24,8 +24,10 @@
 #include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
+#include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
 #include "platform/engine.h"
+#include "platform/http_client.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/window.h"
@@ -52,6 +54,8 @@ struct Options {
     std::vector<std::string> writeIcon;  // SIZE FILE: the game's icon as a PNG, then exit
     bool verbose = false;
     bool quiet = false;
+    std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
+    std::string videoSeconds;  // a number, or "never"; empty: the house ad's own length
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -143,6 +147,36 @@ const CLI::Validator kWindowSize(
     },
     "WxH");
 
+// The rewarded video's length: seconds above 0 and at most an hour; "never" gives nothing (every
+// video is closed before its end).
+constexpr double kMaxVideoSeconds = 3600.0;
+std::optional<float> parseVideoSeconds(const std::string& text) {
+    double v = 0.0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end || !(v > 0.0) || v > kMaxVideoSeconds)
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+const CLI::Validator kVideoSeconds(
+    [](std::string& text) -> std::string {
+        if (text == "never" || parseVideoSeconds(text))
+            return {};
+        return "a video lasts a number of seconds above 0 and at most 3600, or never, not " + text;
+    },
+    "S|never");
+
+// The time source is fetched over http or https only.
+const CLI::Validator kTimeUrl(
+    [](std::string& text) -> std::string {
+        auto starts = [&](std::string_view p) { return text.rfind(p, 0) == 0; };
+        if (starts("http://") || starts("https://"))
+            return {};
+        return "a time source is an http:// or https:// address, not " + text;
+    },
+    "URL");
+
 // SIGINT and SIGTERM end the game as a close would. The handler only records the signal; the
 // loops see it between frames and end, and the quit path runs as after any run: the quit
 // callbacks (the full save), the summary, and a normal return from main, so the store is
@@ -229,11 +263,26 @@ std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner
     return runner.run(in, script);
 }
 
+// The network and the rewarded video, as the command line sets them (checked when parsed).
+void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
+    engine.services.http = &http;
+    lily::GemsTimeScript::timeSource = opt.timeUrl;
+    if (opt.videoSeconds.empty())
+        return;
+    eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
+    const std::optional<float> seconds = parseVideoSeconds(opt.videoSeconds);
+    video.completes = seconds.has_value();
+    if (seconds)
+        video.lengthSeconds = *seconds;
+}
+
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
     eng::KeyValueStore store(dataDir(opt));
+    eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
+    setUpServices(opt, engine, http);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     lily::app::registerScenes(engine);
@@ -263,13 +312,13 @@ int runHeadless(const Options& opt) {
         std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
         std::printf(
-            "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
-            "gems=%d "
+            "autoplay: runs=%d deaths=%d revives=%d videos=%d restarts=%d homes=%d best=%d "
+            "score=%d flies=%d gems=%d "
             "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\" "
             "bought=\"%s\"\n",
-            r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
-            r.cause.c_str(), r.bought.c_str());
+            r.runs, r.deaths, r.revives, r.videoRevives, r.restarts, r.homes, r.bestScore, r.score,
+            r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
+            r.skills, r.flights, r.cause.c_str(), r.bought.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -332,8 +381,10 @@ int runWindowed(const Options& opt) {
     eng::defaultLogFile(logFile, sizeof logFile);
     eng::setLogFile(logFile, kLogFileMaxBytes);
     eng::KeyValueStore store(dataDir(opt));
+    eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
+    setUpServices(opt, engine, http);
     eng::Window window;
     if (!window.open(wo)) {
         LOG_ERROR("the window did not open");
@@ -479,6 +530,15 @@ int main(int argc, char** argv) {
     app.add_option("--lang", opt.lang,
                    "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--time-url", opt.timeUrl,
+                   std::string("Time source of the gem packs: an http or https address whose "
+                               "answers carry a \"date\" header (default ") +
+                       lily::GemsTimeScript::kDefaultTimeSource + ")")
+        ->check(kTimeUrl);
+    app.add_option("--video-seconds", opt.videoSeconds,
+                   "Length of the rewarded video in seconds, or never: every video is closed "
+                   "before its end (default 5)")
+        ->check(kVideoSeconds);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

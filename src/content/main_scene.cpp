@@ -4,6 +4,7 @@
 #include "content/main_scene.h"
 
 #include "content/death_prompt_content.h"
+#include "content/gem_packs_content.h"
 #include "content/main_scene_sections.h"
 #include "content/menus_content.h"
 #include "content/scene_renderers.h"
@@ -106,8 +107,9 @@ void buildMainScene(eng::Scene& s) {
     wireSaveAndLoad(s, h);
     buildMenus(s, h);
     buildSkills(s, h);
-    buildDesktopNotice(s, h);
     decorateWelcomePage(s, h);
+    buildGemPacks(s, h);
+    buildDesktopNotice(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no
     // section made is an error when the build finishes.
     s.setInputBindings(kControlBindings);

@@ -3,6 +3,7 @@
 #include <algorithm>  // Required for: std::clamp
 #include <limits>     // Required for: std::numeric_limits
 
+#include "persist/gems_time_script.h"
 #include "persist/save_codec.h"
 #include "persist/save_key.h"
 #include "persist/save_reading.h"
@@ -298,7 +299,8 @@ void SaveAndLoad::LoadSavedValues() {
     LoadNoticeIcons();
     LoadAccessoriesPage();
     pendingSetAchievementMultiplier();
-    pendingRunGemTimeScriptStart();
+    if (gemtimeScr != nullptr)
+        gemtimeScr->RunGemTimeScriptStart();
 }
 
 void SaveAndLoad::pendingSwitchCorrectFrog(eng::GameObject* frogRoot) {
@@ -854,7 +856,7 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     t.addRef("mainControl", mainControl);
     t.addRef("fnCalls", fnCalls);
     // The gem-pack timer has no class in the game yet, so it is always null.
-    t.add("gemtimeScr", [](std::size_t) { return eng::FieldValue{"null", false, 0}; }, {});
+    t.addRef("gemtimeScr", gemtimeScr);
     t.addRef("gC", gC);
     t.addRef("prMan", prMan);
     t.addRef("introCamData", introCamData);

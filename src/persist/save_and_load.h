@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -116,7 +117,7 @@ class SaveAndLoad : public eng::Behaviour {
     // ---- hubs
     MainControl* mainControl = nullptr;
     FunctionCalls* fnCalls = nullptr;
-    GemsTimeScript* gemtimeScr = nullptr;  // the gem-pack timer, not in the scene yet
+    GemsTimeScript* gemtimeScr = nullptr;  // the gem-pack timer
     GameCenter* gC = nullptr;
     Procedural_Manager* prMan = nullptr;
 
@@ -193,6 +194,11 @@ class SaveAndLoad : public eng::Behaviour {
     void SaveCurrencyTotals();
     void SetHighScoreValue(std::int64_t value);
 
+    // ---- the gem packs' start times (save_and_load_packs.cpp)
+    void CheckPacktime();
+    void SavePackTime(std::int32_t pack);
+    std::chrono::sys_seconds DateTimeDecrypted(std::int32_t pack);
+
     // ---- the store's operations the load calls (through the run controller and the command
     // class; nothing when they are not wired, as in tests of other parts)
     void pendingSwitchCorrectFrog(eng::GameObject* frogRoot);  // MainControl.SwitchCorrectFrog
@@ -200,9 +206,6 @@ class SaveAndLoad : public eng::Behaviour {
     void pendingSetCorrectAccessories();     // FunctionCalls.SetCorrectAccessories
     void pendingEnableAccessoriesButton();   // Variable_Manager.accessoriesButton
     void pendingSetAchievementMultiplier();  // FunctionCalls.SetAchievementMultiplier
-    // ---- operations of parts of the game not built yet, which the load calls. They do nothing
-    // until the classes they belong to carry them; the data they would use is loaded already.
-    void pendingRunGemTimeScriptStart() {}  // GemsTimeScript.RunGemTimeScriptStart
     void pendingPrivacyAcceptedEvents() {
     }  // Variable_Manager.audioToggle, settingBtnExit, storeBtnExit
 

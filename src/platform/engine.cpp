@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fields.h"
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -133,7 +134,8 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
 
 void Engine::buildScene(int index) {
     uiEvents_.clear();
-    scene_.reset();  // the old scene's objects and routines go first
+    services.rewardedVideo.forgetScene();  // its bridge object goes with the scene
+    scene_.reset();                        // the old scene's objects and routines go first
     scene_ = std::make_unique<Scene>(*this, sceneBuilders_[static_cast<std::size_t>(index)].first);
     sceneIndex_ = index;
     bool outer = inCallbacks_;
@@ -209,9 +211,14 @@ void Engine::frame(float measuredDelta) {
     deliverInterfaceEvents();
 
     Scene& s = *scene_;
-    s.startPending();                            // 3
-    s.physicsStep(time.deltaTime);               // 4
-    s.updateBehaviours();                        // 5
+    s.startPending();               // 3
+    s.physicsStep(time.deltaTime);  // 4
+    s.updateBehaviours();           // 5
+    // 6. The services' news first (transfers moved on, video notifications), so a routine that
+    // waits on a request resumes in the frame its answer came.
+    if (services.http != nullptr)
+        services.http->poll();
+    services.rewardedVideo.advance(unscaled);
     s.runScheduled(time.time, time.frameCount);  // 6
     s.advanceMedia(time.deltaTime, unscaled);    // 7
     if (render)

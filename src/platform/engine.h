@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/quality.h"
 #include "platform/random.h"
+#include "platform/rewarded_video.h"
 #include "platform/scene.h"
 
 namespace eng {
@@ -21,6 +22,7 @@ class Button;
 class Toggle;
 class Slider;
 class KeyValueStore;
+class HttpClient;
 class FieldTable;
 
 struct Time {
@@ -84,6 +86,11 @@ struct Services {
     // The save store, owned by whoever runs the engine (the app, or a test with a temporary
     // folder); nullptr: nothing is saved.
     KeyValueStore* store = nullptr;
+    // The HTTP client, owned like the store; nullptr: every request is a connection failure
+    // (tests of other parts never reach the network).
+    HttpClient* http = nullptr;
+    // The rewarded-video stand-in, the same headless and in the window.
+    RewardedVideo rewardedVideo;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
     // The game asks to close (the pause screen's quit); the window, or the headless loop,

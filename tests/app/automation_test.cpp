@@ -28,8 +28,12 @@ struct RunResult {
 
 // Runs the game's command line in `dir`'s folder (its save store goes there too); the exit
 // code and everything it printed.
+// The gem packs' time source is a closed loopback port unless a case names its own: a test never
+// reaches the internet.
 RunResult runGame(const std::string& args) {
-    FILE* p = popen((std::string(LILYHOP_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    const std::string timeUrl =
+        args.find("--time-url") == std::string::npos ? " --time-url http://127.0.0.1:1/" : "";
+    FILE* p = popen((std::string(LILYHOP_BINARY) + " " + args + timeUrl + " 2>&1").c_str(), "r");
     std::string out;
     std::array<char, 512> buf{};
     while (p != nullptr && std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
@@ -107,7 +111,10 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--help", 0, "--headless"},
         {"--version", 0, "lilyhop "},
         {"--no-such-flag", 2, "--no-such-flag"},
-        {"--headless --frames 600", 0, "frames="},
+        {"--headless --time-url http://127.0.0.1:1/ --frames 600", 0, "frames="},
+        {"--headless --video-seconds soon", 2, "a video lasts a number of seconds"},
+        {"--headless --video-seconds 0", 2, "a video lasts a number of seconds"},
+        {"--headless --time-url file:///etc/passwd", 2, "a time source is an http"},
         {"--headless --lang fr", 2, "--lang"},
         // Numbers and names a run cannot use are refused before anything starts.
         {"--headless --seed -1", 2, "a seed is a whole number"},

@@ -26,6 +26,9 @@
 #include "flow/pause_menu.h"
 #include "flow/ui_effects.h"
 #include "flow/ui_position.h"
+#include "persist/china_ads_script.h"
+#include "persist/gems_time_script.h"
+#include "persist/house_ad.h"
 #include "persist/save_and_load.h"
 #include "platform/fields.h"
 #include "run/function_calls.h"
@@ -388,6 +391,15 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"RotateItem", "world/rotate_item.h", maker<lily::RotateItem>(), {}, {}},
         {"VurazAttack", "world/vuraz_attack.h", maker<lily::VurazAttack>(), {}, {}},
         {"GameCenter", "store/game_center.h", maker<lily::GameCenter>(), {}, {}},
+        // The gem packs and the rewarded video. Whether a time check waits is read from the
+        // scheduler.
+        {"GemsTimeScript",
+         "persist/gems_time_script.h",
+         maker<lily::GemsTimeScript>(),
+         {},
+         {"checking"}},
+        {"ChinaAdsScript", "persist/china_ads_script.h", maker<lily::ChinaAdsScript>(), {}, {}},
+        {"HouseAd", "persist/house_ad.h", maker<lily::HouseAd>(), {}, {}},
     };
     // Every behaviour with a describe() is in the table above.
     Names inTable;

@@ -513,7 +513,8 @@ TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
     auto run = [this](const std::string& script, const std::string& extra = "") {
         const std::filesystem::path file = dir / "run.lhs";
         std::ofstream(file) << script;
-        const std::string cmd = std::string(LILYHOP_BINARY) + " --headless --seed 7 --data-dir " +
+        const std::string cmd = std::string(LILYHOP_BINARY) +
+                                " --headless --seed 7 --time-url http://127.0.0.1:1/ --data-dir " +
                                 dir.string() + " " + extra + " --script " + file.string() + " > " +
                                 (dir / "out.txt").string() + " 2>&1";
         return std::system(cmd.c_str());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gem_packs_content.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -916,6 +917,44 @@ TEST_F(WindowTest, F3ShowsAndHidesTheFrameTimeOverlay) {
     frame();
     EXPECT_FALSE(window_.frameOverlay());
     EXPECT_EQ(corner(), without);
+}
+
+}  // namespace
+
+namespace {
+
+// The rewarded video's house ad covers the screen: a press anywhere but on its close control goes
+// nowhere, not to the button under it; once the video is over, that button takes presses again.
+TEST_F(WindowTest, TheHouseAdTakesThePressesMeantForWhatIsUnderIt) {
+    int under = 0;
+    eng::GameObject* bridge = nullptr;
+    load([&](eng::Scene& s) {
+        auto& canvas = addCanvas(s);
+        auto& u = s.create("Under", &canvas);
+        place(u, 40, 20, 200, 100);
+        u.add<eng::Image>();
+        u.add<eng::Button>().onClick.push_back([&] { ++under; });
+        bridge = &s.create("Bridge");
+        lily::content::buildHouseAd(s, canvas);
+    });
+    eng::RewardedVideo& video = engine_.services.rewardedVideo;
+    video.settings.completes = false;
+    ASSERT_TRUE(video.request(bridge));
+    for (int i = 0; i < 40 && !video.showing(); ++i) frame();
+    frame();
+    ASSERT_TRUE(video.showing());
+    shot("house_ad_over_button");
+    click(100, 60);
+    frame();
+    frame();
+    EXPECT_EQ(under, 0) << "pressed through the video";
+    video.close();
+    frame();
+    frame();
+    click(100, 60);
+    frame();
+    frame();
+    EXPECT_EQ(under, 1);
 }
 
 }  // namespace

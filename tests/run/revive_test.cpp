@@ -291,9 +291,8 @@ TEST_F(Revive, EveryCauseOfDeathOpensThePromptOnce) {
         seconds(1.0);
         EXPECT_EQ(bounceIns, 1);
         EXPECT_EQ(promptAlpha(), 1.0f);
-        for (const char* b : {"ReviveFlies", "ReviveGems", "Restart", "Home"})
+        for (const char* b : {"ReviveFlies", "ReviveGems", "ReviveVideo", "Restart", "Home"})
             EXPECT_TRUE(button(b).acceptsPointer()) << b;
-        EXPECT_FALSE(button("ReviveVideo").acceptsPointer());
     }
 }
 

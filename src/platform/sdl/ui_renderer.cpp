@@ -389,7 +389,8 @@ void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode,
 
 // The tutorial clips are drawn here, frame by frame from the player's clock: a river of three
 // lanes seen from above, the frog as a green square, fingers as white dots, and what each clip
-// teaches. Clips the drawing does not know show the river and the frog only.
+// teaches; the house ad of the rewarded video shows the frog hopping past gems. Clips the
+// drawing does not know show the river and the frog only.
 void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha,
                           float scale) {
     const float t =
@@ -456,6 +457,18 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
                 glm::vec4(0.85f, 0.95f, 1.0f, 0.8f), kRounded, 50.0f);
         }
         fy = 0.15f + 0.6f * t;
+    }
+    if (name == "house_ad") {
+        // Our own ad: the frog hops from lane to lane up the river, past gems that sparkle.
+        const float hop = std::fmod(t * 5.0f, 1.0f);
+        const int lane = static_cast<int>(t * 5.0f) % 3;
+        fx = 0.2f + 0.3f * lane;
+        fy = 0.2f + 0.18f * std::sin(hop * 3.14159f);
+        for (int i = 0; i < 4; ++i) {
+            const float pulse = 0.5f + 0.5f * std::sin(t * 12.0f + i * 1.7f);
+            box(0.12f + 0.22f * i, 0.62f + 0.08f * (i % 2), 0.1f, 0.1f,
+                glm::vec4(0.35f, 0.85f + 0.15f * pulse, 1.0f, 0.6f + 0.4f * pulse), kGem);
+        }
     }
     box(fx - 0.05f, fy, 0.1f, 0.1f, frog, kRounded, 8.0f);
 }
