@@ -55,7 +55,8 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
-    std::string videoSeconds;  // a number, or "never"; empty: the house ad's own length
+    bool timeUrlGiven = false;  // --time-url on the command line
+    std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -265,7 +266,10 @@ std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner
 
 // The network and the rewarded video, as the command line sets them (checked when parsed).
 void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
-    engine.services.http = &http;
+    // A headless run is a test, a script or an autoplay: it stays off the network (the packs see
+    // a connection failure) unless --time-url names a time source for it.
+    if (!opt.headless || opt.timeUrlGiven)
+        engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
     if (opt.videoSeconds.empty())
         return;
@@ -530,11 +534,13 @@ int main(int argc, char** argv) {
     app.add_option("--lang", opt.lang,
                    "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
-    app.add_option("--time-url", opt.timeUrl,
-                   std::string("Time source of the gem packs: an http or https address whose "
-                               "answers carry a \"date\" header (default ") +
-                       lily::GemsTimeScript::kDefaultTimeSource + ")")
-        ->check(kTimeUrl);
+    CLI::Option* timeUrlOption =
+        app.add_option("--time-url", opt.timeUrl,
+                       std::string("Time source of the gem packs: an http or https address whose "
+                                   "answers carry a \"date\" header (default ") +
+                           lily::GemsTimeScript::kDefaultTimeSource +
+                           "; a headless run asks none unless given one)")
+            ->check(kTimeUrl);
     app.add_option("--video-seconds", opt.videoSeconds,
                    "Length of the rewarded video in seconds, or never: every video is closed "
                    "before its end (default 5)")
@@ -550,6 +556,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     opt.sizeGiven = sizeOption->count() > 0;
+    opt.timeUrlGiven = timeUrlOption->count() > 0;
     if (opt.verbose)
         eng::setLogLevel(eng::LogLevel::Debug);
     if (opt.quiet)
