@@ -21,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "content/model_raster.h"
+#include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_dump.h"
@@ -241,26 +242,14 @@ int runHeadless(const Options& opt) {
     int code = 0;
     bool quit = false;
     auto step = [&engine] { engine.frame(); };
-    if (!opt.script.empty()) {
-        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
-        runner.stepFrame = step;
-        runner.stopRequested = stopRequested;
-        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result)
-            return kExitUsage;
-        code = result->exitCode;
-        quit = result->quit;
-        if (code == 0 && !quit && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames && !stopRequested(); ++i) step();
-        }
-    } else if (opt.autoplay) {
+    // The autopilot plays run after run (through the death prompt: revives, restarts, the way
+    // home) until the time is up; each run's line is printed as it ends.
+    auto autoplay = [&] {
         lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
-        // Runs follow one another through the death prompt (revives, restarts, the way home)
-        // until the time is up; each run's line is printed as it ends.
         while (engine.time.time < end && !pilot.stuck() && !stopRequested()) {
             pilot.beforeFrame();
             engine.frame();
@@ -271,13 +260,33 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
+            r.cause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
         }
+    };
+    if (!opt.script.empty()) {
+        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
+        runner.stepFrame = step;
+        runner.stopRequested = stopRequested;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result)
+            return kExitUsage;
+        code = result->exitCode;
+        quit = result->quit;
+        // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
+        // plays on from there.
+        if (code == 0 && !quit && opt.autoplay && !stopRequested()) {
+            autoplay();
+        } else if (code == 0 && !quit && opt.frames > 0) {
+            for (long long i = 0; i < opt.frames && !stopRequested(); ++i) step();
+        }
+    } else if (opt.autoplay) {
+        autoplay();
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.
@@ -326,7 +335,13 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
-    window.onNotice = [](const std::string& text) { std::cout << text << std::endl; };
+    // What the desktop's keys did shows on screen for a moment (and in the log).
+    window.onNotice = [&engine](const std::string& text) {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* notice = s->findObjectOfType<lily::DesktopNotice>(true))
+                notice->Show(text);
+        }
+    };
     engine.time.fixedStep = false;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     // Escape, a controller's back or Start: the pause screen decides what going back means.
@@ -334,6 +349,14 @@ int runWindowed(const Options& opt) {
         if (eng::Scene* s = engine.scene()) {
             if (auto* pause = s->findObjectOfType<lily::PauseMenu>(true))
                 pause->Back();
+        }
+    };
+    // The player's controller was unplugged: a run under way pauses until they are back.
+    window.onControllerLost = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            auto* pause = s->findObjectOfType<lily::PauseMenu>(true);
+            if (pause != nullptr && pause->canPause() && !pause->isPaused)
+                pause->Open();
         }
     };
     lily::app::registerScenes(engine);
@@ -368,7 +391,9 @@ int runWindowed(const Options& opt) {
         if (!result)
             return kExitUsage;
         code = result->exitCode;
-    } else {
+    }
+    // With --autoplay a script only sets the game up; the autopilot plays on from there.
+    if (opt.script.empty() || (opt.autoplay && code == 0)) {
         std::unique_ptr<lily::app::Autopilot> pilot;
         // A windowed autoplay ends, like a headless one, when --seconds of game time are up (it
         // plays on until the window closes when no --seconds is given).
@@ -423,7 +448,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input")
         ->check(kScriptPath);
     app.add_flag("--autoplay", opt.autoplay,
-                 "Let the autopilot play, through the lane buttons and touches");
+                 "Let the autopilot play, through the lane buttons and touches (after --script, "
+                 "if given)");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,

@@ -29,5 +29,7 @@ void buildLight(eng::Scene& scene, SceneHubs& hubs);
 void buildCanvas(eng::Scene& scene, SceneHubs& hubs);
 void buildLaneControls(eng::Scene& scene, SceneHubs& hubs);
 void buildHud(eng::Scene& scene, SceneHubs& hubs);
+// The desktop notice, over every page: built last (desktop_content.cpp).
+void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
 
 }  // namespace lily::content
