@@ -13,50 +13,14 @@ namespace lily::app {
 namespace {
 
 bool parseInt(std::string_view s, long long& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseScriptInt(s, out);
 }
 
 bool parseNumber(std::string_view s, double& out) {
-    return eng::FieldTable::parseDouble(s, out).empty();
-}
-
-bool isOperator(std::string_view op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
-           op == "contains";
+    return parseScriptNumber(s, out);
 }
 
 }  // namespace
-
-std::vector<std::string> splitWords(std::string_view line, bool& ok) {
-    ok = true;
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
-        if (c == '#')
-            break;
-        std::string w;
-        if (c == '"') {
-            std::size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                ok = false;
-                return words;
-            }
-            w.assign(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                w.push_back(line[i++]);
-        }
-        words.push_back(std::move(w));
-    }
-    return words;
-}
 
 // ---------------------------------------------------------------- paths
 
@@ -402,65 +366,11 @@ int ScriptRunner::fail(int line, const std::string& msg, int code) {
 }
 
 bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        bool ok = true;
-        std::vector<std::string> w = splitWords(text, ok);
-        if (!ok) {
-            fail(line, "unterminated quote", 2);
-            return false;
-        }
-        if (w.empty())
-            continue;
-        const std::string& c = w[0];
-        auto argc = w.size() - 1;
-        long long n = 0;
-        double d = 0;
-        bool good = true;
-        std::string why;
-        if (c == "frames") {
-            good = argc == 1 && parseInt(w[1], n) && n >= 0;
-            why = "usage: frames N";
-        } else if (c == "seconds") {
-            good = argc == 1 && parseNumber(w[1], d) && d >= 0;
-            why = "usage: seconds S";
-        } else if (c == "until") {
-            // until PATH OP VALUE within N
-            good = argc == 5 && isOperator(w[2]) && w[4] == "within" && parseInt(w[5], n) && n > 0;
-            why = "usage: until PATH OP VALUE within N";
-        } else if (c == "lane") {
-            good = argc == 1 && parseInt(w[1], n) && n >= 0 && n <= 2;
-            why = "usage: lane 0|1|2";
-        } else if (c == "click" || c == "get" || c == "screenshot") {
-            good = argc == 1;
-            why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");
-        } else if (c == "touch") {
-            double x = 0, y = 0;
-            good = argc == 4 && (w[1] == "begin" || w[1] == "move" || w[1] == "end") &&
-                   parseInt(w[2], n) && n >= 0 && parseNumber(w[3], x) && parseNumber(w[4], y);
-            why = "usage: touch begin|move|end ID X Y";
-        } else if (c == "set") {
-            good = argc == 2;
-            why = "usage: set PATH VALUE";
-        } else if (c == "expect") {
-            good = argc == 3 && isOperator(w[2]);
-            why = "usage: expect PATH OP VALUE (OP: == != < <= > >= contains)";
-        } else if (c == "pause" || c == "resume" || c == "quit") {
-            good = argc == 0;
-            why = "usage: " + c;
-        } else {
-            good = false;
-            why = "unknown command \"" + c + "\"";
-        }
-        if (!good) {
-            fail(line, why, 2);
-            return false;
-        }
-        out.push_back({line, std::move(w)});
-    }
-    return true;
+    ScriptError error;
+    if (parseScript(in, out, error))
+        return true;
+    fail(error.line, error.why, 2);
+    return false;
 }
 
 bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op,

@@ -2,6 +2,8 @@
 // The language is documented in docs/automation.md.
 #pragma once
 
+#include "app/script_parser.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -76,10 +78,7 @@ class ScriptRunner {
     ScriptResult run(std::istream& script, const std::string& name);
 
   private:
-    struct Command {
-        int line;
-        std::vector<std::string> words;
-    };
+    using Command = ScriptCommand;
     bool parse(std::istream& in, std::vector<Command>& out);
     int execute(const Command& c, bool& quit);
     bool compare(const eng::FieldValue& seen, std::string_view op, std::string_view want) const;
@@ -94,8 +93,5 @@ class ScriptRunner {
     std::ostream& err_;
     std::string name_;
 };
-
-// Splits a line into words; double quotes group words ("GO" or "3 2 1"); '#' starts a comment.
-std::vector<std::string> splitWords(std::string_view line, bool& ok);
 
 }  // namespace lily::app

@@ -243,7 +243,7 @@ int runHeadless(const Options& opt) {
     bool quit = false;
     auto step = [&engine] { engine.frame(); };
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
-    // home) until the time is up; each run's line is printed as it ends.
+    // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
         lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
@@ -279,7 +279,7 @@ int runHeadless(const Options& opt) {
         code = result->exitCode;
         quit = result->quit;
         // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
-        // plays on from there.
+        // plays on from there, unless a signal ended the script.
         if (code == 0 && !quit && opt.autoplay && !stopRequested()) {
             autoplay();
         } else if (code == 0 && !quit && opt.frames > 0) {

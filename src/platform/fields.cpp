@@ -44,15 +44,6 @@ std::string FieldTable::parseBool(std::string_view s, bool& out) {
     return "expected true or false, got \"" + std::string(s) + "\"";
 }
 
-std::string FieldTable::parseDouble(std::string_view s, double& out) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc() || r.ptr != e)
-        return "expected a number, got \"" + std::string(s) + "\"";
-    return {};
-}
-
 FieldValue FieldTable::refValue(const GameObject* o) {
     if (o == nullptr)
         return {"null", false, 0};

@@ -4,6 +4,7 @@
 // frame.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,7 +88,16 @@ class FieldTable {
     // "(x, y, z)", each axis as the shortest text that reads back to it.
     static std::string vectorText(Vec3 v);
     static std::string parseBool(std::string_view s, bool& out);
-    static std::string parseDouble(std::string_view s, double& out);
+    // The whole text as a number; empty on success, else what was wrong. Inline, so readers of
+    // texts that need no field table (the script parser) share it.
+    static std::string parseDouble(std::string_view s, double& out) {
+        const char* b = s.data();
+        const char* e = s.data() + s.size();
+        auto r = std::from_chars(b, e, out);
+        if (r.ec != std::errc() || r.ptr != e)
+            return "expected a number, got \"" + std::string(s) + "\"";
+        return {};
+    }
 
   private:
     std::vector<Entry> entries_;
