@@ -465,7 +465,7 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         if (auto* b = o->getComponent<eng::Button>()) {
             engine_.queueClick(*b);
         } else if (auto* t = o->getComponent<eng::Toggle>()) {
-            engine_.queueToggle(*t, !t->isOn());
+            engine_.queuePress(*t);
         } else {
             return fail(cmd.line, w[1] + " is neither a button nor a toggle", 2);
         }

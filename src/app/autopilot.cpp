@@ -7,8 +7,10 @@
 
 #include "persist/save_and_load.h"
 #include "platform/ui.h"
+#include "run/function_calls.h"
 #include "run/main_control.h"
 #include "shared/label_number.h"
+#include "startup/variable_manager.h"
 #include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -84,7 +86,9 @@ void Autopilot::beforeFrame() {
         return;
     }
     popupSeenAt_ = -1.0;
-    // Back in the menu: play again, then wait for the countdown.
+    // Back in the menu: shop, play again, then wait for the countdown.
+    if (homeGoing_ && shopAtHome())
+        return;
     if (homeGoing_ && !pressMenuPlay(*mc))
         return;
 
@@ -334,6 +338,12 @@ void Autopilot::answerPrompt(MainControl& mc) {
     if (press(home ? "UI/DeathPrompt/Home" : "UI/DeathPrompt/Restart")) {
         endRun(home ? "home" : "restart");
         homeGoing_ = home;
+        if (home) {
+            shopDone_ = false;
+            shopEntered_ = false;
+            shopPresses_ = 0;
+            boughtThisVisit_ = false;
+        }
     }
 }
 
@@ -355,6 +365,180 @@ bool Autopilot::pressMenuPlay(MainControl& mc) {
         actedAt_ = now;
     }
     return false;
+}
+
+namespace {
+float alphaAt(eng::Engine& e, const char* path) {
+    eng::GameObject* o = e.scene()->find(path);
+    auto* g = o != nullptr ? o->getComponent<eng::CanvasGroup>() : nullptr;
+    return g != nullptr && o->activeInHierarchy() ? g->alpha : 0.0f;
+}
+constexpr const char* kFrogNames[4] = {"Daz", "Davo", "Rerir", "O'Rerir"};
+constexpr const char* kAccessoryNames[12] = {"glasses",  "headphones", "backpack", "goggles",
+                                             "jet-pack", "sail-fin",   "top-hat",  "spectacles",
+                                             "bow-tie",  "monacle",    "crown",    "cape"};
+constexpr const char* kSkinNames[12] = {
+    "", "Daz red",   "Daz blue",    "", "Davo yellow",  "Davo black",
+    "", "Rerir red", "Rerir green", "", "O'Rerir blue", "O'Rerir brown"};
+}  // namespace
+
+// A frog it does not have, or an accessory or skin of the frog in use, that the flies pay for;
+// or an accessory of that frog it owns and does not wear.
+bool Autopilot::somethingToBuy(MainControl& mc) const {
+    const SaveAndLoad& sl = *mc.saveLoad;
+    const Variable_Manager& vm = *mc.fnCalls->varManager;
+    const std::int32_t flies = labelNumber(sl.mainFliesUI);
+    for (std::size_t f = 1; f < 4; ++f) {
+        if (!sl.frogsObtained[f] && vm.frogsCost[f] <= flies)
+            return true;
+    }
+    if (sl.frogNum < 0 || sl.frogNum > 3 ||
+        (sl.frogNum != 0 && !sl.frogsObtained[static_cast<std::size_t>(sl.frogNum)]))
+        return false;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const auto slot = static_cast<std::size_t>(sl.frogNum * 3 + k);
+        if ((!sl.ownAcc[slot] && vm.frogAccessoryCost[slot] <= flies) ||
+            (sl.ownAcc[slot] && !sl.equiAcc[slot]) ||
+            (k > 0 && !sl.ownTex[slot] && vm.frogTextureCost[slot] <= flies))
+            return true;
+    }
+    return false;
+}
+
+bool Autopilot::shopAtHome() {
+    MainControl* mc = controller(engine_);
+    if (mc == nullptr || shopDone_)
+        return false;
+    const double now = engine_.time.unscaledTime;
+    if (actedAt_ >= 0.0 && now - actedAt_ < kShopStepSeconds)
+        return true;
+    SaveAndLoad& sl = *mc->saveLoad;
+    const Variable_Manager& vm = *mc->fnCalls->varManager;
+    auto press = [&](const std::string& path) {
+        eng::GameObject* o = engine_.scene()->find(path);
+        if (o == nullptr)
+            return false;
+        if (auto* b = o->getComponent<eng::Button>(); b != nullptr && b->acceptsPointer()) {
+            engine_.queueClick(*b);
+        } else if (auto* t = o->getComponent<eng::Toggle>(); t != nullptr && t->acceptsPointer()) {
+            engine_.queuePress(*t);
+        } else {
+            return false;
+        }
+        actedAt_ = now;
+        ++shopPresses_;
+        return true;
+    };
+    auto finish = [&] {
+        shopDone_ = true;
+        return false;
+    };
+    if (shopPresses_ > kShopMaxPresses) {
+        totals_.stuck = true;
+        totals_.stuckReason = "shopping did not end";
+        return finish();
+    }
+    const std::string screen = "UI/Selector_Frogs";
+    if (alphaAt(engine_, screen.c_str()) <= 0.0f) {
+        if (shopEntered_)
+            return finish();  // back in the menu
+        // Nothing it can afford: it does not go looking.
+        if (!somethingToBuy(*mc))
+            return finish();
+        // Not at home (a run under way): nothing to shop.
+        if (eng::GameObject* menu = engine_.scene()->find("UI/Menu");
+            menu == nullptr || !menu->activeInHierarchy() || mc->prMan->moveEnviro)
+            return finish();
+        // In the menu with the play button in view: open the frog screen.
+        if (!press("UI/Menu/Frogs"))
+            return buttonAt(engine_, "UI/Menu/Play") == nullptr ? finish() : true;
+        shopEntered_ = true;
+        return true;
+    }
+    if (alphaAt(engine_, screen.c_str()) < 1.0f)
+        return true;  // still coming in
+    // A purchase prompt open: it was chosen because it is affordable, so it is confirmed.
+    if (alphaAt(engine_, (screen + "/BuyPrompt").c_str()) >= 1.0f) {
+        if (press(screen + "/BuyPrompt/Confirm") && !pendingBuy_.empty()) {
+            totals_.bought += (totals_.bought.empty() ? "" : ", ") + pendingBuy_;
+            pendingBuy_.clear();
+        }
+        return true;
+    }
+    const std::int32_t flies = labelNumber(sl.mainFliesUI);
+    auto owned = [&](std::int32_t f) {
+        return f == 0 || sl.frogsObtained[static_cast<std::size_t>(f)];
+    };
+    const float page = alphaAt(engine_, (screen + "/Accessories_Page").c_str());
+    // 1. An affordable frog, the cheapest first, one a visit.
+    std::int32_t target = -1;
+    for (std::int32_t f = 1; f < 4; ++f) {
+        const std::int32_t cost = vm.frogsCost[static_cast<std::size_t>(f)];
+        if (!owned(f) && cost <= flies &&
+            (target < 0 || cost < vm.frogsCost[static_cast<std::size_t>(target)]))
+            target = f;
+    }
+    if (boughtThisVisit_)
+        target = -1;
+    if (target >= 0 && page <= 0.0f) {
+        if (sl.frogNum != target) {
+            press(screen + "/Right");
+            return true;
+        }
+        if (press(screen + "/Unlock")) {
+            pendingBuy_ = std::string(kFrogNames[target]);
+            boughtThisVisit_ = true;
+        }
+        return true;
+    }
+    // The frog to play: the one in view if owned, else the newest owned frog.
+    if (!owned(sl.frogNum) && page <= 0.0f) {
+        press(screen + "/Right");
+        return true;
+    }
+    // 2. Accessories of the frog in use (bought and worn), 3. then its skins.
+    const std::int32_t first = sl.frogNum * 3;
+    std::string item;
+    std::string what;
+    for (std::int32_t k = 0; k < 3 && item.empty(); ++k) {
+        const auto slot = static_cast<std::size_t>(first + k);
+        if (!sl.ownAcc[slot] && vm.frogAccessoryCost[slot] <= flies) {
+            item = std::to_string(k) + "_Acc";
+            what = kAccessoryNames[slot];
+        } else if (sl.ownAcc[slot] && !sl.equiAcc[slot]) {
+            item = std::to_string(k) + "_Acc";  // owned, put back on
+        }
+    }
+    for (std::int32_t k = 1; k < 3 && item.empty(); ++k) {
+        const auto slot = static_cast<std::size_t>(first + k);
+        if (!sl.ownTex[slot] && vm.frogTextureCost[slot] <= flies) {
+            item = std::to_string(k) + "_Skin";
+            what = kSkinNames[slot];
+        }
+    }
+    if (!item.empty()) {
+        if (page < 1.0f) {
+            if (page <= 0.0f)
+                press(screen + "/AccessoriesButton");
+            return true;
+        }
+        if (alphaAt(engine_, (screen + "/Accessories_Page/AccessoryIntro").c_str()) > 0.0f) {
+            press(screen + "/Accessories_Page/AccessoryIntro/OK");
+            return true;
+        }
+        if (press(screen + "/Accessories_Page/" + item))
+            pendingBuy_ = what;
+        return true;
+    }
+    // Nothing more to buy: leave with the frog in use.
+    if (page > 0.0f) {
+        press(screen + "/Accessories_Page/Close");
+        return true;
+    }
+    if (!press(screen + "/Close"))
+        return finish();
+    boughtThisVisit_ = false;
+    return true;
 }
 
 void Autopilot::endRun(const char* then) {

@@ -3,7 +3,8 @@
 // whirlpool now and then, and swims towards the bubble walls with two fingers. When the frog
 // dies it reads the death prompt and presses a revive it can afford (flies first, then gems,
 // then Rerir's free one), else restarts; every few runs it goes home and plays again from the
-// menu.
+// menu. At home it goes shopping first, as a player would: an affordable frog, then accessories
+// and skins for the frog in use, which it wears.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,10 @@ class Autopilot {
 
     // Looks at the scene and queues this frame's presses and touches; call before each frame.
     void beforeFrame();
+
+    // At home in the menu: goes shopping through the frog screen. True while it is still at it
+    // (call before each frame); false once it is done and play may be pressed.
+    bool shopAtHome();
 
     // How the run went so far.
     struct Report {
@@ -48,6 +53,7 @@ class Autopilot {
         int bestScore = 0;
         bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
+        std::string bought;  // what it bought at home, in order ("Davo, jet-pack, ...")
     };
     Report report() const;
 
@@ -76,6 +82,9 @@ class Autopilot {
     static constexpr float kSkillCameraClose = 4.5f;
     static constexpr float kJetpackCameraClose = 6.0f;
     static constexpr float kSkillFastRiver = 3.5f;
+    // Real seconds between two presses while shopping, and the most presses one visit takes.
+    static constexpr double kShopStepSeconds = 0.5;
+    static constexpr int kShopMaxPresses = 80;
 
   private:
     void planPress();
@@ -90,6 +99,7 @@ class Autopilot {
     void answerPrompt(MainControl& mc);
     bool pressMenuPlay(MainControl& mc);
     void endRun(const char* then);
+    bool somethingToBuy(MainControl& mc) const;
     void watch(MainControl& mc);
 
     eng::Engine& engine_;
@@ -124,6 +134,12 @@ class Autopilot {
     Report totals_;
     double lastProgressAt_ = 0.0;  // unscaled time the game last moved on
     float lastRigZ_ = 0.0f;
+    // Shopping at home.
+    bool shopDone_ = false;
+    bool shopEntered_ = false;  // the frog screen was opened on this visit
+    int shopPresses_ = 0;
+    std::string pendingBuy_;        // what the prompt now open offers
+    bool boughtThisVisit_ = false;  // a frog was bought on this visit: one a visit
 };
 
 }  // namespace lily::app

@@ -58,6 +58,8 @@ struct Options {
 constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
+// The most frames the autopilot may shop for before the first run (a minute of play time).
+constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
@@ -245,8 +247,11 @@ int runHeadless(const Options& opt) {
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
     // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
-        lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
+        // At home before the first run, the autopilot spends what it has.
+        for (int i = 0; i < kShopFrames && pilot.shopAtHome() && !stopRequested(); ++i)
+            engine.frame();
+        lily::app::startRun(engine);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
@@ -260,10 +265,11 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\" "
+            "bought=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
             static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
-            r.cause.c_str());
+            r.cause.c_str(), r.bought.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;

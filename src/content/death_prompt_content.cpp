@@ -142,6 +142,8 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
         button(s, &prompt, "ReviveRerir", mid, {0, -70}, {380, 130}, "button_free", vm, rerirCalls);
     view.rerirCaption = &label(s, rerir.gameObject(), "RerirFree", "FREE", mid, {0, 0}, 44);
     view.rerirButton = &rerir;
+    h.saveLoad->rerirSkillButton = rerir.gameObject();
+    rerir.gameObject()->setActive(false);  // until Rerir earns it
     eng::Text* rerirLabel = view.rerirCaption;
     rerir.onClick.push_back(
         [rerirCalls, rerirLabel] { rerirCalls->CheckPaymentAmount(rerirLabel); });
@@ -234,10 +236,10 @@ void DeathPromptView::update() {
         std::snprintf(buf, sizeof buf, zh ? "之后 %lld" : "then %lld", nextGem);
         gemLadder->setText(buf);
     }
-    // Only Rerir has the free revive; the run controller's timers lock and release it.
-    const bool isRerir = mainControl->saveLoad->frogNum == kFrogRerir;
-    if (rerirButton->gameObject()->activeSelf() != isRerir)
-        rerirButton->gameObject()->setActive(isRerir);
+    // Only Rerir has the free revive, once he has earned it (the multipliers' recomputation shows
+    // the button); the run controller's timers lock and release it.
+    if (mainControl->saveLoad->frogNum != kFrogRerir && rerirButton->gameObject()->activeSelf())
+        rerirButton->gameObject()->setActive(false);
 }
 
 void DeathPromptView::describe(eng::FieldTable& t) {

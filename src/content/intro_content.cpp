@@ -61,23 +61,6 @@ namespace {
 
 // ---- scene values
 
-// Prices in flies. A run earns a few dozen flies, so the first accessory is a handful of runs
-// away and O'Rerir a long-term goal. Every sold price is distinct within its table, because the
-// store finds an item by the first entry equal to its price.
-const std::vector<std::int32_t> kFrogsCost{0, 2500, 5000, 10000};  // Daz is free from the start
-const std::vector<std::int32_t> kFrogAccessoryCost{
-    300,  500,  800,   // Daz
-    600,  900,  1200,  // Davo
-    700,  1100, 1600,  // Rerir
-    1500, 2000, 2800,  // O'Rerir
-};
-// Each frog's first skin is the one it comes with (0, never sold).
-const std::vector<std::int32_t> kFrogTextureCost{
-    0, 400,  750,   // Daz
-    0, 850,  1150,  // Davo
-    0, 1000, 1400,  // Rerir
-    0, 1800, 2500,  // O'Rerir
-};
 // Sound-effect sources of the settings (source 7 plays at start-up).
 constexpr int kSoundEffectSources = 8;
 // The lane controls pop up over this long (seconds); the countdown label slides in and "GO"
@@ -161,36 +144,9 @@ using ui::panel;
 using ui::rect;
 using ui::toggle;
 
-// The screens that later parts of the game fill in: real objects, wired now, inactive.
-void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& vm) {
-    const Vec2 mid{0.5f, 0.5f};
-    GameObject& store = panel(s, &ui, "Store", false);
-    store.add<eng::Image>().sprite = "panel";
-    vm.storePopup = &store.add<eng::CanvasGroup>();
-    vm.storePopup->alpha = 0.0f;
-    vm.storeBackBtn =
-        &button(s, &store, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
-    vm.storeBtnExit =
-        &button(s, &store, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
-    vm.storeButton = &button(s, &store, "Frogs", mid, {-250, 700}, {300, 120}, "tab");
-    vm.storeButtonTab = &toggle(s, &store, "StoreTab", {-250, 560});
-    vm.flyButtonTab = &toggle(s, &store, "FlyTab", {250, 560});
-    vm.storeMessagePrompt = &panel(s, &store, "MessagePrompt", false);
-    vm.flyAmountText =
-        &label(s, &store, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
-
-    GameObject& frogs = panel(s, &ui, "FrogSelect", false);
-    vm.backBtn = &button(s, &frogs, "Back", {0.0f, 1.0f}, {110, -110}, {140, 140}, "icon_back");
-    vm.unlockButton = &button(s, &frogs, "Unlock", {0.5f, 0.0f}, {0, 260}, {420, 150}, "button");
-    vm.closeFrogBtn =
-        &button(s, &frogs, "Close", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
-    vm.accessoriesButton =
-        &button(s, &frogs, "Accessories", {0.5f, 0.0f}, {0, 440}, {420, 150}, "button");
-    vm.frogBuyPrompt = &panel(s, &frogs, "BuyPrompt", false);
-    vm.frogMessagePrompt = &panel(s, &frogs, "MessagePrompt", false);
-    vm.flyAmtTextForAccsory =
-        &label(s, &frogs, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
-
+// The screens that later parts of the game fill in (settings, privacy page): real objects,
+// wired now, inactive.
+void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& /*vm*/) {
     GameObject& privacy = panel(s, &ui, "Privacy", false);
     privacy.add<eng::Image>().sprite = "panel";
 }
@@ -214,9 +170,6 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     vm.saveLoad = &saveLoad;
     vm.mainControl = &mc;
     vm.vurazAttack = mc.mainVuraz != nullptr ? mc.mainVuraz->getComponent<VurazAttack>() : nullptr;
-    vm.frogsCost = kFrogsCost;
-    vm.frogAccessoryCost = kFrogAccessoryCost;
-    vm.frogTextureCost = kFrogTextureCost;
     vm.ppProfileMain = &runProfile();
     vm.ppProfileIntro = &introProfile();
     vm.ppUnderwater = &underwaterProfile();
@@ -294,10 +247,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
     auto& settingsBtn =
         button(s, &menu, "Settings", {0.5f, 0.0f}, {330, 220}, {200, 200}, "icon_settings");
-    // Their screens come later: shown, but not pressable yet (the settings page makes its
-    // button pressable when it is built).
-    storeBtn.interactable = false;
-    frogsBtn.interactable = false;
+    // The store's and the settings' builders make their buttons pressable.
     settingsBtn.interactable = false;
     vm.playBtn = &play;
     vm.mainStoreButton = &storeBtn;

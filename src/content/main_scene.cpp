@@ -8,6 +8,7 @@
 #include "content/menus_content.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
+#include "content/store_content.h"
 #include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
@@ -55,6 +56,7 @@ SceneHubs buildHubs(eng::Scene& s) {
     mc.fnCalls = &fnMain;
     mc.fgB = &fgB;
     mc.gC = &gc;
+    gc.mC = &mc;
     mc.frogFx = &s.create("FrogFx", &hubs).add<eng::AudioSource>();
     mc.mainTheme = &s.create("MainTheme", &hubs).add<eng::AudioSource>();
     mc.fadeTheme = &s.create("FadeTheme", &hubs).add<eng::AudioSource>();
@@ -98,11 +100,13 @@ void buildMainScene(eng::Scene& s) {
     buildHud(s, h);
     buildDeathPrompt(s, h);
     buildIntroAndMenu(s, h);
+    buildStoreScreens(s, h);
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
     buildMenus(s, h);
     buildSkills(s, h);
     buildDesktopNotice(s, h);
+    decorateWelcomePage(s, h);
     attachRenderers(s);
     ui::styleInterface(s);
 }

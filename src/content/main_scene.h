@@ -2,6 +2,8 @@
 // and every scene value. Nothing is created or destroyed once it is built.
 #pragma once
 
+#include <array>
+
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "shared/river.h"
@@ -44,14 +46,15 @@ struct SceneHubs {
     FrogGameBegin* frogGameBegin = nullptr;
     FunctionCalls* fnCalls = nullptr;
     GameCenter* gameCenter = nullptr;
-    eng::GameObject* ui = nullptr;           // the interface canvas
-    eng::GameObject* hud = nullptr;          // the in-run display under it
-    eng::GameObject* world = nullptr;        // the river's world: origin at the frog's first pad
-    eng::GameObject* environment = nullptr;  // the moving river under the world
-    eng::GameObject* cameraRig = nullptr;    // the run camera's holder
-    eng::GameObject* crocPool = nullptr;     // where the underwater crocodiles live
-    eng::GameObject* deathFx = nullptr;      // the particles of a frog's death
-    PlayerDeath* playerDeath = nullptr;      // the frog's own behaviour
+    eng::GameObject* ui = nullptr;             // the interface canvas
+    eng::GameObject* hud = nullptr;            // the in-run display under it
+    eng::GameObject* world = nullptr;          // the river's world: origin at the frog's first pad
+    eng::GameObject* environment = nullptr;    // the moving river under the world
+    eng::GameObject* cameraRig = nullptr;      // the run camera's holder
+    eng::GameObject* crocPool = nullptr;       // where the underwater crocodiles live
+    eng::GameObject* deathFx = nullptr;        // the particles of a frog's death
+    PlayerDeath* playerDeath = nullptr;        // the frog's own behaviour (Daz's at build)
+    std::array<PlayerDeath*, 4> frogDeaths{};  // each frog's, in frog-number order
 };
 
 // One river block with everything on it, at block-local layout index `index`

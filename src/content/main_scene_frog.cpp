@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
 #include "shared/lanes.h"
 #include "startup/variable_manager.h"
 #include "world/disable_script.h"
@@ -69,6 +70,9 @@ constexpr int kSpawnKoiChance = 60;
 constexpr int kSpawnItemChance = 70;
 constexpr int kSpawnCrocUnderwaterChance = 75;
 constexpr int kSpawnCrocChance = 20;
+// The frog roster, in frog-number order.
+constexpr int kFrogRoster = kFrogCount;
+constexpr const char* kFrogRosterNames[kFrogRoster] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -132,62 +136,75 @@ void buildFrog(eng::Scene& s, SceneHubs& h) {
     mc.underwaterTarget = &target;
 
     GameObject* firstLily = prMan.generateItems[0]->blockItems[0];
-    GameObject& frog = s.create("Daz", firstLily);
-    frog.setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // seated on its pad, upright
-    frog.setTag("Player");
-    auto& frogAnim = frog.add<eng::Animator>();
-    frogAnim.setController(frogController());
-    auto& frogCol = frog.add<eng::BoxCollider>();
-    frogCol.isTrigger = true;
-    frogCol.size = {0.4f, 0.3f, 0.5f};
-    // Off until the first hop switches it on, so the pad the frog sits on in the menu does not
-    // count as a landing (which would make the lane buttons usable before the countdown).
-    frogCol.enabled = false;
-    auto& pd = frog.add<PlayerDeath>();
-    pd.mainCon = &mc;
-    pd.prMan = &prMan;
-    pd.saveAndLoad = &saveLoad;
-    GameObject& tongue = s.create("Tongue", &frog);
-    tongue.setLocalPosition(kTongueRest);
-    GameObject& jaw = s.create("Jaw", &frog);
-    jaw.setLocalPosition(kJawClosed);
-    pd.frogTongue = &tongue;
-    pd.frogTongueSMR = &tongue;
-    pd.frogJaw = &jaw;
-    pd.frogJawClosePos = kJawClosed;
-    pd.frogJawOpenPos = kJawOpen;
-    // The fly sensor: a fly that comes within the tongue's reach is the one it goes for.
-    GameObject& flySensor = s.create("FlySensor", &frog);
-    auto& sensorCol = flySensor.add<eng::SphereCollider>();
-    sensorCol.isTrigger = true;
-    sensorCol.radius = kTongueReach;
-    flySensor.add<FlyTrigger>().pD = &pd;
-    auto& disable = frog.add<DisableScript>();
-    disable.anim = &frogAnim;
-    disable.prMan = &prMan;
-    // 0 and 1: the jetpack's flames; 2 to 5: the bubbles of a swim.
-    for (int i = 0; i < 6; ++i) {
-        auto& ps =
-            s.create(i < 2 ? "Flame_" + std::to_string(i) : "Bubbles_" + std::to_string(i - 2),
-                     &frog)
-                .add<eng::ParticleSystem>();
-        ps.rateOverTime = 0.0f;
-        ps.play();
-        mc.psHolder.push_back(&ps);
+    // The four frogs sit on the first pad, each its own model with its own animator, collider,
+    // collision handler, tongue and croak; the frog of the roster in view is the one active.
+    for (int f = 0; f < kFrogRoster; ++f) {
+        GameObject& frog = s.create(kFrogRosterNames[f], firstLily);
+        frog.setLocalEulerAngles({90.0f, 0.0f, 0.0f});  // seated on its pad, upright
+        frog.setTag("Player");
+        auto& frogAnim = frog.add<eng::Animator>();
+        frogAnim.setController(frogController());
+        auto& frogCol = frog.add<eng::BoxCollider>();
+        frogCol.isTrigger = true;
+        frogCol.size = {0.4f, 0.3f, 0.5f};
+        // Off until the first hop switches it on, so the pad the frog sits on in the menu does
+        // not count as a landing (which would make the lane buttons usable before the
+        // countdown).
+        frogCol.enabled = false;
+        auto& pd = frog.add<PlayerDeath>();
+        pd.mainCon = &mc;
+        pd.prMan = &prMan;
+        pd.saveAndLoad = &saveLoad;
+        h.frogDeaths[static_cast<std::size_t>(f)] = &pd;
+        GameObject& tongue = s.create("Tongue", &frog);
+        tongue.setLocalPosition(kTongueRest);
+        GameObject& jaw = s.create("Jaw", &frog);
+        jaw.setLocalPosition(kJawClosed);
+        pd.frogTongue = &tongue;
+        pd.frogTongueSMR = &tongue;
+        pd.frogJaw = &jaw;
+        pd.frogJawClosePos = kJawClosed;
+        pd.frogJawOpenPos = kJawOpen;
+        // The fly sensor: a fly that comes within the tongue's reach is the one it goes for.
+        GameObject& flySensor = s.create("FlySensor", &frog);
+        auto& sensorCol = flySensor.add<eng::SphereCollider>();
+        sensorCol.isTrigger = true;
+        sensorCol.radius = kTongueReach;
+        flySensor.add<FlyTrigger>().pD = &pd;
+        auto& disable = frog.add<DisableScript>();
+        disable.anim = &frogAnim;
+        disable.prMan = &prMan;
+        auto& croak = frog.add<eng::AudioSource>();
+        GameObject& body = s.create("Body", &frog);
+        // The body marker sits up behind the frog: the death camera flies to it and looks at
+        // the frog from there while the chasing crocodile comes.
+        body.setLocalPosition(kBodyMarker);
+        body.add<ID_2>();
+        if (f != 0) {
+            frog.setActive(false);
+            continue;
+        }
+        // Daz is the frog in play until the roster or the load picks another.
+        // 0 and 1: the jetpack's flames; 2 to 5: the bubbles of a swim.
+        for (int i = 0; i < 6; ++i) {
+            auto& ps =
+                s.create(i < 2 ? "Flame_" + std::to_string(i) : "Bubbles_" + std::to_string(i - 2),
+                         &frog)
+                    .add<eng::ParticleSystem>();
+            ps.rateOverTime = 0.0f;
+            ps.play();
+            mc.psHolder.push_back(&ps);
+        }
+        mc.frogCroak = &croak;
+        mc.player = &frog;
+        mc.anim = &frogAnim;
+        mc.bCol = &frogCol;
+        mc.pScr = &pd;
+        for (Position_choice* p : mc.pChoices) p->pDeath = &pd;
+        saveLoad.frogMain = &frog;
+        h.playerDeath = &pd;
     }
-    mc.frogCroak = &frog.add<eng::AudioSource>();
-    GameObject& body = s.create("Body", &frog);
-    // The body marker sits up behind the frog: the death camera flies to it and looks at the
-    // frog from there while the chasing crocodile comes.
-    body.setLocalPosition(kBodyMarker);
-    body.add<ID_2>();
-    mc.player = &frog;
-    mc.anim = &frogAnim;
-    mc.bCol = &frogCol;
-    mc.pScr = &pd;
     mc.firstLily = firstLily;
-    for (Position_choice* p : mc.pChoices) p->pDeath = &pd;
-    saveLoad.frogMain = &frog;
     mc.frogCamDist = kFrogCamDist;
     // No whirlpool has been reported before the first hop: without this a first tap on the left
     // lane would dive into a whirlpool that is not there.
@@ -204,8 +221,6 @@ void buildFrog(eng::Scene& s, SceneHubs& h) {
     mc.spawnItemChance = kSpawnItemChance;
     mc.spawnCrocUnderwaterChance = kSpawnCrocUnderwaterChance;
     mc.spawnCrocChance = kSpawnCrocChance;
-
-    h.playerDeath = &pd;
 }
 
 }  // namespace lily::content

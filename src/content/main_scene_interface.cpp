@@ -66,14 +66,16 @@ void buildLaneControls(eng::Scene& s, SceneHubs& h) {
 void buildHud(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     SaveAndLoad& saveLoad = *h.saveLoad;
-    PlayerDeath& pd = *h.playerDeath;
     GameObject& hud = s.create("HUD", h.ui);
     rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     mc.lilyScore = &label(s, &hud, "Score", "0", {0.5f, 1.0f}, {0, -110}, 96);
     mc.highScore = &label(s, &hud, "HighScore", "0", {0.5f, 1.0f}, {0, -200}, 44);
     saveLoad.totalGemsText = &label(s, &hud, "Gems", "0", {1.0f, 1.0f}, {-160, -90}, 48);
     saveLoad.mainFliesUI = &label(s, &hud, "Flies", "0", {1.0f, 1.0f}, {-160, -160}, 48);
-    pd.mainFliesAmount = saveLoad.mainFliesUI;
+    for (PlayerDeath* pd : h.frogDeaths) {
+        if (pd != nullptr)
+            pd->mainFliesAmount = saveLoad.mainFliesUI;
+    }
     GameObject& notice = s.create("PickupNotice", &hud);
     rect(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 120});
     auto& fade = notice.add<FadeOutImage>();
@@ -86,7 +88,10 @@ void buildHud(eng::Scene& s, SceneHubs& h) {
     fade.images.push_back(&iconImage);
     fade.imgSet = {"icon_fly", "icon_gem"};
     fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
-    pd.fadeOutImage = &fade;
+    for (PlayerDeath* pd : h.frogDeaths) {
+        if (pd != nullptr)
+            pd->fadeOutImage = &fade;
+    }
     GameObject& scheme = s.create("ControlScheme", &hud);
     saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
     label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);

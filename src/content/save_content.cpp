@@ -44,12 +44,6 @@ eng::Text& text(eng::Scene& s, GameObject* parent, const char* name, const char*
     return t;
 }
 
-eng::Toggle& toggle(eng::Scene& s, GameObject* parent, const std::string& name) {
-    GameObject& o = s.create(name, parent);
-    o.add<eng::RectTransform>();
-    return o.add<eng::Toggle>();
-}
-
 eng::Button& button(eng::Scene& s, GameObject* parent, const char* name) {
     GameObject& o = s.create(name, parent);
     o.add<eng::RectTransform>();
@@ -84,47 +78,8 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     GameObject& welcome = panel(s, &holder, "WelcomePage", true);
     sl.welcomeN_page = &welcome.add<eng::CanvasGroup>();
 
-    // The store: a fly total and its notice badge.
-    GameObject& store = panel(s, &holder, "Store", false);
-    sl.fliesUI_2 = &text(s, &store, "Flies", kInitialTotal);
-    GameObject& storeBadge = s.create("StoreNoticeIcon", &holder);
-    storeBadge.setActive(false);
-    sl.storeNoticeIcon = &storeBadge;
-
-    // The frog screen: totals, the three accessory slots and skins of the frog in view, the
-    // first icon group, the achievement icons, the accessory introduction and its badge.
-    GameObject& frogs = panel(s, &holder, "FrogScreen", false);
-    sl.gemsInFrogsUI = &text(s, &frogs, "Gems", kInitialTotal);
-    sl.fliesUI_1 = &text(s, &frogs, "Flies", kInitialTotal);
-    GameObject& accSlots = s.create("Accessories", &frogs);
-    GameObject& skins = s.create("Skins", &frogs);
-    GameObject& icons = s.create("SlotIcons", &frogs);
-    GameObject& skills = s.create("SkillImages", &frogs);
-    for (int k = 0; k < 3; ++k) {
-        const std::string n = std::to_string(k);
-        sl.accessToggles.push_back(&toggle(s, &accSlots, "Slot_" + n));
-        sl.texToggles.push_back(&toggle(s, &skins, "Skin_" + n));
-        sl.slot_G1Objects.push_back(&toggle(s, &icons, "Icon_" + n));
-        GameObject& img = s.create("Skill_" + n, &skills);
-        img.add<eng::RectTransform>();
-        auto& image = img.add<eng::Image>();
-        image.sprite = "skill_locked";
-        sl.skillImages.push_back(&image);
-    }
-    sl.texToggles[0]->setIsOnWithoutNotify(true);  // every frog starts in its first skin
-    for (std::size_t i = 0; i < SaveAndLoad::kSkillSprites; ++i)
-        sl.skill_Images[i] = "skill_" + std::to_string(i);
-    GameObject& accIntro = panel(s, &frogs, "AccessoryIntro", true);
-    auto& accAnim = accIntro.add<eng::Animator>();
-    auto ctrl = std::make_shared<eng::AnimatorController>();
-    ctrl->name = "AccessoryIntro";
-    ctrl->addState("Hidden", 1.0f, true);
-    ctrl->defaultState = "Hidden";
-    accAnim.setController(ctrl);
-    sl.accessoryAnim = &accAnim;
-    GameObject& frogBadge = s.create("FrogNoticeIcon", &holder);
-    frogBadge.setActive(false);
-    sl.frogNoticeIcon = &frogBadge;
+    // The store, the frog screen, the accessory page, their labels, toggles, icons and badges
+    // are the store's builder's (store_content.cpp).
 
     // The control that deletes all saved data. The settings switches are the settings page's
     // (menus_content.cpp).
@@ -135,12 +90,13 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     GameObject& privacy = panel(s, &holder, "PrivacyPage", false);
     button(s, &privacy, "Accept").onClick.push_back([&sl] { sl.HasAcceptedPrivacy(); });
 
-    // The frogs. Daz is the frog of the run; the other three stand in, inactive, until the frog
-    // roster brings their models. Each body mesh's parent is its frog's root, and each frog
-    // carries its three accessory models, hidden until worn.
-    GameObject* frogHolder = &s.create("FrogStandIns");
+    // The frogs, all four seated on the first pad (Daz, the frog of the run, active). Each body
+    // mesh's parent is its frog's root, and each frog carries its three accessory models,
+    // hidden until worn.
     for (std::size_t f = 0; f < SaveAndLoad::kFrogs; ++f) {
-        GameObject* root = f == 0 ? mc.player : &s.create(kFrogNames[f], frogHolder);
+        GameObject* root = mc.firstLily->find(kFrogNames[f]);
+        if (root == nullptr)
+            root = &s.create(kFrogNames[f], mc.firstLily);
         GameObject* body = root->find("Body");
         if (body == nullptr)
             body = &s.create("Body", root);

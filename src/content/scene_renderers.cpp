@@ -93,9 +93,16 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             int k = n.back() - '0';
             if (k < 0 || k >= kSlotsPerFrog)
                 continue;
-            // Worn where it attaches to the frog at rest (the frog's parts rest at identity).
-            o.setLocalPosition(accessoryAttachment(frogSlot(f, k)).offset);
+            // Worn where it attaches to the frog at rest, and riding the frog's part it sits on
+            // (head or body) as the frog hops, swims and flies.
+            const AccessoryAttachment at = accessoryAttachment(frogSlot(f, k));
+            o.setLocalPosition(at.offset);
             addRenderer(o, accessoryModel(frogSlot(f, k)));
+            if (auto* wearer = o.parent()->getComponent<eng::MeshRenderer>()) {
+                auto* r = o.getComponent<eng::MeshRenderer>();
+                r->follow = wearer;
+                r->followPart = findPart(model(at.frog), at.part);
+            }
         }
     }
     if ((n == "Lily_A" || n == "Lily_B") && o.find("PadMesh") == nullptr) {

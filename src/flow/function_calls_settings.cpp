@@ -84,17 +84,17 @@ void FunctionCalls::ApplyHaptics() {
         storeUserPref(kPrefHaptics, off->isOn());
 }
 
-void FunctionCalls::QualitySetting(eng::Toggle* thisToggle) {
-    if (thisToggle == nullptr || !thisToggle->isOn())
+void FunctionCalls::QualitySetting(eng::Toggle* qualityToggle) {
+    if (qualityToggle == nullptr || !qualityToggle->isOn())
         return;
-    const std::string& n = thisToggle->gameObject()->name();
+    const std::string& n = qualityToggle->gameObject()->name();
     if (n.find("1_L") != std::string::npos || n.find("2_M") != std::string::npos) {
         engine().quality.skinWeights = kFewBones;
     } else if (n.find("3_H") != std::string::npos) {
         engine().quality.skinWeights = kAllBones;
     } else {
         LOG_WARN("quality toggle %s names no level (1_L, 2_M, 3_H)",
-                 thisToggle->gameObject()->path().c_str());
+                 qualityToggle->gameObject()->path().c_str());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "run/main_control.h"
 #include "shared/frogs.h"
 #include "shared/label_number.h"
+#include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
 
@@ -298,6 +299,33 @@ void SaveAndLoad::LoadSavedValues() {
     LoadAccessoriesPage();
     pendingSetAchievementMultiplier();
     pendingRunGemTimeScriptStart();
+}
+
+void SaveAndLoad::pendingSwitchCorrectFrog(eng::GameObject* frogRoot) {
+    if (mainControl != nullptr && frogRoot != nullptr)
+        mainControl->SwitchCorrectFrog(frogRoot);
+}
+
+void SaveAndLoad::pendingSetFrogDescriptions(std::int32_t frog) {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetFrogDescriptions(frog);
+}
+
+void SaveAndLoad::pendingSetCorrectAccessories() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetCorrectAccessories();
+}
+
+void SaveAndLoad::pendingEnableAccessoriesButton() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr &&
+        fnCalls->varManager->accessoriesButton != nullptr) {
+        fnCalls->varManager->accessoriesButton->interactable = true;
+    }
+}
+
+void SaveAndLoad::pendingSetAchievementMultiplier() {
+    if (fnCalls != nullptr && fnCalls->varManager != nullptr)
+        fnCalls->SetAchievementMultiplier();
 }
 
 eng::GameObject* SaveAndLoad::frogRoot(std::int32_t f) const {
@@ -726,6 +754,11 @@ void SaveAndLoad::SaveFrogAccessory() {
 
 void SaveAndLoad::SaveFrogTexture() {
     write(enc_texture_obtained, encodeFlagList(ownTex));
+}
+
+void SaveAndLoad::SaveCurrencyTotals() {
+    writeLabel(enc_tot_gems, totalGemsText);
+    writeLabel(enc_main_flies, mainFliesUI);
 }
 
 void SaveAndLoad::SetHighScoreValue(std::int64_t value) {

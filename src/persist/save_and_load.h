@@ -187,17 +187,22 @@ class SaveAndLoad : public eng::Behaviour {
     void SaveFrogsObtained(std::string_view frogName);
     void SaveFrogAccessory();
     void SaveFrogTexture();
+    // A purchase stores the totals it left together with what it bought (see the store), so a
+    // kill right after never keeps the item and forgets the price, or takes gems and gives no
+    // flies.
+    void SaveCurrencyTotals();
     void SetHighScoreValue(std::int64_t value);
 
+    // ---- the store's operations the load calls (through the run controller and the command
+    // class; nothing when they are not wired, as in tests of other parts)
+    void pendingSwitchCorrectFrog(eng::GameObject* frogRoot);  // MainControl.SwitchCorrectFrog
+    void pendingSetFrogDescriptions(std::int32_t frog);        // FunctionCalls.SetFrogDescriptions
+    void pendingSetCorrectAccessories();     // FunctionCalls.SetCorrectAccessories
+    void pendingEnableAccessoriesButton();   // Variable_Manager.accessoriesButton
+    void pendingSetAchievementMultiplier();  // FunctionCalls.SetAchievementMultiplier
     // ---- operations of parts of the game not built yet, which the load calls. They do nothing
     // until the classes they belong to carry them; the data they would use is loaded already.
-    void pendingSwitchCorrectFrog(eng::GameObject* /*frogRoot*/) {
-    }                                                          // MainControl.SwitchCorrectFrog
-    void pendingSetFrogDescriptions(std::int32_t /*frog*/) {}  // FunctionCalls.SetFrogDescriptions
-    void pendingSetCorrectAccessories() {}     // FunctionCalls.SetCorrectAccessories
-    void pendingEnableAccessoriesButton() {}   // Variable_Manager.accessoriesButton
-    void pendingSetAchievementMultiplier() {}  // FunctionCalls.SetAchievementMultiplier
-    void pendingRunGemTimeScriptStart() {}     // GemsTimeScript.RunGemTimeScriptStart
+    void pendingRunGemTimeScriptStart() {}  // GemsTimeScript.RunGemTimeScriptStart
     void pendingPrivacyAcceptedEvents() {
     }  // Variable_Manager.audioToggle, settingBtnExit, storeBtnExit
 
@@ -207,6 +212,8 @@ class SaveAndLoad : public eng::Behaviour {
 
     // The root object of frog f (the parent of its body mesh), or nullptr.
     eng::GameObject* frogRoot(std::int32_t f) const;
+    // Puts skin texture `textureIndex` (a slot) on frog f's body.
+    void applySkin(std::int32_t frog, std::size_t textureIndex);
 
   private:
     eng::KeyValueStore* store() const;
@@ -225,7 +232,6 @@ class SaveAndLoad : public eng::Behaviour {
     bool recoverKeyFromEntries();
     void firstRunStep(bool labelsAsShown);
     void addToLabel(eng::Text* label, std::int64_t amount);
-    void applySkin(std::int32_t frog, std::size_t textureIndex);
 
     // Scratch texts for the label watch, so a gem pickup stores its total without allocating.
     std::u16string watchValue_;

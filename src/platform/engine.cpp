@@ -157,6 +157,9 @@ void Engine::queueClick(Button& b) {
 void Engine::queueToggle(Toggle& t, bool value) {
     uiEvents_.push_back({nullptr, &t, value});
 }
+void Engine::queuePress(Toggle& t) {
+    uiEvents_.push_back({nullptr, &t, false, true});
+}
 
 void Engine::deliverInterfaceEvents() {
     // Events queued by handlers wait for the next frame.
@@ -172,7 +175,11 @@ void Engine::deliverInterfaceEvents() {
             }
         } else if (e.toggle != nullptr) {
             if (e.toggle->acceptsPointer()) {
-                e.toggle->setIsOn(e.value);
+                if (e.press) {
+                    e.toggle->press();
+                } else {
+                    e.toggle->setIsOn(e.value);
+                }
             } else {
                 LOG_INFO("toggle %s ignored: not interactable or hidden",
                          e.toggle->gameObject()->path().c_str());

@@ -130,6 +130,8 @@ class Engine {
     // Interface events, delivered in the next frame's input step.
     void queueClick(Button& b);
     void queueToggle(Toggle& t, bool value);
+    // A press on a toggle, as a finger gives it (Toggle::press).
+    void queuePress(Toggle& t);
 
     // One frame. `measuredDelta` is used only when time.fixedStep is false.
     void frame(float measuredDelta = 0.0f);
@@ -162,6 +164,7 @@ class Engine {
         Button* button;
         Toggle* toggle;
         bool value;
+        bool press = false;
     };
     std::vector<UiEvent> uiEvents_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/animator.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -123,6 +124,42 @@ void MeshRenderer::describe(FieldTable& t) {
     t.add("model", model);
     t.add("skin", skin);
     t.add("visible", visible);
+}
+
+Mat4 posedPartMatrix(const ModelInfo& m, std::string_view state, float normalizedTime, int part,
+                     std::span<Mat4> local, std::span<Mat4> model) {
+    const std::size_t n = m.parts.size();
+    if (part < 0 || static_cast<std::size_t>(part) >= n || local.size() < n || model.size() < n)
+        return Mat4(1.0f);
+    std::span<Mat4> l = local.first(n);
+    std::fill(l.begin(), l.end(), Mat4(1.0f));
+    if (m.pose)
+        m.pose(state, normalizedTime, l);
+    // Parents come before their children, so one pass up to the part is enough.
+    for (std::size_t p = 0; p <= static_cast<std::size_t>(part); ++p) {
+        const int parent = m.parts[p].parent;
+        model[p] = parent >= 0 ? model[static_cast<std::size_t>(parent)] * l[p] : l[p];
+    }
+    return model[static_cast<std::size_t>(part)];
+}
+
+Mat4 rendererWorld(const MeshRenderer& r, std::span<Mat4> local, std::span<Mat4> model) {
+    const GameObject* self = r.gameObject();
+    if (r.follow == nullptr || self == nullptr)
+        return self != nullptr ? self->localToWorld() : Mat4(1.0f);
+    const GameObject* wearer = r.follow->gameObject();
+    const ModelInfo* m = modelRegistry().get(r.follow->model);
+    if (wearer == nullptr || m == nullptr || self->parent() != wearer)
+        return self->localToWorld();
+    const auto* anim = wearer->getComponent<Animator>();
+    std::string_view state;
+    float t = 0.0f;
+    if (anim != nullptr && anim->controller() != nullptr) {
+        state = anim->currentStateName(0);
+        t = anim->normalizedTime(0);
+    }
+    return wearer->localToWorld() * posedPartMatrix(*m, state, t, r.followPart, local, model) *
+           self->localMatrix();
 }
 
 }  // namespace eng

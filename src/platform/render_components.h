@@ -110,7 +110,23 @@ class MeshRenderer : public Component {
     int skin = 0;          // out of range: the base skin
     glm::vec4 tint{1.0f};  // multiplies the vertex colour; alpha below 1 draws it see-through
     bool visible = true;
+    // Worn on another model (an accessory on its frog): the object is a child of the wearer's
+    // object, and it rides the wearer's posed part `followPart` (an index of the wearer's model).
+    const MeshRenderer* follow = nullptr;
+    int followPart = -1;
 };
+
+class Animator;
+
+// The model-space matrix of part `part` of `m` posed for an animator state (the chain of its
+// parents' local transforms), using `local` and `model` (at least as long as the part list) as
+// scratch; the identity for a part the model does not have.
+Mat4 posedPartMatrix(const ModelInfo& m, std::string_view state, float normalizedTime, int part,
+                     std::span<Mat4> local, std::span<Mat4> model);
+
+// Where a renderer is drawn: its object's world matrix, or, for one that follows a wearer, the
+// wearer's world matrix times the wearer's posed part times its own local matrix.
+Mat4 rendererWorld(const MeshRenderer& r, std::span<Mat4> local, std::span<Mat4> model);
 
 // ---------------------------------------------------------------- adapters
 

@@ -86,10 +86,50 @@ void Toggle::describe(FieldTable& t) {
 }
 
 void Toggle::setIsOn(bool v) {
+    set(v, true);
+}
+
+void Toggle::setIsOnWithoutNotify(bool v) {
+    set(v, false);
+}
+
+void Toggle::set(bool v, bool notify) {
+    if (graphic != nullptr)
+        graphic->enabled = v;
     if (v == isOn_)
         return;
     isOn_ = v;
-    fireChanged(v);
+    if (v && group != nullptr) {
+        for (Toggle* other : group->toggles) {
+            if (other != this && other != nullptr)
+                other->set(false, notify);
+        }
+    }
+    if (notify)
+        fireChanged(v);
+}
+
+void Toggle::press() {
+    if (group != nullptr) {
+        group->onBeforePress = nullptr;
+        for (Toggle* t : group->toggles) {
+            if (t != nullptr && t->isOn_)
+                group->onBeforePress = t;
+        }
+    }
+    const bool stays = isOn_ && group != nullptr && !group->allowSwitchOff;
+    if (!stays)
+        setIsOn(!isOn_);
+    for (std::size_t i = 0; i < onClick.size(); ++i) onClick[i]();
+}
+
+void ToggleGroup::describe(FieldTable& t) {
+    t.add("allowSwitchOff", allowSwitchOff);
+}
+
+void ToggleGroup::add(Toggle& t) {
+    t.group = this;
+    toggles.push_back(&t);
 }
 
 void Toggle::fireChanged(bool v) {

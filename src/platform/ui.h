@@ -68,6 +68,8 @@ class Text : public Component {
     float fontSize = 48.0f;
     Color color{1.0f};
     TextAlign align = TextAlign::Center;
+    // Drawn smaller when the text is wider than its rectangle, so a long line stays inside.
+    bool shrinkToFit = false;
     void setText(std::string_view s) { text.assign(s.data(), s.size()); }
 };
 
@@ -100,21 +102,49 @@ class Button : public Selectable {
     void click();
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable {
   public:
     const char* typeName() const override { return "Toggle"; }
     void describe(FieldTable& t) override;
     std::vector<std::function<void(bool)>> onValueChanged;
+    // Handlers of a press: they run after a press (an interface event) has set the value, and
+    // never when code sets it, so a handler may set toggles itself without calling itself again.
+    std::vector<std::function<void()>> onClick;
+    // The check mark: shown exactly while the toggle is on (optional).
+    Image* graphic = nullptr;
+    // At most one toggle of a group is on (optional).
+    ToggleGroup* group = nullptr;
     bool isOn() const { return isOn_; }
     // Fires the change handlers only when the value changes.
     void setIsOn(bool v);
     // Sets without firing (as a scene load does).
-    void setIsOnWithoutNotify(bool v) { isOn_ = v; }
+    void setIsOnWithoutNotify(bool v);
     // Fires the handlers with `v` whatever the current value, as code may.
     void fireChanged(bool v);
+    // A press: the value flips (a toggle of a group that allows no switching off stays on),
+    // then the press handlers run.
+    void press();
 
   private:
+    void set(bool v, bool notify);
     bool isOn_ = false;
+};
+
+// Toggles that exclude each other: turning one on turns the others off (their change handlers
+// fire when the turn-on did). Members name the group through `Toggle::group`.
+class ToggleGroup : public Component {
+  public:
+    const char* typeName() const override { return "ToggleGroup"; }
+    void describe(FieldTable& t) override;
+    // A press on the toggle that is on may turn it off, leaving none on.
+    bool allowSwitchOff = false;
+    std::vector<Toggle*> toggles;
+    // The toggle that was on when the latest press reached a member (the last one on, or none),
+    // so a press handler can put the group back as it was.
+    Toggle* onBeforePress = nullptr;
+    void add(Toggle& t);
 };
 
 class Slider : public Selectable {

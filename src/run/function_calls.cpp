@@ -10,11 +10,16 @@ FunctionCalls::FunctionCalls() {
     registerRunCalls();
     registerFlowCalls();
     registerSkillCalls();
+    registerStoreCalls();
 }
 
 void FunctionCalls::describe(eng::FieldTable& t) {
     t.addRef("varManager", varManager);
     t.addRef("envManager", envManager);
+    t.add("itemType", itemType);
+    t.add("itemVal", itemVal);
+    t.add("itemAccessory", itemAccessory);
+    t.addRef("thisToggle", thisToggle);
 }
 
 }  // namespace lily

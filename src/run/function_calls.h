@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/animator.h"
@@ -134,6 +135,41 @@ class FunctionCalls : public eng::Behaviour {
 
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
 
+    // The purchase waiting for confirmation: its kind (0 short of gems, 1 a frog, 2 an
+    // accessory, 3 a skin, 4 a fly offer, -1 short of flies), its price (-1 when unaffordable),
+    // the accessory or skin slot, and the accessory or skin toggle last pressed.
+    std::int32_t itemType = 0;
+    std::int32_t itemVal = 0;
+    std::int32_t itemAccessory = 0;
+    eng::Toggle* thisToggle = nullptr;
+
+    // Currencies and the fly store.
+    void PurchaseFliesWithGems(std::int32_t amtVal);
+    void PromptBuyButton();
+    void CheckGemsToFliesPayment(std::int32_t purchaseAmt);
+    void UIOutDelay();
+    // The frog roster.
+    void FrogSwitch();
+    void SetFrogDescriptions(std::int32_t i);
+    void SetFrogUnlockButton();
+    void PurchaseFrogsWithFlies(std::int32_t amtVal);
+    void BuyFrogForFliesPayment(std::int32_t purchaseAmt);
+    void SetFrogBought(std::int32_t num, const std::string& longTxt, const std::string& nameTxt);
+    void SetStoreToFrogSwitch(eng::Animator* anim);
+    // Accessories and skins.
+    void CheckOwnedOrBuyAccessory(eng::GameObject* thisButton);
+    void SetPurchaseAccessoryAmount(std::int32_t amtVal);
+    void BuyAccessoriesForFliesPayment(std::int32_t itemValue);
+    void CheckOwnedOrBuyTexture(eng::Toggle* thisToggleItm);
+    void SetPurchaseTextureAmount(std::int32_t amtVal);
+    void BuyTexturesForFliesPayment(std::int32_t itemValue);
+    void SetCorrectAccessories();
+    void SetAccessoryPage();
+    // Achievements and multipliers.
+    void SetAchievementMultiplier();
+    void SetAchievementsUI();
+    void CheckAccsEquippedForAchvmnt();
+
   private:
     // Each subsystem registers its operations that are called by name.
     void registerRunCalls();
@@ -141,6 +177,16 @@ class FunctionCalls : public eng::Behaviour {
     void registerSkillCalls();
     // The jetpack's lift-off, one step a frame, until the flight steering takes over.
     eng::Routine MovePlayerUp();
+    void registerStoreCalls();
+    // A store panel bounces in (the accessory introduction, the purchase prompt).
+    void storePanelIn(eng::Animator* uiAnim);
+    // Wears skin `slot` on the frog in play, and marks it the frog's worn skin.
+    void wearSkin(std::int32_t slot);
+    // The slot of a pressed accessory or skin toggle's object (frog x 3 + its leading digit);
+    // nothing, with a log line, when the name starts with no digit or the slot is not 0 to 11.
+    std::optional<std::int32_t> pressedSlot(const eng::GameObject* o) const;
+    // A store item was chosen and confirm may act on it.
+    bool pending_ = false;
     eng::Timeline* introTimeline() const;
     void registerAudioCalls();
     eng::Routine FadeInRoutine(eng::AudioSource* audS, float vol, bool loop);

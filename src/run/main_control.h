@@ -226,6 +226,8 @@ class MainControl : public eng::Behaviour {
 
     // Frog presentation and sounds (main_control_presentation.cpp).
     void SetFrogDefaultPos(eng::GameObject* pad);
+    // Makes the frog whose root is `correctFrog` the one the run controller plays.
+    void SwitchCorrectFrog(eng::GameObject* correctFrog);
     void RandFrogSFX();
     void FrogSFX();
     void PlayCrocGrumble(eng::AudioSource* src);

@@ -4,9 +4,12 @@
 
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "run/main_control.h"
 #include "shared/audio_slots.h"
 #include "shared/frogs.h"
+#include "world/player_death.h"
+#include "world/position_choice.h"
 
 namespace lily {
 
@@ -68,6 +71,20 @@ void MainControl::SetFrogDefaultPos(eng::GameObject* pad) {
     const int frog = saveLoad->frogNum;
     if (frog >= 0 && frog < static_cast<int>(kSeats.size()))
         player->setLocalPosition(kSeats[static_cast<std::size_t>(frog)]);
+}
+
+void MainControl::SwitchCorrectFrog(eng::GameObject* correctFrog) {
+    if (correctFrog == nullptr) {
+        LOG_ERROR("SwitchCorrectFrog: no frog given; the frog in play stays");
+        return;
+    }
+    saveLoad->frogMain = correctFrog;
+    player = correctFrog;
+    frogCroak = correctFrog->getComponent<eng::AudioSource>();
+    pScr = correctFrog->getComponentInChildren<PlayerDeath>(true);
+    bCol = correctFrog->getComponentInChildren<eng::BoxCollider>(true);
+    anim = correctFrog->getComponent<eng::Animator>();
+    for (Position_choice* p : pChoices) p->pDeath = pScr;
 }
 
 void MainControl::RandFrogSFX() {

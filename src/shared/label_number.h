@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui.h"
@@ -35,6 +36,20 @@ std::optional<Int> readLabelNumber(const eng::Text& label) {
 // The label as the 32-bit signed integer the currency totals and the score are.
 inline std::optional<std::int32_t> readLabelInt(const eng::Text& label) {
     return readLabelNumber<std::int32_t>(label);
+}
+
+// A number with thousands separators and no decimals, as prices show ("1,500").
+inline std::string withThousands(std::int64_t v) {
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string out = v < 0 ? "-" : "";
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(digits[i]);
+        const std::size_t left = n - 1 - i;
+        if (left > 0 && left % 3 == 0)
+            out.push_back(',');
+    }
+    return out;
 }
 
 inline void writeLabelInt(eng::Text& label, std::int64_t v) {

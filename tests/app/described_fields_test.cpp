@@ -32,6 +32,7 @@
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "store/game_center.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_min_attack.h"
@@ -386,6 +387,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"ID_1", "world/id_1.h", maker<lily::ID_1>(), {}, {}},
         {"RotateItem", "world/rotate_item.h", maker<lily::RotateItem>(), {}, {}},
         {"VurazAttack", "world/vuraz_attack.h", maker<lily::VurazAttack>(), {}, {}},
+        {"GameCenter", "store/game_center.h", maker<lily::GameCenter>(), {}, {}},
     };
     // Every behaviour with a describe() is in the table above.
     Names inTable;

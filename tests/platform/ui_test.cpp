@@ -2,6 +2,7 @@
 // canvas groups and interactable flags, clicks from code do not; layout helpers.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -49,6 +50,98 @@ TEST(Toggle, AllHandlersRunInOrder) {
     t.onValueChanged.push_back([&](bool) { order.push_back(2); });
     t.setIsOn(true);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// A press flips the toggle (unless it is the one on in a group that allows no switching off),
+// keeps the group to one on and the check marks in step, then runs the press handlers, which
+// see the value after the press and the toggle the group had on before it.
+struct PressCase {
+    const char* name;
+    bool grouped;
+    bool allowSwitchOff;
+    int onBefore;  // index of the toggle on before the press, -1 none
+    int pressed;
+    std::vector<bool> after;
+    std::vector<bool> changes;  // change handler calls of the pressed toggle
+    int onBeforeSeen;           // the group's onBeforePress, -1 none
+};
+
+class TogglePress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(TogglePress, FlipsKeepsTheGroupAndRunsThePressHandlersAfter) {
+    const PressCase& c = GetParam();
+    std::vector<eng::Toggle*> t;
+    std::vector<eng::Image*> marks;
+    eng::ToggleGroup* group = nullptr;
+    Harness h([&](eng::Scene& s) {
+        eng::GameObject& holder = s.create("Skins");
+        group = &holder.add<eng::ToggleGroup>();
+        group->allowSwitchOff = c.allowSwitchOff;
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject& o = s.create(std::to_string(i) + "_Skin", &holder);
+            t.push_back(&o.add<eng::Toggle>());
+            marks.push_back(&o.add<eng::Image>());
+            t.back()->graphic = marks.back();
+            if (c.grouped)
+                group->add(*t.back());
+        }
+    });
+    for (int i = 0; i < 3; ++i)
+        t[static_cast<std::size_t>(i)]->setIsOnWithoutNotify(i == c.onBefore);
+    std::vector<bool> changes;
+    std::vector<bool> seenInPress;
+    eng::Toggle& p = *t[static_cast<std::size_t>(c.pressed)];
+    p.onValueChanged.push_back([&](bool v) { changes.push_back(v); });
+    p.onClick.push_back([&] { seenInPress.push_back(p.isOn()); });
+    h.engine.queuePress(p);
+    h.engine.frame();
+    std::vector<bool> after, shown;
+    for (int i = 0; i < 3; ++i) {
+        after.push_back(t[static_cast<std::size_t>(i)]->isOn());
+        shown.push_back(marks[static_cast<std::size_t>(i)]->enabled);
+    }
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(shown, c.after);
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(seenInPress, std::vector<bool>{p.isOn()});
+    if (c.grouped) {
+        eng::Toggle* expected =
+            c.onBeforeSeen < 0 ? nullptr : t[static_cast<std::size_t>(c.onBeforeSeen)];
+        EXPECT_EQ(group->onBeforePress, expected);
+    }
+    // Code setting a toggle runs no press handler.
+    p.setIsOn(!p.isOn());
+    EXPECT_EQ(seenInPress.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TogglePress,
+    ::testing::Values(
+        PressCase{"alone_on", false, false, -1, 1, {false, true, false}, {true}, -1},
+        PressCase{"alone_off", false, false, 1, 1, {false, false, false}, {false}, -1},
+        PressCase{"alone_others_stay", false, false, 0, 2, {true, false, true}, {true}, -1},
+        PressCase{"group_moves", true, false, 0, 2, {false, false, true}, {true}, 0},
+        PressCase{"group_stays_on", true, false, 1, 1, {false, true, false}, {}, 1},
+        PressCase{"group_switch_off", true, true, 1, 1, {false, false, false}, {false}, 1},
+        PressCase{"group_none_before", true, false, -1, 0, {true, false, false}, {true}, -1}),
+    [](const ::testing::TestParamInfo<PressCase>& i) { return std::string(i.param.name); });
+
+TEST(ToggleGroup, SettingOneOnFromCodeTurnsTheOthersOffWithOrWithoutNotifying) {
+    eng::ToggleGroup g;
+    eng::Toggle a, b;
+    g.add(a);
+    g.add(b);
+    std::vector<bool> bSeen;
+    b.onValueChanged.push_back([&](bool v) { bSeen.push_back(v); });
+    b.setIsOn(true);
+    a.setIsOnWithoutNotify(true);
+    EXPECT_TRUE(a.isOn());
+    EXPECT_FALSE(b.isOn());
+    EXPECT_EQ(bSeen, std::vector<bool>{true});  // the silent turn-off told nobody
+    a.setIsOn(false);
+    b.setIsOn(true);
+    EXPECT_EQ(bSeen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(a.isOn());
 }
 
 enum class Block {

@@ -131,8 +131,15 @@ TEST_F(Revive, ALabelOfNoKnownCurrencyDoesNothing) {
 
 TEST_F(Revive, RerirsFreeReviveCostsNothingAndLocksUntilTheReset) {
     saveLoad()->frogNum = 2;
-    dieAndWaitForPrompt();
     eng::Button& free = button("ReviveRerir");
+    // Not before Rerir has earned it.
+    dieAndWaitForPrompt();
+    EXPECT_FALSE(free.gameObject()->activeSelf());
+    engine().queueClick(button("Restart"));
+    seconds(0.5);
+    saveLoad()->achievementsSaved[7] = true;
+    mc->fnCalls->SetAchievementMultiplier();
+    dieAndWaitForPrompt();
     ASSERT_TRUE(free.gameObject()->activeSelf());
     ASSERT_TRUE(free.acceptsPointer());
     flies->setText("7");

@@ -29,6 +29,11 @@ class Skills : public MainSceneTest {
         reset();
         settlePool();
         mc->saveLoad->frogNum = frog;
+        // Rerir has earned his free revive: the recomputation of the multipliers shows it.
+        if (frog == 2) {
+            mc->saveLoad->achievementsSaved[7] = true;
+            mc->fnCalls->SetAchievementMultiplier();
+        }
         mc->jetPackActive = skill == Skill::Jetpack;
         mc->camoflaugeActive = skill == Skill::Camouflage;
         mc->slowmoActive = skill == Skill::Slowmo;

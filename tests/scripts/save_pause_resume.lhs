@@ -7,10 +7,10 @@ set @UI/HUD/Gems.text 321
 set @UI/HUD/Flies.text 654
 frames 1
 expect SaveAndLoad.gemsTextUpdated == 321
-expect @UI/SavedProgress/FrogScreen/Gems.text == 321
+expect @UI/Selector_Frogs/Totals/Gems.text == 321
 expect @UI/DeathPrompt/GemsTotal.text == 321
-expect @UI/SavedProgress/Store/Flies.text == 654
-expect @UI/SavedProgress/FrogScreen/Flies.text == 654
+expect @UI/Store/FlyPage/Flies.text == 654
+expect @UI/Selector_Frogs/Totals/Flies.text == 654
 pause
 expect SaveAndLoad.fullSavesCommitted == 1
 resume

@@ -430,7 +430,9 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
         const GpuModel& g = gpuModels_[static_cast<std::size_t>(mr->model)];
         if (g.vertexCount == 0 || !mr->gameObject()->activeInHierarchy())
             continue;
-        Mat4 world = mr->gameObject()->localToWorld();
+        // Worn accessories ride their wearer's posed part.
+        Mat4 world = mr->follow != nullptr ? rendererWorld(*mr, partLocal_, partModel_)
+                                           : mr->gameObject()->localToWorld();
         Vec3 centre = Vec3(world * glm::vec4(g.centre, 1.0f));
         float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
                                 glm::length(Vec3(world[2]))});

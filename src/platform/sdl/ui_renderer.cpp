@@ -1,5 +1,7 @@
 #include "platform/sdl/ui_renderer.h"
 
+#include <cstdlib>  // Required for: std::strtoul
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -28,7 +30,9 @@ enum Mode {
     kAbilityJetpack = 10,
     kAbilityCamouflage = 11,
     kAbilitySlowmo = 12,
-    kAbilityFill = 13  // the disc alone: a round button's cooldown shade
+    kAbilityFill = 13,  // the disc alone: a round button's cooldown shade
+    kCheck = 14,
+    kLock = 15
 };
 
 // A disabled control keeps its place but reads as unavailable: darker and a little faded.
@@ -65,6 +69,15 @@ float spriteMode(std::string_view s) {
         return kAbilitySlowmo;
     if (s == "ability_fill")
         return kAbilityFill;
+    if (s == "icon_check")
+        return kCheck;
+    if (s == "icon_lock")
+        return kLock;
+    // Achievement icons: earned ones show a check mark, a missing one a padlock.
+    if (s == "skill_locked")
+        return kLock;
+    if (s.rfind("skill_", 0) == 0)
+        return kCheck;
     return kRounded;
 }
 
@@ -197,6 +210,20 @@ void main() {
       if (icon < 0.0) shade = 0.3;
     } else if (mode == 13) {
       d = length(p) - 0.95;
+    } else if (mode == 14) {
+      // A check mark: a short stroke down to the corner, a long one up to the right.
+      vec2 a0 = vec2(-0.6, 0.05), c0 = vec2(-0.15, -0.45), b0 = vec2(0.7, 0.55);
+      vec2 pa = p - a0, ca = c0 - a0, pc = p - c0, bc = b0 - c0;
+      float s1 = length(pa - ca * clamp(dot(pa, ca) / dot(ca, ca), 0.0, 1.0)) - 0.14;
+      float s2 = length(pc - bc * clamp(dot(pc, bc) / dot(bc, bc), 0.0, 1.0)) - 0.14;
+      d = min(s1, s2);
+    } else if (mode == 15) {
+      // A padlock: a shackle over a body with a keyhole.
+      float shackle = max(abs(length(p - vec2(0.0, 0.15)) - 0.33) - 0.09, -p.y + 0.15);
+      shackle = min(shackle, max(abs(abs(p.x) - 0.33) - 0.09, max(p.y - 0.15, -p.y - 0.05)));
+      float body = sdBox(p - vec2(0.0, -0.35), vec2(0.55, 0.4)) - 0.05;
+      float hole = length(p - vec2(0.0, -0.3)) - 0.1;
+      d = min(shackle, max(body, -hole));
     }
     a = cover(d, aa);
   }
@@ -446,6 +473,13 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
                 if (!img->enabled)
                     continue;
                 glm::vec4 color = img->color;
+                // A swatch: "#rrggbb" names its colour.
+                if (img->sprite.size() == 7 && img->sprite[0] == '#') {
+                    const unsigned long rgb = std::strtoul(img->sprite.c_str() + 1, nullptr, 16);
+                    color *= glm::vec4(static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+                                       static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                                       static_cast<float>(rgb & 0xff) / 255.0f, 1.0f);
+                }
                 color.w *= n.alpha;
                 if (n.dimmed)
                     color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
@@ -489,6 +523,13 @@ bool UiRenderer::build(Scene& scene, int w, int h) {
                 TextCache::Label label;
                 if (!text_->get(txt->text, size, label, reset))
                     continue;
+                if (txt->shrinkToFit && static_cast<float>(label.w) > n.rect.w && n.rect.w > 0.0f) {
+                    const int fit =
+                        std::max(kMinTextPx, static_cast<int>(static_cast<float>(size) * n.rect.w /
+                                                              static_cast<float>(label.w)));
+                    if (!text_->get(txt->text, fit, label, reset))
+                        continue;
+                }
                 float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
                 float x = n.rect.x;
                 if (txt->align == TextAlign::Center)

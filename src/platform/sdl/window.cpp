@@ -197,7 +197,7 @@ void Window::Impl::pointerUp(Engine& e, int finger, Vec2 px) {
             e.queueClick(*hit.button);
     } else if (hit.toggle != nullptr && hit.toggle == was.control) {
         if (hit.toggle->acceptsPointer())
-            e.queueToggle(*hit.toggle, !hit.toggle->isOn());
+            e.queuePress(*hit.toggle);
     }
 }
 

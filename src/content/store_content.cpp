@@ -1,0 +1,739 @@
+#include "content/store_content.h"
+
+#include <memory>
+#include <string>
+
+#include "content/panel_animation.h"
+#include "content/ui_builders.h"
+#include "persist/save_and_load.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/scene.h"
+#include "platform/timeline.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "shared/label_number.h"
+#include "startup/screen_resolutions.h"
+#include "startup/variable_manager.h"
+
+namespace lily::content {
+
+using eng::GameObject;
+using eng::Vec2;
+
+namespace {
+
+constexpr int kSlots = 12;
+const Vec2 kMid{0.5f, 0.5f};
+// Captions and the colour of gold (achievement icons, prices).
+const eng::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+const eng::Color kBadge{0.9f, 0.15f, 0.15f, 1.0f};
+
+// Names shown under the accessory and skin toggles, English and Chinese, by slot.
+struct ItemName {
+    const char* english;
+    const char* chinese;
+};
+constexpr ItemName kAccessoryNames[kSlots] = {
+    {"GLASSES", "眼镜"},   {"HEADPHONES", "耳机"},     {"BACKPACK", "背包"},
+    {"GOGGLES", "护目镜"}, {"JET-PACK", "喷气式背包"}, {"SAIL-FIN", "鱼鳍"},
+    {"TOP-HAT", "礼帽"},   {"SPECTACLES", "老花镜"},   {"BOW-TIE", "蝴蝶结"},
+    {"MONACLE", "单片镜"}, {"CROWN", "王冠"},          {"CAPE", "披肩"},
+};
+constexpr ItemName kSkinNames[kSlots] = {
+    {"GREEN", "绿色"},  {"RED", "红色"},     {"BLUE", "蓝色"},   {"TEAL", "青色"},
+    {"YELLOW", "黄色"}, {"BLACK", "黑色"},   {"LIME", "浅绿色"}, {"RED", "红色"},
+    {"GREEN", "绿色"},  {"OLIVE", "橄榄色"}, {"BLUE", "蓝色"},   {"BROWN", "棕色"},
+};
+// The icons: each accessory's main colour and each skin's body colour, as swatches.
+constexpr const char* kAccessoryIcons[kSlots] = {"#9fe6ff", "#ff3a6a", "#ff8a1a", "#2a6aff",
+                                                 "#d8dde6", "#ff6a2a", "#55555f", "#d8a020",
+                                                 "#e0203a", "#f0c030", "#ffcf2a", "#b0182a"};
+constexpr const char* kSkinIcons[kSlots] = {"#5cc93a", "#e0433a", "#3a8ee8", "#2fbf9a",
+                                            "#ffd22e", "#2c2c38", "#8ad63a", "#d8362f",
+                                            "#1f9a4a", "#7a9a3a", "#3a5ad0", "#9a6a3a"};
+// Days each free gem pack waits and the gems it pays (the gem-pack timer makes them work).
+constexpr int kPackDays[4] = {1, 3, 5, 7};
+constexpr int kPackGems[4] = {5, 10, 20, 50};
+// The frog on the frog screen turns slowly on its pad (degrees per second).
+constexpr float kTurnSpeed = 40.0f;
+
+std::shared_ptr<eng::AnimatorController> panelController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "StorePanel";
+    c->addState("Hidden", 1.0f, true);
+    c->addState("UI_bounceIn", 0.4f, false);
+    c->addState("UI_bounceOut", 0.25f, false);
+    c->transitions.push_back({"UI_bounceOut", "Hidden", {}, 1.0f});
+    c->defaultState = "Hidden";
+    return c;
+}
+
+struct Panel {
+    GameObject* object = nullptr;
+    eng::Animator* anim = nullptr;
+    eng::CanvasGroup* group = nullptr;
+};
+
+// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first.
+Panel animatedPanel(eng::Scene& s, Variable_Manager* vm, GameObject* parent, const char* name,
+                    Vec2 anchor, Vec2 pos, Vec2 size, bool card) {
+    Panel p;
+    p.object = &s.create(name, parent);
+    if (size.x <= 0.0f) {
+        ui::rect(*p.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    } else {
+        ui::rect(*p.object, anchor, anchor, pos, size);
+    }
+    if (card)
+        p.object->add<eng::Image>().sprite = "panel";
+    p.group = &p.object->add<eng::CanvasGroup>();
+    p.group->alpha = 0.0f;
+    p.anim = &p.object->add<eng::Animator>();
+    p.anim->setController(panelController());
+    auto& look = p.object->add<PanelAnimation>();
+    look.animator = p.anim;
+    look.group = p.group;
+    p.object->add<FunctionCalls>().varManager = vm;
+    return p;
+}
+
+// Showing and hiding a store panel through the interface's animation operations, on the
+// panel's own command object. A panel already hidden is not bounced out (it would flash).
+void panelIn(eng::Animator* a) {
+    if (a == nullptr)
+        return;
+    if (auto* calls = a->gameObject()->getComponent<FunctionCalls>())
+        calls->PlayUI_In(a);
+}
+void panelOut(eng::Animator* a) {
+    if (a == nullptr)
+        return;
+    auto* g = a->gameObject()->getComponent<eng::CanvasGroup>();
+    auto* calls = a->gameObject()->getComponent<FunctionCalls>();
+    if (calls != nullptr && (g == nullptr || g->alpha > 0.0f))
+        calls->PlayUI_Out(a);
+}
+
+eng::Text& caption(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
+                   Vec2 size, float fontSize) {
+    eng::Text& t = ui::label(s, parent, name, "", anchor, pos, size, fontSize);
+    t.shrinkToFit = true;
+    return t;
+}
+
+// Keeps the screens' own captions in the current language and the accessory and skin toggles
+// labelled for the frog in view (name, and price while not owned). Texts are rewritten only
+// when the language, the frog or what is owned changes.
+class StoreView : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "StoreView"; }
+    void update() override {
+        const std::int32_t lang = varManager->screenRes->languageDefault;
+        SaveAndLoad& sl = *varManager->saveLoad;
+        std::uint32_t owned = 0;
+        for (std::size_t i = 0; i < SaveAndLoad::kSlots; ++i) {
+            if (i < sl.ownAcc.size() && sl.ownAcc[i])
+                owned |= 1u << i;
+            if (i < sl.ownTex.size() && sl.ownTex[i])
+                owned |= 1u << (i + 16);
+        }
+        // The unlock button shows the locked frog's price before it is pressed.
+        if (sl.frogAmount != shownAmount_ && unlockPrice != nullptr) {
+            shownAmount_ = sl.frogAmount;
+            unlockPrice->setText(withThousands(sl.frogAmount));
+        }
+        if (lang == shownLang_ && sl.frogNum == shownFrog_ && owned == shownOwned_)
+            return;
+        shownLang_ = lang;
+        shownFrog_ = sl.frogNum;
+        shownOwned_ = owned;
+        const bool zh = lang == ScreenResolutions::kChinese;
+        for (const Caption& c : captions) c.label->setText(zh ? c.chinese : c.english);
+        if (sl.frogNum < 0 || sl.frogNum > 3)
+            return;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t slot = static_cast<std::size_t>(sl.frogNum) * 3 + k;
+            itemLabel(accNames[k], accPrices[k], kAccessoryNames[slot], zh, sl.ownAcc[slot],
+                      varManager->frogAccessoryCost, slot);
+            itemLabel(skinNames[k], skinPrices[k], kSkinNames[slot], zh, sl.ownTex[slot],
+                      varManager->frogTextureCost, slot);
+        }
+    }
+    struct Caption {
+        eng::Text* label;
+        const char* english;
+        const char* chinese;
+    };
+    void add(eng::Text& t, const char* english, const char* chinese) {
+        captions.push_back({&t, english, chinese});
+    }
+    Variable_Manager* varManager = nullptr;
+    std::vector<Caption> captions;
+    bool menuHidden = false;  // the store or the frog screen took the menu's place
+    std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};
+    eng::Text* unlockPrice = nullptr;
+
+  private:
+    static void itemLabel(eng::Text* name, eng::Text* price, const ItemName& n, bool zh, bool owned,
+                          const std::vector<std::int32_t>& cost, std::size_t slot) {
+        name->setText(zh ? n.chinese : n.english);
+        if (owned) {
+            price->setText(zh ? "已拥有" : "OWNED");
+        } else {
+            price->setText(slot < cost.size() ? std::to_string(cost[slot]) : std::string());
+        }
+    }
+    std::int32_t shownLang_ = -1;
+    std::int32_t shownFrog_ = -1;
+    std::int32_t shownAmount_ = -1;
+    std::uint32_t shownOwned_ = 0xffffffffu;
+};
+
+// While the frog screen shows, the frog in view turns slowly on its pad; it sits straight again
+// once the screen has gone.
+class FrogTurntable : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "FrogTurntable"; }
+    void update() override {
+        eng::GameObject* frog = saveLoad->frogMain;
+        const bool showing = screen->alpha > 0.0f;
+        // The menu's camera move holds while the frog screen shows, with the camera close
+        // beside the frog; it carries on where it was once the screen has gone.
+        if (showing && !held_ && intro != nullptr && intro->isPlaying()) {
+            intro->pause();
+            held_ = true;
+        }
+        if (showing && introCam != nullptr) {
+            introCam->setLocalPosition(varManager->introCamFrogSelectPos);
+            introCam->setLocalEulerAngles(varManager->introCamFroSelectEuAng);
+        }
+        if (!showing && held_) {
+            held_ = false;
+            if (intro != nullptr)
+                intro->resume();
+        }
+        if (frog != turning_ && turning_ != nullptr) {
+            turning_->setLocalEulerAngles(kSeat);
+            turning_ = nullptr;
+        }
+        if (!showing || frog == nullptr) {
+            if (turning_ != nullptr)
+                turning_->setLocalEulerAngles(kSeat);
+            turning_ = nullptr;
+            angle_ = 0.0f;
+            return;
+        }
+        turning_ = frog;
+        angle_ += kTurnSpeed * engine().time.deltaTime;
+        if (angle_ >= 360.0f)
+            angle_ -= 360.0f;
+        // The frog sits turned 90 degrees about x in its pad, so the pad's up is its local -z
+        // turned; about the world's up is the same as about the pad's normal.
+        frog->setLocalEulerAngles(kSeat);
+        const eng::Quat spin = glm::angleAxis(glm::radians(angle_), eng::Vec3(0.0f, 1.0f, 0.0f));
+        frog->setRotation(spin * frog->rotation());
+    }
+    SaveAndLoad* saveLoad = nullptr;
+    Variable_Manager* varManager = nullptr;
+    eng::CanvasGroup* screen = nullptr;
+    eng::Timeline* intro = nullptr;
+    eng::GameObject* introCam = nullptr;
+
+  private:
+    static constexpr eng::Vec3 kSeat{90.0f, 0.0f, 0.0f};
+    bool held_ = false;
+    eng::GameObject* turning_ = nullptr;
+    float angle_ = 0.0f;
+};
+
+GameObject* menuOf(eng::Scene& s) {
+    return s.find("UI/Menu");
+}
+
+eng::Text* labelOf(GameObject* o) {
+    return o != nullptr ? o->getComponent<eng::Text>() : nullptr;
+}
+
+eng::Animator* animatorAt(eng::Scene& s, const char* path) {
+    GameObject* o = s.find(path);
+    return o != nullptr ? o->getComponent<eng::Animator>() : nullptr;
+}
+
+}  // namespace
+
+namespace {
+StoreView* storeView(eng::Scene& s) {
+    GameObject* o = s.find("UI/StoreView");
+    return o != nullptr ? o->getComponent<StoreView>() : nullptr;
+}
+
+// The menu goes while a screen shows; it comes back when the screens close, if it was there
+// (the store also opens over the death prompt, and then the prompt is what comes back).
+void leaveMenu(eng::Scene& s) {
+    GameObject* m = menuOf(s);
+    StoreView* v = storeView(s);
+    if (m != nullptr && m->activeSelf() && v != nullptr) {
+        m->setActive(false);
+        v->menuHidden = true;
+    }
+}
+
+void backToMenu(eng::Scene& s) {
+    StoreView* v = storeView(s);
+    if (v == nullptr || !v->menuHidden)
+        return;
+    v->menuHidden = false;
+    if (GameObject* m = menuOf(s))
+        m->setActive(true);
+}
+}  // namespace
+
+// One screen at a time: the store and the frog screen each take the other's place.
+void openStore(eng::Scene& s) {
+    leaveMenu(s);
+    // The frogs are chosen at home only, not in the middle of a run.
+    if (GameObject* frogs = s.find("UI/Store/FrogsButton")) {
+        StoreView* v = storeView(s);
+        frogs->setActive(v != nullptr && v->menuHidden);
+    }
+    panelOut(animatorAt(s, "UI/Selector_Frogs/BuyPrompt"));
+    panelOut(animatorAt(s, "UI/Selector_Frogs"));
+    panelIn(animatorAt(s, "UI/Store"));
+}
+
+void openFrogScreen(eng::Scene& s) {
+    leaveMenu(s);
+    panelOut(animatorAt(s, "UI/Store/StorePrompt"));
+    panelOut(animatorAt(s, "UI/Store"));
+    panelIn(animatorAt(s, "UI/Selector_Frogs"));
+}
+
+void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    MainControl& mc = *h.mainControl;
+    FunctionCalls& fn = *h.fnCalls;  // one command object holds the pending purchase
+    GameObject& ui = *h.ui;
+    eng::Scene* scene = &s;
+
+    vm.frogsCost = kFrogsCost;
+    vm.frogAccessoryCost = kFrogAccessoryCost;
+    vm.frogTextureCost = kFrogTextureCost;
+
+    GameObject& viewHolder = s.create("StoreView", &ui);
+    auto& view = viewHolder.add<StoreView>();
+    view.varManager = &vm;
+
+    // ---------------------------------------------------------------- the store
+    Panel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
+    vm.storePopup = store.group;
+    view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
+             "商店");
+    vm.storeBackBtn =
+        &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
+             "\u2190", "\u2190");
+    vm.backBtn =
+        &ui::button(s, store.object, "BackToFrogs", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.backBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "\u2190",
+             "\u2190");
+    vm.backBtn->gameObject()->setActive(false);
+    vm.storeBtnExit =
+        &ui::button(s, store.object, "Exit", {1.0f, 1.0f}, {-100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "X",
+             "X");
+    // The store's way to the frogs.
+    eng::Button& toFrogs =
+        ui::button(s, store.object, "FrogsButton", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
+    view.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
+             "青蛙");
+    // The death prompt's way to the store (its short-of-funds revives press it too).
+    GameObject* deathPrompt = s.find("UI/DeathPrompt");
+    vm.storeButton = &ui::button(s, deathPrompt != nullptr ? deathPrompt : store.object,
+                                 "StoreButton", {1.0f, 1.0f}, {-90, -90}, {120, 120}, "icon_store");
+
+    // The two pages, as tabs of one group.
+    auto& tabs = store.object->add<eng::ToggleGroup>();
+    GameObject& gemPage = ui::panel(s, store.object, "GemPage", false);
+    GameObject& flyPage = ui::panel(s, store.object, "FlyPage", true);
+    auto tab = [&](const char* name, float x, const char* en, const char* zh, GameObject& page) {
+        eng::Toggle& t = ui::toggle(s, store.object, name, {x, 0});
+        auto* r = t.gameObject()->getComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = {0.5f, 1.0f};
+        r->anchoredPosition = {x, -240};
+        r->sizeDelta = {420, 110};
+        view.add(caption(s, t.gameObject(), "Text", kMid, {0, 0}, {400, 100}, 52), en, zh);
+        GameObject& bar = s.create("Selected", t.gameObject());
+        ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {380, 12});
+        auto& barImg = bar.add<eng::Image>();
+        barImg.sprite = "bar";
+        barImg.color = kGold;
+        t.graphic = &barImg;
+        tabs.add(t);
+        t.onValueChanged.push_back([&page](bool on) { page.setActive(on); });
+        return &t;
+    };
+    vm.storeButtonTab = tab("GemTab", -230, "GEMS", "宝石", gemPage);
+    vm.flyButtonTab = tab("FlyTab", 230, "FLIES", "苍蝇", flyPage);
+    vm.flyButtonTab->setIsOnWithoutNotify(true);
+    vm.storeButtonTab->setIsOnWithoutNotify(false);
+
+    // The gem page: four free packs, locked until the gem-pack timer makes them work.
+    view.add(caption(s, &gemPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
+             "Free gem packs: watch a video to claim", "免费宝石包: 观看视频领取");
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i % 2 == 0) ? -220.0f : 220.0f;
+        const float y = (i < 2) ? 180.0f : -220.0f;
+        const std::string n = "GemPack_" + std::to_string(i + 1);
+        eng::Button& pack = ui::button(s, &gemPage, n.c_str(), kMid, {x, y}, {380, 340}, "button");
+        pack.interactable = false;
+        GameObject& icon = s.create("Icon", pack.gameObject());
+        ui::rect(icon, kMid, kMid, {0, 60}, {120, 120});
+        icon.add<eng::Image>().sprite = "icon_gem";
+        ui::label(s, pack.gameObject(), "Gems", "+" + std::to_string(kPackGems[i]), kMid, {0, -50},
+                  {340, 80}, 60);
+        eng::Text& wait = caption(s, pack.gameObject(), "Wait", kMid, {0, -120}, {340, 60}, 36);
+        static const char* const kDaysEn[4] = {"every day", "every 3 days", "every 5 days",
+                                               "every 7 days"};
+        static const char* const kDaysZh[4] = {"每天", "每3天", "每5天", "每7天"};
+        view.add(wait, kDaysEn[i], kDaysZh[i]);
+        (void)kPackDays;
+        GameObject& lock = s.create("Lock", pack.gameObject());
+        ui::rect(lock, {1.0f, 1.0f}, {1.0f, 1.0f}, {-50, -50}, {80, 80});
+        auto& lockImg = lock.add<eng::Image>();
+        lockImg.sprite = "icon_lock";
+        lockImg.color = kGold;
+    }
+    GameObject& packBadge = s.create("NotificationIcon", &gemPage);
+    ui::rect(packBadge, {0.5f, 1.0f}, {0.5f, 1.0f}, {420, -300}, {50, 50});
+    packBadge.add<eng::Image>().color = kBadge;
+    packBadge.setActive(false);
+    GameObject& noNet = s.create("NoInternetIcon", &gemPage);
+    ui::rect(noNet, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {800, 70});
+    view.add(caption(s, &noNet, "Text", kMid, {0, 0}, {800, 70}, 40), "No internet connection",
+             "没有网络连接");
+    noNet.setActive(false);
+
+    // The fly page: four offers, gems for flies.
+    view.add(caption(s, &flyPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
+             "Trade gems for flies", "用宝石换苍蝇");
+    // The fly total, as shown in the store.
+    sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
+    sl.fliesUI_2->color = kGold;
+    Panel storePrompt =
+        animatedPanel(s, &vm, store.object, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
+    for (std::size_t i = 0; i < kFlyOfferGems.size(); ++i) {
+        const float y = 140.0f - 190.0f * static_cast<float>(i);
+        const std::int32_t gems = kFlyOfferGems[i];
+        const std::string n = "Offer_" + std::to_string(gems);
+        eng::Button& offer = ui::button(s, &flyPage, n.c_str(), kMid, {0, y}, {820, 160}, "button");
+        GameObject& flyIcon = s.create("FlyIcon", offer.gameObject());
+        ui::rect(flyIcon, kMid, kMid, {-330, 0}, {90, 90});
+        flyIcon.add<eng::Image>().sprite = "icon_fly";
+        ui::label(s, offer.gameObject(), "Flies", std::to_string(kFlyOfferFlies[i]), kMid,
+                  {-140, 0}, {260, 100}, 64);
+        GameObject& gemIcon = s.create("GemIcon", offer.gameObject());
+        ui::rect(gemIcon, kMid, kMid, {150, 0}, {80, 80});
+        gemIcon.add<eng::Image>().sprite = "icon_gem";
+        eng::Text& price = ui::label(s, offer.gameObject(), "Gems", std::to_string(gems), kMid,
+                                     {290, 0}, {200, 100}, 60);
+        price.color = kGold;
+        offer.onClick.push_back([&fn, gems, a = storePrompt.anim] {
+            fn.PurchaseFliesWithGems(gems);
+            panelIn(a);
+        });
+    }
+    // The store prompt: the offer's text, confirm and close.
+    eng::Text& storeMessage =
+        caption(s, storePrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 120}, 48);
+    vm.storeMessagePrompt = storeMessage.gameObject();
+    eng::Button& storeConfirm = ui::button(s, storePrompt.object, "Confirm", {0.5f, 0.0f},
+                                           {-250, 130}, {400, 140}, "button");
+    view.add(caption(s, storeConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
+             "确定");
+    eng::Button& storeClose =
+        ui::button(s, storePrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
+    view.add(caption(s, storeClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO",
+             "取消");
+    storeConfirm.onClick.push_back([&fn, a = storePrompt.anim] {
+        fn.PromptBuyButton();
+        panelOut(a);
+    });
+    storeClose.onClick.push_back([a = storePrompt.anim] { panelOut(a); });
+
+    // ---------------------------------------------------------------- the frog screen
+    // Open in the middle, so the frog on its pad shows through.
+    Panel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
+    GameObject& selector = s.create("Selector_BG", frogs.object);
+    ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -230}, {1500, 300});
+    selector.add<eng::Image>().sprite = "panel";
+    sl.selectorBG = &selector;
+    ui::label(s, &selector, "Frog_name", "", {0.5f, 1.0f}, {0, -70}, {900, 110}, 84).color = kGold;
+    caption(s, &selector, "Frog_type", {0.5f, 1.0f}, {0, -170}, {1440, 70}, 38);
+    GameObject& skills = s.create("SkillImages", &selector);
+    ui::rect(skills, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 50}, {420, 90});
+    for (int k = 0; k < 3; ++k) {
+        GameObject& img = s.create("Skill_" + std::to_string(k), &skills);
+        ui::rect(img, kMid, kMid, {-130.0f + 130.0f * static_cast<float>(k), 0}, {80, 80});
+        auto& image = img.add<eng::Image>();
+        image.sprite = "skill_locked";
+        image.color = kGold;
+        sl.skillImages.push_back(&image);
+    }
+    for (std::size_t i = 0; i < SaveAndLoad::kSkillSprites; ++i)
+        sl.skill_Images[i] = i < static_cast<std::size_t>(kSlots) ? "skill_" + std::to_string(i)
+                                                                  : std::string("skill_locked");
+    // The arrows step through the roster by their own names.
+    for (const char* name : {"Left", "Right"}) {
+        const bool left = name[0] == 'L';
+        eng::Button& arrow = ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
+                                        {left ? 130.0f : -130.0f, 0}, {180, 220}, "button");
+        view.add(caption(s, arrow.gameObject(), "Sign", kMid, {0, 0}, {180, 220}, 110),
+                 left ? "\u25C0" : "\u25B6", left ? "\u25C0" : "\u25B6");
+        auto& calls = arrow.gameObject()->add<FunctionCalls>();
+        calls.varManager = &vm;
+        arrow.onClick.push_back([&calls] { calls.FrogSwitch(); });
+    }
+    GameObject& totals = s.create("Totals", frogs.object);
+    ui::rect(totals, {0.0f, 1.0f}, {0.0f, 1.0f}, {250, -480}, {400, 160});
+    GameObject& gemIcon = s.create("GemIcon", &totals);
+    ui::rect(gemIcon, kMid, kMid, {-140, 40}, {60, 60});
+    gemIcon.add<eng::Image>().sprite = "icon_gem";
+    sl.gemsInFrogsUI = &ui::label(s, &totals, "Gems", "0", kMid, {30, 40}, {260, 70}, 50);
+    GameObject& flyIcon = s.create("FlyIcon", &totals);
+    ui::rect(flyIcon, kMid, kMid, {-140, -40}, {60, 60});
+    flyIcon.add<eng::Image>().sprite = "icon_fly";
+    sl.fliesUI_1 = &ui::label(s, &totals, "Flies", "0", kMid, {30, -40}, {260, 70}, 50);
+
+    vm.unlockButton =
+        &ui::button(s, frogs.object, "Unlock", {0.5f, 0.0f}, {0, 240}, {520, 170}, "button");
+    view.add(caption(s, vm.unlockButton->gameObject(), "Text", kMid, {0, 30}, {480, 80}, 52),
+             "UNLOCK", "解锁");
+    vm.flyAmountText = &ui::label(s, vm.unlockButton->gameObject(), "FlyAmount", "0", kMid,
+                                  {20, -40}, {400, 70}, 48);
+    vm.flyAmountText->color = kGold;
+    view.unlockPrice = vm.flyAmountText;
+    GameObject& unlockFly = s.create("FlyIcon", vm.unlockButton->gameObject());
+    ui::rect(unlockFly, kMid, kMid, {-150, -40}, {56, 56});
+    unlockFly.add<eng::Image>().sprite = "icon_fly";
+    vm.unlockButton->gameObject()->setActive(false);
+    vm.accessoriesButton = &ui::button(s, frogs.object, "AccessoriesButton", {0.5f, 0.0f}, {0, 440},
+                                       {520, 150}, "button");
+    view.add(caption(s, vm.accessoriesButton->gameObject(), "Text", kMid, {0, 0}, {500, 130}, 52),
+             "ACCESSORIES", "配饰");
+    vm.closeFrogBtn =
+        &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, -480}, {150, 150}, "button");
+    view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
+             "\u2713", "\u2713");
+
+    // ---------------------------------------------------------------- the accessory page
+    // Beside the frog, so what it wears shows while it is chosen.
+    Panel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
+                               {1100, 1160}, true);
+    sl.closeAccessoriesBtn =
+        &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
+    view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
+             "X", "X");
+    sl.closeAccessoriesBtn->onClick.push_back([a = page.anim] { panelOut(a); });
+    view.add(caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
+             "ACCESSORIES", "配饰");
+    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, -40}, {700, 80}, 56), "SKINS",
+             "皮肤");
+    auto& skinGroup = page.object->add<eng::ToggleGroup>();
+    sl.accessToggles.clear();
+    sl.texToggles.clear();
+    sl.slot_G1Objects.clear();
+    sl.slot_G2Objects.clear();
+    for (int row = 0; row < 2; ++row) {
+        const bool skin = row == 1;
+        for (int k = 0; k < 3; ++k) {
+            const float x = -340.0f + 340.0f * static_cast<float>(k);
+            const float y = skin ? -250.0f : 240.0f;
+            const std::string n = std::to_string(k) + (skin ? "_Skin" : "_Acc");
+            eng::Toggle& t = ui::toggle(s, page.object, n.c_str(), {x, y});
+            auto* r = t.gameObject()->getComponent<eng::RectTransform>();
+            r->sizeDelta = {220, 200};
+            // The toggle's own image is its icon (the page's icon groups give it per frog).
+            t.gameObject()->getComponent<eng::Image>()->sprite =
+                skin ? kSkinIcons[k] : kAccessoryIcons[k];
+            eng::Text& name =
+                caption(s, t.gameObject(), "Name", {0.5f, 0.0f}, {0, -30}, {300, 56}, 38);
+            eng::Text& price =
+                caption(s, t.gameObject(), "Price", {0.5f, 0.0f}, {0, -78}, {300, 50}, 36);
+            price.color = kGold;
+            GameObject& check = s.create(n + "_Check", page.object);
+            ui::rect(check, kMid, kMid, {x + 85.0f, y + 75.0f}, {90, 90});
+            auto& checkImg = check.add<eng::Image>();
+            checkImg.sprite = "icon_check";
+            checkImg.color = {0.4f, 1.0f, 0.4f, 1.0f};
+            t.graphic = &checkImg;
+            t.setIsOnWithoutNotify(false);
+            if (skin) {
+                skinGroup.add(t);
+                sl.texToggles.push_back(&t);
+                sl.slot_G2Objects.push_back(t.gameObject());
+                view.skinNames[static_cast<std::size_t>(k)] = &name;
+                view.skinPrices[static_cast<std::size_t>(k)] = &price;
+                t.onClick.push_back([&fn, &t, &vm] {
+                    labelOf(vm.frogMessagePrompt)->setText("");
+                    fn.CheckOwnedOrBuyTexture(&t);
+                });
+            } else {
+                sl.accessToggles.push_back(&t);
+                sl.slot_G1Objects.push_back(&t);
+                view.accNames[static_cast<std::size_t>(k)] = &name;
+                view.accPrices[static_cast<std::size_t>(k)] = &price;
+                t.onClick.push_back([&fn, &t, &vm] {
+                    labelOf(vm.frogMessagePrompt)->setText("");
+                    fn.CheckOwnedOrBuyAccessory(t.gameObject());
+                });
+            }
+        }
+    }
+    sl.texToggles[0]->setIsOnWithoutNotify(true);  // every frog starts in its first skin
+    sl.slot_G1Images.assign(kAccessoryIcons, kAccessoryIcons + kSlots);
+    sl.slot_G2Images.assign(kSkinIcons, kSkinIcons + kSlots);
+    // The introduction, shown the first time the page opens.
+    Panel intro =
+        animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
+    sl.accessoryAnim = intro.anim;
+    view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
+             "装扮");
+    view.add(caption(s, intro.object, "Text", kMid, {0, 80}, {900, 70}, 40),
+             "Buy accessories and skins with flies.", "用苍蝇购买配饰和皮肤。");
+    view.add(caption(s, intro.object, "Text2", kMid, {0, -10}, {900, 70}, 40),
+             "Wear all three accessories to earn a skill!", "穿戴全部三件配饰即可获得技能!");
+    eng::Button& introOk =
+        ui::button(s, intro.object, "OK", {0.5f, 0.0f}, {0, 130}, {360, 130}, "button");
+    view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
+    introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
+
+    Panel buyPrompt =
+        animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
+    vm.frogBuyPrompt = buyPrompt.object;
+    mc.accessories = buyPrompt.anim;
+    // The purchase prompt of frogs, accessories and skins.
+    eng::Text& frogMessage =
+        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    vm.frogMessagePrompt = frogMessage.gameObject();
+    sl.accessoriesPrompt =
+        &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    vm.flyAmtTextForAccsory =
+        &ui::label(s, buyPrompt.object, "FlyAmount", "", kMid, {0, 20}, {500, 90}, 60);
+    vm.flyAmtTextForAccsory->color = kGold;
+    eng::Button& buyConfirm =
+        ui::button(s, buyPrompt.object, "Confirm", {0.5f, 0.0f}, {-250, 130}, {400, 140}, "button");
+    view.add(caption(s, buyConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
+             "确定");
+    eng::Button& buyClose =
+        ui::button(s, buyPrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
+    view.add(caption(s, buyClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO", "取消");
+    buyConfirm.onClick.push_back([&fn, a = buyPrompt.anim] {
+        fn.PromptBuyButton();
+        panelOut(a);
+    });
+    buyClose.onClick.push_back([a = buyPrompt.anim] { panelOut(a); });
+    // The frog offer: the accessory lines of an earlier prompt go.
+    vm.unlockButton->onClick.push_back([&fn, &sl, &vm, a = buyPrompt.anim] {
+        sl.accessoriesPrompt->setText("");
+        vm.flyAmtTextForAccsory->setText("");
+        fn.SetFrogUnlockButton();
+        panelIn(a);
+    });
+
+    vm.accessoriesButton->onClick.push_back([&fn, a = page.anim] {
+        fn.SetCorrectAccessories();
+        panelIn(a);
+        fn.SetAccessoryPage();
+    });
+
+    // Leaving the frog screen with the frog in view (only an owned one can be left with).
+    vm.closeFrogBtn->onClick.push_back([scene, f = frogs.anim, p = page.anim, b = buyPrompt.anim] {
+        panelOut(b);
+        panelOut(p);
+        panelOut(f);
+        backToMenu(*scene);
+    });
+    auto& turntable = frogs.object->add<FrogTurntable>();
+    turntable.saveLoad = &sl;
+    turntable.varManager = &vm;
+    turntable.screen = frogs.group;
+    if (GameObject* tl = s.find("World/Intro/IntroTimeline"))
+        turntable.intro = tl->getComponent<eng::Timeline>();
+    turntable.introCam = s.find("World/Intro/IntroCamera");
+
+    // ---------------------------------------------------------------- ways in and out
+    auto closeStore = [scene, a = store.anim, p = storePrompt.anim] {
+        panelOut(p);
+        panelOut(a);
+        backToMenu(*scene);
+    };
+    vm.storeBackBtn->onClick.push_back(closeStore);
+    vm.storeBtnExit->onClick.push_back(closeStore);
+    // Back to the frog screen, where a short-of-flies prompt came from.
+    vm.backBtn->onClick.push_back([scene, &vm] {
+        vm.backBtn->gameObject()->setActive(false);
+        vm.storeBackBtn->gameObject()->setActive(true);
+        openFrogScreen(*scene);
+    });
+    // From the store to the frogs: the menu jumps to the end of its way out.
+    toFrogs.onClick.push_back([scene, &fn] {
+        if (GameObject* m = menuOf(*scene))
+            fn.SetStoreToFrogSwitch(m->getComponent<eng::Animator>());
+        openFrogScreen(*scene);
+    });
+    vm.storeButton->onClick.push_back([scene] { openStore(*scene); });
+
+    // The main menu's store and frog buttons, each with its notice badge.
+    vm.mainStoreButton->interactable = true;
+    vm.frogButton->interactable = true;
+    auto badge = [&](eng::Button& b, const char* name) {
+        GameObject& o = s.create(name, b.gameObject());
+        ui::rect(o, {1.0f, 1.0f}, {1.0f, 1.0f}, {-25, -25}, {56, 56});
+        o.add<eng::Image>().color = kBadge;
+        return &o;
+    };
+    sl.storeNoticeIcon = badge(*vm.mainStoreButton, "StoreNoticeIcon");
+    sl.frogNoticeIcon = badge(*vm.frogButton, "FrogNoticeIcon");
+    vm.mainStoreButton->onClick.push_back([scene, &sl] {
+        sl.storeNoticeIcon->setActive(false);
+        openStore(*scene);
+    });
+    vm.frogButton->onClick.push_back([scene, &fn] {
+        fn.varManager->saveLoad->frogNoticeIcon->setActive(false);
+        fn.SetAchievementsUI();
+        fn.SetCorrectAccessories();
+        fn.SetFrogDescriptions(fn.varManager->saveLoad->frogNum);
+        openFrogScreen(*scene);
+    });
+}
+
+void decorateWelcomePage(eng::Scene& s, const SceneHubs& h) {
+    SaveAndLoad& sl = *h.saveLoad;
+    if (sl.welcomeN_page == nullptr)
+        return;
+    GameObject* page = sl.welcomeN_page->gameObject();
+    GameObject& card = s.create("Card", page);
+    ui::rect(card, kMid, kMid, {0, 0}, {1100, 760});
+    card.add<eng::Image>().sprite = "panel";
+    const bool zh = h.varManager->screenRes->languageDefault == ScreenResolutions::kChinese;
+    ui::label(s, &card, "Title", zh ? "欢迎!" : "WELCOME!", {0.5f, 1.0f}, {0, -130}, {1000, 120},
+              90)
+        .color = kGold;
+    caption(s, &card, "Text", kMid, {0, 40}, {1000, 80}, 46)
+        .setText(zh ? "这是给你的欢迎礼物:" : "Here is a welcome gift to start with:");
+    caption(s, &card, "Bonus", kMid, {0, -50}, {1000, 90}, 60)
+        .setText(zh ? "+100 苍蝇   +20 宝石" : "+100 flies   +20 gems");
+    eng::Button& close =
+        ui::button(s, &card, "Close", {0.5f, 0.0f}, {0, 130}, {400, 140}, "button");
+    caption(s, close.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56).setText(zh ? "好" : "OK");
+    // Closed for good: its alpha is what the save remembers.
+    close.onClick.push_back([&sl] {
+        sl.welcomeN_page->alpha = 0.0f;
+        sl.welcomeN_page->gameObject()->setActive(false);
+    });
+}
+
+}  // namespace lily::content
