@@ -35,17 +35,18 @@ namespace {
 
 // "Type" or "Type[n]": the name and the instance index (0 without brackets); false when the
 // brackets do not hold a whole number.
-bool splitIndexed(std::string_view spec, std::string_view& name, std::size_t& index) {
+bool splitIndexed(std::string_view selector, std::string_view& name, std::size_t& index) {
     index = 0;
-    std::size_t br = spec.find('[');
+    std::size_t br = selector.find('[');
     if (br == std::string_view::npos) {
-        name = spec;
+        name = selector;
         return !name.empty();
     }
     long long i = 0;
-    if (spec.back() != ']' || !parseInt(spec.substr(br + 1, spec.size() - br - 2), i) || i < 0)
+    if (selector.back() != ']' || !parseInt(selector.substr(br + 1, selector.size() - br - 2), i) ||
+        i < 0)
         return false;
-    name = spec.substr(0, br);
+    name = selector.substr(0, br);
     index = static_cast<std::size_t>(i);
     return !name.empty();
 }
@@ -165,7 +166,7 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     // "@path/to/object:Type[n].field" names a component of one object; "Type[n].field" the
     // scene's n-th instance of a type (the first without an index).
     eng::GameObject* owner = nullptr;
-    std::string_view spec = path;
+    std::string_view selector = path;
     if (!path.empty() && path[0] == '@') {
         std::size_t colon = path.find(':');
         owner = object(path.substr(0, colon));
@@ -173,17 +174,17 @@ PathResolver::Target PathResolver::field(std::string_view path) {
             t.error = "no object " + std::string(path.substr(0, colon));
             return t;
         }
-        spec = path.substr(colon + 1);
+        selector = path.substr(colon + 1);
     }
-    std::size_t dot = spec.find('.');
+    std::size_t dot = selector.find('.');
     std::string_view type;
     std::size_t nth = 0;
-    if (dot == std::string_view::npos || !splitIndexed(spec.substr(0, dot), type, nth)) {
+    if (dot == std::string_view::npos || !splitIndexed(selector.substr(0, dot), type, nth)) {
         t.error = owner != nullptr ? "expected @path:Type.field or @path:Type[n].field"
                                    : "expected Class.field";
         return t;
     }
-    std::string_view rest = spec.substr(dot + 1);
+    std::string_view rest = selector.substr(dot + 1);
     // "Engine.field": the engine's own counters and settings, listed under no component.
     if (owner == nullptr && type == "Engine" && nth == 0)
         return tableField(tableOf(nullptr), "Engine", rest, path);

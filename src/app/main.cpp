@@ -338,8 +338,8 @@ int runHeadless(const Options& opt) {
         code = result->exitCode;
         quit = result->quit;
         // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
-        // plays on from there.
-        if (code == 0 && !quit && opt.autoplay) {
+        // plays on from there, unless a signal ended the script.
+        if (code == 0 && !quit && opt.autoplay && !stopRequested()) {
             autoplay();
         } else if (code == 0 && !quit && opt.frames > 0) {
             for (long long i = 0; i < opt.frames && !stopRequested(); ++i) step();

@@ -23,6 +23,7 @@
 #include "platform/render_components.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "support/temp_dir.h"
 
 // The GL driver, D-Bus and fontconfig keep small allocations for the life of the process
 // (caches, one-time setup) that leak checkers report at exit. They are the system's, not ours;
@@ -657,9 +658,9 @@ TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
             SDL_Delay(20);
         }
     };
-    char tmpl[] = "/tmp/lilyhop-pictures-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string pictures = std::string(tmpl) + "/Pictures";
+    lily::testing::TempDir tmp("lilyhop-pictures");  // removed however the test ends
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string pictures = tmp.file("Pictures");
     window_.screenshotFolder = pictures;
     std::vector<std::string> notices;
     window_.onNotice = [&](const std::string& t) { notices.push_back(t); };
@@ -703,7 +704,6 @@ TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
     window_.present();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices[1].find("not saved"), std::string::npos) << notices[1];
-    std::filesystem::remove_all(tmpl);
 }
 
 // Unplugging the controller the player was using tells the game once; another controller
