@@ -302,7 +302,7 @@ int runHeadless(const Options& opt) {
     auto autoplay = [&] {
         lily::app::Autopilot pilot(engine, opt.seed);
         // At home before the first run, the autopilot spends what it has.
-        for (int i = 0; i < kShopFrames && pilot.shopAtHome() && !stopRequested(); ++i)
+        for (int i = 0; i < kShopFrames && !stopRequested() && pilot.shopAtHome(); ++i)
             engine.frame();
         lily::app::startRun(engine);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
