@@ -46,11 +46,15 @@ class Autopilot {
         int bestScore = 0;
         bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
+        int stuckRuns = 0;  // runs in which the referee saw a soft-lock (see takeStuckLine)
     };
     Report report() const;
 
     // One line for each run that has ended since the last call (false when there is none).
     bool takeRunLine(std::string& line);
+    // One line for each soft-lock the referee has seen since the last call: the seed, the
+    // frame, and what it saw.
+    bool takeStuckLine(std::string& line);
     bool stuck() const { return totals_.stuck; }
     // The line of the run under way, for the end of the autoplay.
     std::string currentRunLine() const;
@@ -68,6 +72,13 @@ class Autopilot {
     // has not moved on for this long, is a stuck game (real seconds).
     static constexpr double kPromptLateSeconds = 8.0;
     static constexpr double kIdleLimitSeconds = 60.0;
+    // The referee (game seconds): a frog that stands still this long while its lanes are
+    // usable, a hop that has not landed this long after it was handled, or a swim that no
+    // bubble wall has ended this long after the dive, is a soft-lock. A player presses within
+    // a third of a second of landing and a hop lasts about a third of a second.
+    static constexpr double kStandStillLimit = 5.0;
+    static constexpr double kHopLimit = 2.0;
+    static constexpr double kSwimLimit = 240.0;
 
   private:
     void planPress();
@@ -79,6 +90,8 @@ class Autopilot {
     bool pressMenuPlay(MainControl& mc);
     void endRun(const char* then);
     void watch(MainControl& mc);
+    void referee(MainControl& mc, bool promptShows);
+    void reportStuck(MainControl& mc, const char* what);
 
     eng::Engine& engine_;
     eng::Random random_;
@@ -109,6 +122,18 @@ class Autopilot {
     Report totals_;
     double lastProgressAt_ = 0.0;  // unscaled time the game last moved on
     float lastRigZ_ = 0.0f;
+
+    // The referee's watch over the run under way.
+    std::uint64_t seed_ = 0;
+    eng::Vec3 lastFrogPos_{0.0f};
+    double stillFor_ = 0.0;  // game seconds the frog has stood still with its lanes usable
+    int lastTapCount_ = 0;
+    bool hopOpen_ = false;  // a handled tap whose hop has not landed yet
+    double hopFor_ = 0.0;
+    float hopSpotsZ_ = 0.0f;  // the landing spots' z when the hop was handled
+    double swimFor_ = 0.0;
+    bool runStuck_ = false;  // this run has been reported
+    std::vector<std::string> stuckLines_;
 };
 
 }  // namespace lily::app

@@ -141,17 +141,23 @@ int runHeadless(const Options& opt) {
             pilot.beforeFrame();
             engine.frame();
             while (pilot.takeRunLine(line)) std::printf("%s\n", line.c_str());
+            while (pilot.takeStuckLine(line)) std::printf("%s\n", line.c_str());
         }
         std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d stuckRuns=%d end=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.cause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.stuckRuns,
+            r.cause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
+            code = 1;
+        }
+        if (r.stuckRuns > 0) {
+            LOG_ERROR("autoplay: %d stuck run(s)", r.stuckRuns);
             code = 1;
         }
     } else {

@@ -19,6 +19,7 @@
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
 #include "world/river_markers.h"
+#include "world/vuraz_attack.h"
 
 namespace lily {
 
@@ -117,7 +118,9 @@ void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
 void FunctionCalls::revive() {
     MainControl& mc = *varManager->mainControl;
     PlayUI_Out(panelAnimator(*gameObject()));
-    mc.fgB->RenderPostProcessingTrue(true);
+    // The run's main look only for a revive on a pad: underwater the swim keeps its own look
+    // (the underwater revive puts it back).
+    mc.fgB->RenderPostProcessingTrue(!mc.setUnderwater);
     if (mc.setUnderwater) {
         ResetFrogUnderwater();
     } else {
@@ -245,6 +248,21 @@ void FunctionCalls::ResetFrogUnderwater() {
             mc.crocsUnderwaterSet[i] = false;
     }
     SoundThemeSwitch(kUnderwaterReviveTheme);  // 7
+
+    // The frog lives again. A frog caught by the camera while it swam is dead (`died`) and has
+    // been handed to the chasing crocodile (`restarted`): left so, its landings would score
+    // nothing, its tongue would catch nothing, the camera could never end the run again and the
+    // chasing crocodile would stay in view. So the revive clears both and sends the chasing
+    // crocodile back, as the revive on a pad does.
+    mc.died = false;
+    mc.restarted = false;
+    if (VurazAttack* v = varManager->vurazAttack) {
+        v->StopAllRoutinesCroc();
+        v->ResetMainVuraz();
+    }
+    // The swim goes on under the water's own look, whoever switched the post-processing back on.
+    if (mc.volm != nullptr && varManager->ppUnderwater != nullptr && mc.underwaterSet)
+        mc.volm->profile = varManager->ppUnderwater;
 }
 
 void FunctionCalls::ResetFrog() {
