@@ -503,7 +503,11 @@ void buildMainScene(eng::Scene& s) {
     rect(ui, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 
     GameObject& controls = s.create("Controls", &ui);
-    rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
+    // The lane buttons are the control scheme of a run on the surface: the dive (and the jetpack's
+    // lift-off) hides them with the panel, and the surfacing, the landing after a flight, the
+    // revives and the resets show them again. A press in the swim or while the bubble wall
+    // carries the frog up would start a hop (or a dive) from under the water.
+    saveLoad.controlType = &rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
     mc.controlHolder = &controls;
     for (int lane = 0; lane < 3; ++lane) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
@@ -539,9 +543,6 @@ void buildMainScene(eng::Scene& s) {
     }
     fade.texts = &label(s, &notice, "Amount", "", {0.5f, 0.5f}, {60, 0}, 56);
     pd.fadeOutImage = &fade;
-    GameObject& scheme = s.create("ControlScheme", &hud);
-    saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
-    label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
 
     buildDeathPrompt(
         s, SceneHubs{&mc, &prMan, &saveLoad, &varMan, &fgB, &fnMain, &gc, &ui, &hud, &world});
