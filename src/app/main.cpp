@@ -32,6 +32,7 @@ struct Options {
     long long frames = -1;
     std::string script;
     bool autoplay = false;
+    bool fixedStep = false;  // windowed runs step 1/60 s per frame, as headless runs do
     double seconds = -1.0;
     bool dumpSave = false;
     std::string lang;  // "en" or "zh"; empty: the system locale
@@ -195,7 +196,9 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
-    engine.time.fixedStep = false;
+    // Real time, unless asked to step like a headless run (a scripted windowed run then plays
+    // the same frames as headless, so its screenshots show what a headless script checked).
+    engine.time.fixedStep = opt.fixedStep;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     lily::app::registerScenes(engine);
     bool running = true;
@@ -280,6 +283,8 @@ int main(int argc, char** argv) {
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
+    app.add_flag("--fixed-step", opt.fixedStep,
+                 "Windowed: step a fixed 1/60 s per frame as headless runs do, not real time");
     app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");

@@ -235,7 +235,10 @@ void FunctionCalls::ResetFrogUnderwater() {
         varManager->mainCam->setLocalEulerAngles(mc.mainCmTgt[kUnderwaterPose]->localEulerAngles());
     }
     mc.EnablePlayer();  // 3
-    mc.controlHolder->setActive(true);
+    // The lane controls are the control-scheme panel here, which the dive hid and only the
+    // surfacing shows again: the swim goes on without lane buttons to press.
+    if (sl.controlType == nullptr || mc.controlHolder != sl.controlType->gameObject())
+        mc.controlHolder->setActive(true);
     mc.bCol->enabled = true;
     mc.isMoving = true;
     pm.moveEnviro = true;  // 4

@@ -264,6 +264,7 @@ TEST_F(Revive, UnderwaterTheSwimGoesOn) {
     EXPECT_EQ(mc->volm->profile, mc->fnCalls->varManager->ppUnderwater);
     EXPECT_TRUE(saveLoad()->mainCamData->renderPostProcessing);
     EXPECT_TRUE(pm->moveEnviro);
+    EXPECT_FALSE(mc->controlHolder->activeInHierarchy()) << "lane buttons to press in the swim";
     for (bool set : mc->crocsUnderwaterSet) EXPECT_FALSE(set);
     // The dive-in is played from its end, so the swim follows at once.
     EXPECT_EQ(mc->anim->currentStateName(), "Frog_Swim");
