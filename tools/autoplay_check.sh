@@ -48,6 +48,11 @@ for s in $seeds; do
         }
         /^stuck: / { print "  " $0 }
         /autoplay stuck: / { hard = 1; print "  " $0 }
+        /^autoplay: / {
+            d = $0; sub(/.*deathsByCause="/, "", d); sub(/".*/, "", d)
+            if ($0 !~ /deathsByCause=/) d = "?"
+            dist = $0; sub(/.* distance=/, "", dist); sub(/ .*/, "", dist)
+        }
         /^exit=/ { code = substr($0, 6) + 0 }
         END {
             # Median of the run scores, the run under way included.
@@ -57,8 +62,9 @@ for s in $seeds; do
             median = runs == 0 ? 0 : (runs % 2 ? scores[(runs + 1) / 2] : (scores[runs / 2] + scores[runs / 2 + 1]) / 2)
             line = ""
             for (c in causes) line = line sprintf("%s%s=%d", line == "" ? "" : ", ", c, causes[c])
-            printf("seed %s: runs=%d median=%g best=%d stuck=%d exit=%d runs ended by: %s\n",
-                   seed, runs, median, best, stuck + hard, code, line == "" ? "none" : line)
+            printf("seed %s: runs=%d median=%g best=%d stuck=%d exit=%d distance=%s deaths: %s; runs ended by: %s\n",
+                   seed, runs, median, best, stuck + hard, code, dist, d == "" ? "none" : d,
+                   line == "" ? "none" : line)
         }' "$out/seed$s.txt"
 done | tee "$out/summary.txt"
 
@@ -72,13 +78,21 @@ awk '
         c = $0; sub(/.*runs ended by: /, "", c)
         n = split(c, parts, ", ")
         for (k = 1; k <= n; k++) if (parts[k] != "none") {
+            split(parts[k], kv, "="); ends[kv[1]] += kv[2]
+        }
+        c = $0; sub(/.* deaths: /, "", c); sub(/; runs ended by: .*/, "", c)
+        n = split(c, parts, ", ")
+        for (k = 1; k <= n; k++) if (parts[k] != "none" && parts[k] != "?") {
             split(parts[k], kv, "="); deaths[kv[1]] += kv[2]
         }
     }
     END {
         line = ""
         for (d in deaths) line = line sprintf("%s%s=%d", line == "" ? "" : ", ", d, deaths[d])
-        printf("total: seeds=%d stuck=%d failed=%d runs ended by: %s\n", seeds, stuck, failed, line)
+        endLine = ""
+        for (d in ends) endLine = endLine sprintf("%s%s=%d", endLine == "" ? "" : ", ", d, ends[d])
+        printf("total: seeds=%d stuck=%d failed=%d deaths: %s; runs ended by: %s\n", seeds, stuck,
+               failed, line == "" ? "none" : line, endLine == "" ? "none" : endLine)
         exit (stuck > 0 || failed > 0) ? 1 : 0
     }' "$out/summary.txt" || status=1
 exit $status

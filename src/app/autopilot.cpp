@@ -221,6 +221,13 @@ void Autopilot::onDeath(MainControl& mc) {
     } else {
         cause_ = "fell into the water";
     }
+    auto seen = std::find_if(deathCauses_.begin(), deathCauses_.end(),
+                             [this](const auto& c) { return c.first == cause_; });
+    if (seen == deathCauses_.end()) {
+        deathCauses_.emplace_back(cause_, 1);
+    } else {
+        ++seen->second;
+    }
     // The fingers come off the screen and nothing more is pressed until the prompt shows.
     liftFingers();
     wasUnderwater_ = false;
@@ -428,6 +435,11 @@ void Autopilot::watch(MainControl& mc) {
 
 Autopilot::Report Autopilot::report() const {
     Report r = totals_;
+    for (const auto& [cause, n] : deathCauses_) {
+        if (!r.deathsByCause.empty())
+            r.deathsByCause += ", ";
+        r.deathsByCause += cause + "=" + std::to_string(n);
+    }
     r.hops = hops_;
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;

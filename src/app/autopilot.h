@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -47,6 +48,8 @@ class Autopilot {
         bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
         int stuckRuns = 0;  // runs in which the referee saw a soft-lock (see takeStuckLine)
+        // Every death by its cause, revived or not: "caught by the camera=3, fell into ...".
+        std::string deathsByCause;
     };
     Report report() const;
 
@@ -134,6 +137,7 @@ class Autopilot {
     double swimFor_ = 0.0;
     bool runStuck_ = false;  // this run has been reported
     std::vector<std::string> stuckLines_;
+    std::vector<std::pair<std::string, int>> deathCauses_;  // in the order first seen
 };
 
 }  // namespace lily::app

@@ -149,10 +149,11 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d stuckRuns=%d end=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d stuckRuns=%d end=\"%s\" "
+            "deathsByCause=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
             static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.stuckRuns,
-            r.cause.c_str());
+            r.cause.c_str(), r.deathsByCause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
