@@ -67,5 +67,28 @@ TEST_F(Surfacing, TheLanesAreHiddenFromTheDiveUntilTheFrogIsBackOnAPad) {
     EXPECT_FALSE(mc->isMoving);
 }
 
+// Crocodiles left far behind by the last surfacing (a frog that hopped on for a long while) come
+// to their markers with the camera when the frog dives, ahead of it, where the blocks laid
+// during the swim can place them.
+TEST_F(Surfacing, TheWaitingCrocodilesComeAlongToTheDive) {
+    for (CrocUnderwater* c : pm->crcUndwtr) {
+        ASSERT_FALSE(c->gameObject()->activeSelf());
+        c->gameObject()->setPosition({0.0f, -1.6f, frogZ() - 200.0f});
+    }
+    mc->hasRing = (mc->posVal + 1) % 3;
+    press(mc->hasRing);
+    seconds(0.5);
+    ASSERT_TRUE(mc->setUnderwater);
+    ASSERT_TRUE(mc->isSetUnderwater);
+    int ahead = 0;
+    for (CrocUnderwater* c : pm->crcUndwtr) {
+        EXPECT_GT(c->gameObject()->position().z, camZ())
+            << c->gameObject()->name() << " left behind";
+        if (c->gameObject()->position().z > frogZ() + 3.0f)
+            ++ahead;
+    }
+    EXPECT_GT(ahead, 0) << "no crocodile ahead of the frog for the blocks to place";
+}
+
 }  // namespace
 }  // namespace lily::testing
