@@ -8,17 +8,23 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
-	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format
+	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format \
+	desktop-file-utils appstream dpkg-dev
 
-.PHONY: deps build run test bench clean format format-check
+.PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs whatever of $(1) is missing, with apt-get, as root or through sudo.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -38,6 +44,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# make install PREFIX=/usr/local (DESTDIR works as usual).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# make package: build/lilyhop-<version>-<arch>.deb and .tar.gz, with the rendered screenshots.
+package: build
+	cmake --build $(BUILD) --target lilyhop_screenshots
+	cd $(BUILD) && cpack
+
 bench: build
 	./$(BUILD)/lilyhop_bench
 
@@ -51,6 +67,24 @@ format:
 
 format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES)
+
+# Fuzz targets (libFuzzer, clang, with ASan and UBSan): each runs FUZZ_SECONDS; docs/fuzzing.md.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+
+fuzz: fuzz-deps build
+	CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-fuzz -j $(JOBS)
+	tools/run-fuzz $(CURDIR)/build-fuzz $(FUZZ_SECONDS) $(CURDIR)/$(BUILD)/lilyhop
+
+# Soak: headless autoplays under ASan and UBSan for SOAK_MINUTES, a new seed each, on one store.
+SOAK_MINUTES ?= 10
+soak: deps
+	$(MAKE) build BUILD=build-asan BUILD_TYPE=Debug \
+	  CMAKE_FLAGS="-DLILYHOP_SANITIZE=ON -DLILYHOP_BENCH=OFF"
+	tools/soak $(CURDIR)/build-asan/lilyhop $(SOAK_MINUTES)
 
 # The autopilot as a referee: SEEDS autoplays of SECONDS game seconds; prints per seed the runs,
 # what ended them, the median and best scores and any stuck runs, and fails on a stuck run.

@@ -273,6 +273,39 @@ void BM_RenderRiverAgainstEmptyFrame(benchmark::State& state) {
         emptyRun.msPerFrame > 0 ? riverRun.msPerFrame / emptyRun.msPerFrame : 0.0);
 }
 
+// The river at each quality level, interleaved so the levels see the same machine load: what
+// the low level saves is the difference against high in the same run.
+void BM_RenderRiverByQuality(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    River& r = river();
+    const int levels[] = {eng::QualitySettings::kLow, eng::QualitySettings::kMedium,
+                          eng::QualitySettings::kHigh};
+    FrameRun runs[3];
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (int i = 0; i < 3; ++i) {
+            r.engine.quality.level = levels[i];
+            runs[i] = runFrames("river", 60);
+            total += runs[i].msPerFrame * 60.0 / 1000.0;
+        }
+        state.SetIterationTime(total);
+    }
+    r.engine.quality.level = eng::QualitySettings::kHigh;
+    const char* names[] = {"low", "medium", "high"};
+    for (int i = 0; i < 3; ++i) {
+        state.counters[std::string(names[i]) + "_ms"] = runs[i].msPerFrame;
+        state.counters[std::string(names[i]) + "_meshes"] = runs[i].stats.meshInstances;
+    }
+    std::printf(
+        "quality at 1280x720: low %.2f ms (%d meshes), medium %.2f ms (%d), high %.2f ms (%d)\n",
+        runs[0].msPerFrame, runs[0].stats.meshInstances, runs[1].msPerFrame,
+        runs[1].stats.meshInstances, runs[2].msPerFrame, runs[2].stats.meshInstances);
+}
+
 // Registered only where a display exists, so a run without one skips these with a message
 // instead of failing.
 const bool kRegistered = [] {
@@ -281,6 +314,10 @@ const bool kRegistered = [] {
         return false;
     }
     benchmark::RegisterBenchmark("BM_RenderRiverAgainstEmptyFrame", BM_RenderRiverAgainstEmptyFrame)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderRiverByQuality", BM_RenderRiverByQuality)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 namespace {
 
+using namespace lily;
 using namespace lily::content;
 
 void BM_SynthesizeEffects(benchmark::State& state) {

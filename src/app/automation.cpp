@@ -84,8 +84,9 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     }
     std::string_view cls = path.substr(0, dot);
     std::string_view rest = path.substr(dot + 1);
-    eng::Component* c = scene->findComponentByType(cls);
-    if (c == nullptr) {
+    // "Engine.field": the engine's own counters and settings, listed under no component.
+    eng::Component* c = cls == "Engine" ? nullptr : scene->findComponentByType(cls);
+    if (c == nullptr && cls != "Engine") {
         t.error = "no instance of " + std::string(cls) + " in scene " + scene->name();
         return t;
     }
@@ -97,7 +98,10 @@ PathResolver::Target PathResolver::field(std::string_view path) {
     if (table == nullptr) {
         tables_.emplace_back(c, eng::FieldTable());
         table = &tables_.back().second;
-        c->describe(*table);
+        if (c != nullptr)
+            c->describe(*table);
+        else
+            engine_.describe(*table);
     }
     // field, field[i], field.x
     std::string name(rest);

@@ -7,11 +7,11 @@
 
 #include "persist/save_and_load.h"
 #include "platform/ui.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/label_number.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily::app {
 

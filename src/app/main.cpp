@@ -1,26 +1,35 @@
 // Lilyhop: the command line, the headless loop and the automation driver's entry point.
 #include <CLI/CLI.hpp>  // Required for: the command line
 
+#include <charconv>
+#include <cmath>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "content/model_raster.h"
+#include "flow/desktop_notice.h"
+#include "flow/pause_menu.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_dump.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/window_settings.h"
 #include "startup/screen_resolutions.h"
 
 namespace {
@@ -38,8 +47,12 @@ struct Options {
     std::string lang;  // "en" or "zh"; empty: the system locale
     bool fullscreen = false;
     std::string size = "1280x720";
+    bool sizeGiven = false;  // --size on the command line: it wins over the remembered size
     std::string screenshot;  // a PNG of the last frame, in the window
     bool gallery = false;
+    std::vector<std::string> writeIcon;  // SIZE FILE: the game's icon as a PNG, then exit
+    bool verbose = false;
+    bool quiet = false;
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -48,6 +61,86 @@ constexpr int kExitUsage = 2;
 constexpr long long kDefaultHeadlessFrames = 600;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
+
+// The log file of a windowed game stays below this size (its previous half is kept beside it).
+constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
+
+// Bounds of the command line's numbers. A run longer than these is a typing slip, not a plan:
+// 10^8 frames are 19 days at 60 frames a second, 10^7 game seconds 115 days.
+constexpr long long kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 10'000'000.0;
+// Wider or taller than any screen is a typing slip too.
+constexpr int kMaxWindowSide = 16384;
+
+// A number that is finite and within [0 or above 0, most]; CLI11's own range lets NaN through.
+CLI::Validator finiteAtMost(double most, bool zeroAllowed) {
+    return CLI::Validator(
+        [most, zeroAllowed](std::string& text) -> std::string {
+            double v = 0.0;
+            const char* end = text.data() + text.size();
+            const auto r = std::from_chars(text.data(), end, v);
+            if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+                return "not a finite number: " + text;
+            if (v < 0.0 || (!zeroAllowed && v == 0.0))
+                return std::string(zeroAllowed ? "negative: " : "not above 0: ") + text;
+            if (v > most)
+                return "larger than " + std::to_string(static_cast<long long>(most)) + ": " + text;
+            return {};
+        },
+        "NUMBER");
+}
+
+// The seed: decimal digits only, within 64 bits (CLI11 would wrap "-1" round to a huge seed).
+const CLI::Validator kSeedText(
+    [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (text.empty() || r.ec != std::errc() || r.ptr != end)
+            return "a seed is a whole number from 0 to 18446744073709551615, not " + text;
+        return {};
+    },
+    "SEED");
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string {
+        return text.empty() ? std::string("an empty folder name") : std::string();
+    },
+    "DIR");
+
+const CLI::Validator kScriptPath(
+    [](std::string& text) -> std::string {
+        std::error_code ec;
+        if (text.empty())
+            return "an empty script name";
+        if (text != "-" && std::filesystem::is_directory(text, ec))
+            return text + " is a folder, not a script";
+        return {};
+    },
+    "FILE");
+
+// WIDTHxHEIGHT, each side from 1 to kMaxWindowSide.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto w = std::from_chars(begin, begin + x, width);
+    const auto h = std::from_chars(begin + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == begin + x && h.ec == std::errc() && h.ptr == end &&
+           width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) -> std::string {
+        int w = 0, h = 0;
+        if (!parseSize(text, w, h))
+            return "a size is WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide) +
+                   ", not " + text;
+        return {};
+    },
+    "WxH");
 
 // SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
 // the process exits. The handler only records the signal; the frame loop acts on it.
@@ -72,17 +165,49 @@ std::filesystem::path dataDir(const Options& opt) {
     return opt.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(opt.dataDir);
 }
 
-// --dump-save: the store's entries, decoded. A folder without a store is reported, not created.
+// --dump-save: the store's entries, decoded. The file is opened read-only and nothing in the
+// folder changes; a file that cannot be shown is said so plainly, with exit 1.
 int dumpSave(const Options& opt) {
     const std::filesystem::path dir = dataDir(opt);
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(dir / eng::KeyValueStore::kFileName, ec)) {
-        std::cout << "no save store in "
-                  << (dir.empty() ? std::string("(no data folder)") : dir.string()) << "\n";
+    if (dir.empty()) {
+        std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir);
-    lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
+    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    using State = eng::KeyValueStore::FileState;
+    switch (store.fileState()) {
+        case State::Ours:
+            lily::dumpSave(store, lily::SaveKeys{}.standardKey, std::cout);
+            return 0;
+        case State::Missing:
+        case State::Created:
+            std::cout << "no save store in " << dir.string() << " (" << store.fileProblem()
+                      << ")\n";
+            return 0;
+        case State::Damaged:
+        case State::NotOurs:
+        case State::Newer:
+        case State::Unreadable:
+            break;
+    }
+    std::cout << "the save store " << store.filePath().string()
+              << " cannot be shown: " << store.fileProblem() << "\n";
+    return 1;
+}
+
+// --write-icon SIZE FILE: the icon the desktop shows, drawn by the game's own rasterizer.
+int writeIcon(const std::string& sizeText, const std::string& file) {
+    int size = 0;
+    const char* end = sizeText.data() + sizeText.size();
+    const auto r = std::from_chars(sizeText.data(), end, size);
+    if (r.ec != std::errc() || r.ptr != end || size < 16 || size > 1024) {
+        std::cerr << "lilyhop: --write-icon wants a size from 16 to 1024, not " << sizeText << "\n";
+        return kExitUsage;
+    }
+    if (!lily::content::raster::writeIconPng(file, size)) {
+        std::cerr << "lilyhop: cannot write " << file << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -181,12 +306,25 @@ int runHeadless(const Options& opt) {
 // --script, --autoplay and --screenshot work here as they do headless.
 int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
-    wo.fullscreen = opt.fullscreen;
-    if (std::sscanf(opt.size.c_str(), "%dx%d", &wo.width, &wo.height) != 2 || wo.width <= 0 ||
-        wo.height <= 0) {
+    // The window comes back as it was when the game last closed, unless the command line says
+    // otherwise.
+    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    eng::WindowSettings remembered;
+    eng::loadWindowSettings(settingsFile, remembered);
+    wo.width = remembered.width;
+    wo.height = remembered.height;
+    wo.hasPosition = remembered.hasPosition;
+    wo.x = remembered.x;
+    wo.y = remembered.y;
+    wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
     }
+    // A player's game keeps its log in a file too, for a report after the window has closed.
+    char logFile[4096];
+    eng::defaultLogFile(logFile, sizeof logFile);
+    eng::setLogFile(logFile, kLogFileMaxBytes);
     eng::KeyValueStore store(dataDir(opt));
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -197,10 +335,32 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
+    // What the desktop's keys did shows on screen for a moment (and in the log).
+    window.onNotice = [&engine](const std::string& text) {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* notice = s->findObjectOfType<lily::DesktopNotice>(true))
+                notice->Show(text);
+        }
+    };
     // Real time, unless asked to step like a headless run (a scripted windowed run then plays
     // the same frames as headless, so its screenshots show what a headless script checked).
     engine.time.fixedStep = opt.fixedStep;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
+    // Escape, a controller's back or Start: the pause screen decides what going back means.
+    window.onBack = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            if (auto* pause = s->findObjectOfType<lily::PauseMenu>(true))
+                pause->Back();
+        }
+    };
+    // The player's controller was unplugged: a run under way pauses until they are back.
+    window.onControllerLost = [&engine] {
+        if (eng::Scene* s = engine.scene()) {
+            auto* pause = s->findObjectOfType<lily::PauseMenu>(true);
+            if (pause != nullptr && pause->canPause() && !pause->isPaused)
+                pause->Open();
+        }
+    };
     lily::app::registerScenes(engine);
     bool running = true;
     auto step = [&] {
@@ -235,14 +395,22 @@ int runWindowed(const Options& opt) {
         code = result->exitCode;
     } else {
         std::unique_ptr<lily::app::Autopilot> pilot;
+        // A windowed autoplay ends, like a headless one, when --seconds of game time are up (it
+        // plays on until the window closes when no --seconds is given).
+        double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
             pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+            if (opt.seconds > 0)
+                autoplayEnd = engine.time.time + opt.seconds;
         }
-        for (long long i = 0; running && (opt.frames < 0 || i < opt.frames); ++i) {
+        std::string line;
+        for (long long i = 0;
+             running && (opt.frames < 0 || i < opt.frames) && engine.time.time < autoplayEnd; ++i) {
             if (pilot)
                 pilot->beforeFrame();
             step();
+            while (pilot && pilot->takeRunLine(line)) std::printf("%s\n", line.c_str());
         }
     }
     if (!opt.screenshot.empty() && engine.scene() != nullptr) {
@@ -254,6 +422,7 @@ int runWindowed(const Options& opt) {
     }
     if (running)
         engine.applicationQuit();
+    eng::saveWindowSettings(settingsFile, window.placement());
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
 }
@@ -269,16 +438,19 @@ int main(int argc, char** argv) {
                  "Run without a window: fixed 1/60 s steps, silent audio");
     CLI::Option* seedOption =
         app.add_option("--seed", opt.seed,
-                       "Seed of the random generator (headless runs are deterministic for a seed)");
+                       "Seed of the random generator (headless runs are deterministic for a seed)")
+            ->check(kSeedText);
     app.add_option("--data-dir", opt.dataDir,
-                   "Folder of the save store (default $XDG_DATA_HOME/lilyhop)");
+                   "Folder of the save store (default $XDG_DATA_HOME/lilyhop)")
+        ->check(kNotEmpty);
     app.add_option("--frames", opt.frames, "Frames to run (after the script, if any)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--script", opt.script, "Automation script to run, or - for standard input");
+        ->check(finiteAtMost(static_cast<double>(kMaxFrames), true));
+    app.add_option("--script", opt.script, "Automation script to run, or - for standard input")
+        ->check(kScriptPath);
     app.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot play, through the lane buttons and touches");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
-        ->check(CLI::PositiveNumber);
+        ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,
                  "Print every entry of the save store, decoded, and exit");
     bool windowed = false;
@@ -286,9 +458,19 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
     app.add_flag("--fixed-step", opt.fixedStep,
                  "Windowed: step a fixed 1/60 s per frame as headless runs do, not real time");
-    app.add_option("--size", opt.size, "Window size, WIDTHxHEIGHT (default 1280x720)");
+    CLI::Option* sizeOption =
+        app.add_option("--size", opt.size,
+                       "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")
+            ->check(kWindowSize);
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
+    CLI::Option* verbose =
+        app.add_flag("--verbose", opt.verbose, "Log everything, the debugging lines too");
+    app.add_flag("--quiet", opt.quiet, "Log errors only")->excludes(verbose);
+    app.add_option("--write-icon", opt.writeIcon,
+                   "Write the game's icon, SIZE pixels square, as a PNG FILE and exit")
+        ->expected(2)
+        ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
                    "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
         ->check(CLI::IsMember({"en", "zh"}));
@@ -302,8 +484,15 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    opt.sizeGiven = sizeOption->count() > 0;
+    if (opt.verbose)
+        eng::setLogLevel(eng::LogLevel::Debug);
+    if (opt.quiet)
+        eng::setLogLevel(eng::LogLevel::Error);
     if (opt.dumpSave)
         return dumpSave(opt);
+    if (!opt.writeIcon.empty())
+        return writeIcon(opt.writeIcon[0], opt.writeIcon[1]);
     // A person's game draws from a fresh seed, so each installation draws its own save key; a
     // headless run keeps seed 1 unless told otherwise, so it stays repeatable.
     if (seedOption->count() == 0 && !opt.headless)

@@ -21,13 +21,15 @@
 #include "run/main_control.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
 #include "world/firefly_group.h"
 #include "world/fly_control.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/particle_collision.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
 
 namespace lily::content {

@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "world/procedural_block.h"
@@ -25,8 +26,6 @@ using eng::GameObject;
 using eng::Vec2;
 
 namespace {
-
-constexpr int kRerir = 2;  // frog number of the frog with the free revive
 
 std::shared_ptr<eng::AnimatorController> panelController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -227,12 +226,8 @@ void DeathPromptView::update() {
         fnCalls->SetGemAndFlyReviveButtons();
         const bool zh = chinese(varManager);
         // The price after the next, capped as the payment caps it.
-        auto after = [](std::int32_t p) {
-            return std::min<long long>(
-                static_cast<long long>(p) * FunctionCalls::kRevivePriceGrowth, INT32_MAX);
-        };
-        const long long nextFly = after(shownFly_);
-        const long long nextGem = after(shownGem_);
+        const long long nextFly = FunctionCalls::GrownRevivePrice(shownFly_);
+        const long long nextGem = FunctionCalls::GrownRevivePrice(shownGem_);
         char buf[48];
         std::snprintf(buf, sizeof buf, zh ? "之后 %lld" : "then %lld", nextFly);
         flyLadder->setText(buf);
@@ -240,7 +235,7 @@ void DeathPromptView::update() {
         gemLadder->setText(buf);
     }
     // Only Rerir has the free revive, and only while it is not cooling down.
-    const bool isRerir = mainControl->saveLoad->frogNum == kRerir;
+    const bool isRerir = mainControl->saveLoad->frogNum == kFrogRerir;
     if (rerirButton->gameObject()->activeSelf() != isRerir)
         rerirButton->gameObject()->setActive(isRerir);
     rerirButton->interactable = !mainControl->rerirCooldown;
@@ -253,8 +248,12 @@ void DeathPromptView::describe(eng::FieldTable& t) {
     t.addRef("group", group);
     t.addRef("score", score);
     t.addRef("best", best);
+    t.addRef("scoreCaption", scoreCaption);
+    t.addRef("bestCaption", bestCaption);
     t.addRef("flyLadder", flyLadder);
     t.addRef("gemLadder", gemLadder);
+    t.addRef("rerirCaption", rerirCaption);
+    t.addRef("videoCaption", videoCaption);
     t.addRef("rerirButton", rerirButton);
     t.add("showing", showing);
 }

@@ -1,6 +1,6 @@
 // The intro set, the main menu, the countdown, the tutorial popups, the in-run score display,
 // the lane controls' popup, and the holders of the screens that later parts of the game fill
-// in (store, frog selection, settings, privacy page), wired to the hubs.
+// in (store, frog selection, privacy page), wired to the hubs.
 #include "content/intro_content.h"
 
 #include "content/ui_builders.h"
@@ -191,15 +191,6 @@ void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& vm) {
     vm.flyAmtTextForAccsory =
         &label(s, &frogs, "FlyAmount", "0", {1.0f, 1.0f}, {-200, -240}, {300, 70}, 48);
 
-    GameObject& settings = panel(s, &ui, "Settings", false);
-    settings.add<eng::Image>().sprite = "panel";
-    vm.settingBtnExit =
-        &button(s, &settings, "Exit", {1.0f, 1.0f}, {-110, -110}, {140, 140}, "icon_close");
-    vm.privacyButton = &button(s, &settings, "Privacy", mid, {0, -500}, {420, 130}, "button");
-    vm.audioToggle = &toggle(s, &settings, "Audio", {200, 300});
-    vm.otherToggle = &toggle(s, &settings, "Other", {200, 150});
-    vm.hapticsToggle = &toggle(s, &settings, "Haptics", {200, 0});
-
     GameObject& privacy = panel(s, &ui, "Privacy", false);
     privacy.add<eng::Image>().sprite = "panel";
 }
@@ -303,7 +294,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
     auto& settingsBtn =
         button(s, &menu, "Settings", {0.5f, 0.0f}, {330, 220}, {200, 200}, "icon_settings");
-    // Their screens come later: shown, but not pressable yet.
+    // Their screens come later: shown, but not pressable yet (the settings page makes its
+    // button pressable when it is built).
     storeBtn.interactable = false;
     frogsBtn.interactable = false;
     settingsBtn.interactable = false;
@@ -313,10 +305,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     vm.settingsButton = &settingsBtn;
     FunctionCalls& menuCalls = menu.add<FunctionCalls>();
     menuCalls.varManager = &vm;
-    play.onClick.push_back([&menu, &menuCalls, &timeline] {
-        menu.setActive(false);
-        menuCalls.ResumeIntro(&timeline);
-    });
+    // The menu slides away on its own (menus_content.cpp) while the intro goes on.
+    play.onClick.push_back([&menuCalls, &timeline] { menuCalls.ResumeIntro(&timeline); });
 
     auto& skip = button(s, &ui, "SkipIntro", {1.0f, 1.0f}, {-150, -130}, {220, 120}, "icon_skip");
     skip.gameObject()->setActive(false);

@@ -30,12 +30,12 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/frogs.h"
+
 namespace lily::content {
 
 // Scene scale. The renderer and the scene builder place models with these, so the pieces line up.
 namespace units {
-// One river block, in world units along +z; the scroller moves blocks by exactly this much.
-inline constexpr float kBlockLength = 5.0f;
 // Distance between two pad rows along +z (two rows per block): the landing spots move this far.
 inline constexpr float kPadRowSpacing = 2.5f;
 // World distance between neighbouring lanes across x (left -1.2, middle 0, right +1.2).
@@ -136,9 +136,8 @@ enum class ModelId : int {
 };
 
 inline constexpr int kModelCount = static_cast<int>(ModelId::Count);
-inline constexpr int kFrogCount = 4;
-inline constexpr int kAccessoryCount = 12;
-inline constexpr int kFrogSkinCount = 3;
+inline constexpr int kAccessoryCount = kSlotCount;
+inline constexpr int kFrogSkinCount = kSlotsPerFrog;
 
 // Every model, in enum order, for tables over all of them.
 std::span<const ModelId> allModels();

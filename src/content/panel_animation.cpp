@@ -3,23 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/menu_looks.h"
+
 namespace lily::content {
 
 void PanelAnimation::update() {
     const std::string& state = animator->currentStateName(0);
     float t = std::min(1.0f, animator->normalizedTime(0));
-    float scale = 1.0f;
+    eng::Vec3 scale{1.0f};
     if (state == "UI_bounceIn") {
         group->alpha = std::min(1.0f, t * 2.0f);
-        // Overshoot to 1.08 and settle: a bounce that reads on a small screen.
-        scale = 0.6f + 0.4f * t + 0.08f * std::sin(t * 3.14159265f);
-    } else if (state == "UI_bounceOut") {
-        group->alpha = 1.0f - t;
-        scale = 1.0f - 0.3f * t;
+        // Grows from 0.6 past its size and settles: a bounce that reads on a small screen.
+        const float k = 0.6f + 0.4f * backEaseOut(t);
+        scale = {k, k, 1.0f};
+    } else if (state == "UI_bounceIn_SV") {
+        // A scroll view drops open from the top: its height bounces, its width stays.
+        group->alpha = std::min(1.0f, t * 2.0f);
+        scale = {1.0f, 0.3f + 0.7f * backEaseOut(t), 1.0f};
+    } else if (state == "UI_bounceOut" || state == "UI_bounceOut_Gems_Flies") {
+        // A small swell before it goes, then it shrinks away as it fades.
+        group->alpha = std::clamp(1.0f - (t - 0.3f) / 0.7f, 0.0f, 1.0f);
+        const float k = 1.0f - 0.5f * backEaseIn(t);
+        scale = {k, k, 1.0f};
     } else if (state == "Hidden") {
         group->alpha = 0.0f;
     }
-    gameObject()->setLocalScale(eng::Vec3(scale, scale, 1.0f));
+    (target != nullptr ? target : gameObject())->setLocalScale(scale);
 }
 
 }  // namespace lily::content

@@ -1,6 +1,7 @@
-// How a panel's animator states look: "UI_bounceIn" fades the panel in with a small overshoot,
-// "UI_bounceOut" fades it out, "Hidden" keeps it invisible. The panel's canvas group alpha is
-// what the logic reads to tell whether the panel shows.
+// How a panel's animator states look: "UI_bounceIn" fades the panel in with an overshoot,
+// "UI_bounceIn_SV" drops a scroll view open, "UI_bounceOut" (and the death prompt's
+// "UI_bounceOut_Gems_Flies") swells a little and shrinks away, "Hidden" keeps it invisible. The
+// panel's canvas group alpha is what the logic reads to tell whether the panel shows.
 #pragma once
 
 #include "platform/animator.h"
@@ -15,6 +16,9 @@ class PanelAnimation : public eng::Behaviour {
     void update() override;
     eng::Animator* animator = nullptr;
     eng::CanvasGroup* group = nullptr;
+    // What bounces: the panel itself unless set (a page whose dimmed backdrop stays put
+    // bounces its card only).
+    eng::GameObject* target = nullptr;
 };
 
 }  // namespace lily::content

@@ -25,9 +25,6 @@ namespace {
 constexpr const char* kInitialTotal = "0";
 // The four frogs by number, the names the roster and the store use.
 constexpr const char* kFrogNames[SaveAndLoad::kFrogs] = {"Daz", "Davo", "Rerir", "O'Rerir"};
-// The settings switches in the order of the stored preferences: each one turns its feature off.
-constexpr const char* kPrefToggleNames[SaveAndLoad::kUserPrefs] = {
-    "SoundEffectsOff", "MusicOff", "InterfaceSoundsOff", "HapticsOff"};
 
 GameObject& panel(eng::Scene& s, GameObject* parent, const char* name, bool active) {
     GameObject& o = s.create(name, parent);
@@ -129,9 +126,9 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     frogBadge.setActive(false);
     sl.frogNoticeIcon = &frogBadge;
 
-    // The settings switches, and the control that deletes all saved data.
+    // The control that deletes all saved data. The settings switches are the settings page's
+    // (menus_content.cpp).
     GameObject& settings = panel(s, &holder, "Settings", false);
-    for (const char* n : kPrefToggleNames) sl.userPrefsToggle.push_back(&toggle(s, &settings, n));
     button(s, &settings, "DeleteAllData").onClick.push_back([&sl] { sl.DeleteAndResetGame(); });
 
     // The privacy page and its acceptance.

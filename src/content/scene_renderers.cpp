@@ -8,13 +8,13 @@
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
+#include "shared/river.h"
 
 namespace lily::content {
 
 namespace {
 
-constexpr float kBlockLength = 5.0f;  // units along z
-constexpr int kObstacleLayer = 8;     // what blocks an underwater crocodile's way
+constexpr int kObstacleLayer = 8;  // what blocks an underwater crocodile's way
 
 std::array<int, kModelCount>& registryIds() {
     static std::array<int, kModelCount> ids = [] {
@@ -85,17 +85,17 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             addRenderer(o, frogModel(f));
         }
     }
-    // A frog's accessories: Accessory_k under frog f is slot f * 3 + k.
+    // A frog's accessories: Accessory_k under frog f is the frog's slot k.
     if (n.rfind("Accessory_", 0) == 0 && o.parent() != nullptr) {
         for (int f = 0; f < kFrogCount; ++f) {
             if (o.parent()->name() != kFrogNames[static_cast<std::size_t>(f)])
                 continue;
             int k = n.back() - '0';
-            if (k < 0 || k >= 3)
+            if (k < 0 || k >= kSlotsPerFrog)
                 continue;
             // Worn where it attaches to the frog at rest (the frog's parts rest at identity).
-            o.setLocalPosition(accessoryAttachment(f * 3 + k).offset);
-            addRenderer(o, accessoryModel(f * 3 + k));
+            o.setLocalPosition(accessoryAttachment(frogSlot(f, k)).offset);
+            addRenderer(o, accessoryModel(frogSlot(f, k)));
         }
     }
     if ((n == "Lily_A" || n == "Lily_B") && o.find("PadMesh") == nullptr) {

@@ -28,4 +28,9 @@ const std::vector<eng::AudioClip>& themeClips() {
     return clips;
 }
 
+const std::vector<eng::AudioClip>& interfaceClips() {
+    static const std::vector<eng::AudioClip> clips = toClips(synthesizeInterfaceSounds());
+    return clips;
+}
+
 }  // namespace lily::content

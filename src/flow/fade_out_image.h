@@ -2,6 +2,7 @@
 // opacity after a pick-up and faded out frame by frame.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/object.h"
@@ -15,9 +16,10 @@ class FadeOutImage : public eng::Behaviour {
     void describe(eng::FieldTable& t) override;
     void update() override;
 
-    eng::Text* texts = nullptr;
-    std::vector<eng::Image*> icons;  // the icon set, one shown at a time
-    eng::CanvasGroup* group = nullptr;
+    std::vector<eng::Image*> images;  // entry 0 shows the icon
+    std::vector<std::string> imgSet;  // the icons' sprites: 0 fly, 1 gem
+    eng::Text* texts = nullptr;       // "+" and a number, for fireflies only
+    eng::CanvasGroup* cnGrp = nullptr;
     // Alpha lost per frame: the fade counts frames on purpose, so the notice is gone after
     // about 50 frames whatever the time scale.
     float fadeSpeed = 0.02f;

@@ -4,8 +4,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/label_number.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "world/croc_underwater.h"
@@ -34,7 +35,7 @@ void FrogGameBegin::ShowStartGameUI() {
     if (!saveLoad->popupMessagesPlayed.empty() && saveLoad->popupMessagesPlayed[0]) {
         introPD->setTime(kIntroClosing);
         introPD->play();
-        saveLoad->fnCalls->SoundThemeSwitch(2);
+        saveLoad->fnCalls->SoundThemeSwitch(kThemeRun);
         // The sun's default pose is set here once the frog's presentation lands.
         CountDownIntr(cntDwnTxtMain);
     }
@@ -63,7 +64,7 @@ void FrogGameBegin::CountDownIntr(eng::Text* label) {
         label->setText("0");
         if (label->gameObject()->parent() != nullptr)
             label->gameObject()->parent()->setActive(true);
-        saveLoad->fnCalls->SoundThemeSwitch(2);
+        saveLoad->fnCalls->SoundThemeSwitch(kThemeRun);
         countdownLabel_ = label;
         startRoutine("CountDownTime");
     } else {
@@ -96,7 +97,7 @@ eng::Routine FrogGameBegin::CountDownTime() {
     eng::Animator* labelAnim = label->gameObject()->getComponent<eng::Animator>();
 
     haptic();
-    playClip(kTickClip);
+    playClip(kClipCountdownTick);
     label->setText("3");
     if (labelAnim != nullptr)
         labelAnim->play("countdownSlideIn", 0, 0.0f);
@@ -116,14 +117,14 @@ eng::Routine FrogGameBegin::CountDownTime() {
         }
         // Anything at or below 1 ends the count, so a label set to 0 cannot count on forever.
         if (n && *n > 1) {
-            playClip(kTickClip);
+            playClip(kClipCountdownTick);
             haptic();
             writeLabelInt(*label, *n - 1);
             co_await eng::waitSeconds(kCountdownStep);
             continue;
         }
         haptic();
-        playClip(kGoClip);
+        playClip(kClipGo);
         const std::int32_t lang = varManager != nullptr && varManager->screenRes != nullptr
                                       ? varManager->screenRes->languageDefault
                                       : ScreenResolutions::kEnglish;

@@ -27,9 +27,6 @@ class FrogGameBegin : public eng::Behaviour {
     static constexpr float kCountdownStep = 1.0f;
     // Intro timeline landmarks (seconds).
     static constexpr double kIntroClosing = 55.31;  // before the countdown, tutorial already seen
-    // Clips of MainControl.clips.
-    static constexpr int kTickClip = 0;
-    static constexpr int kGoClip = 11;
 
     // --- scene references
     eng::GameObject* intro = nullptr;          // the intro/menu set; off when the run starts

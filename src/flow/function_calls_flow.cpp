@@ -5,6 +5,7 @@
 #include "platform/media.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 
 namespace lily {
@@ -50,7 +51,7 @@ void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
         timeline->setTime(kIntroLaterStart);
         timeline->play();
         fgB->gameObject()->setActive(true);
-        SoundThemeSwitch(2);
+        SoundThemeSwitch(kThemeRun);
         // The sun's default pose is set here once the frog's presentation lands.
         fgB->CountDownIntr(fgB->cntDwnTxtMain);
     } else {
@@ -58,7 +59,7 @@ void FunctionCalls::ResumeIntro(eng::Timeline* timeline) {
             varManager->skipIntroButton->setActive(true);
         timeline->stop();
         timeline->setTime(kIntroCinematic);
-        SoundThemeSwitch(1);
+        SoundThemeSwitch(kThemeIntro);
         timeline->play();
         // The long cinematic shows once per start of the program.
         varManager->enableCinematics = false;
@@ -87,15 +88,6 @@ void FunctionCalls::StartFrogSelected(eng::Animator* a) {
 void FunctionCalls::StartFrogDeselected(eng::Animator* a) {
     if (a != nullptr)
         a->play("IntroCamFrogDeselect", 0, 0.0f);
-}
-
-void FunctionCalls::ApplyHaptics() {
-    // A toggle that is on switches its feature off. Storing the toggle's state comes with the
-    // settings page.
-    if (varManager != nullptr && varManager->hapticsToggle != nullptr &&
-        varManager->hapticsToggle->isOn())
-        return;
-    engine().services.hapticPulse();
 }
 
 }  // namespace lily

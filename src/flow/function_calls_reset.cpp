@@ -1,6 +1,6 @@
 // Restart and reset: after a death the player restarts at once or goes home. Both put the river,
 // the crocodiles and the camera back into their starting layout; the way home also brings back
-// the intro set and the menu. Also the exit animation of the interface panels.
+// the intro set and the menu.
 #include <vector>
 
 #include "flow/frog_game_begin.h"
@@ -11,25 +11,24 @@
 #include "platform/timeline.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
+#include "shared/river.h"
 #include "startup/variable_manager.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily {
 
 namespace {
 constexpr float kResetRiverSpeed = 0.5f;
-constexpr float kBlockSpacing = 5.0f;  // units between block centres
-constexpr float kFirstBlockZ = 2.5f;   // block 0's centre: the frog's first pad is at z 0
-constexpr int kFirstRelaidBlock = 3;   // blocks 0 to 2 keep their pads at the surface
-const eng::Vec3 kJumpPointsStart{0.0f, 0.0f, 2.5f};
+constexpr int kFirstRelaidBlock = 3;  // blocks 0 to 2 keep their pads at the surface
+const eng::Vec3 kJumpPointsStart{0.0f, 0.0f, kBlockLength / 2.0f};
 const eng::Vec3 kRowAMarker{0.0f, 0.0f, -0.5f};  // block-local seat of the pad reached first
-const eng::Vec3 kMainCamRestPos{0.6749701f, 1.6566f, 24.11376f};
-constexpr int kDavo = 1;
-constexpr int kORerir = 3;
+const eng::Vec3 kMainCamRestPos{0.6749701f, 1.6566f, kCameraHolderStartZ};
 }  // namespace
 
 void FunctionCalls::ResetEnviro(eng::GameObject* environment) {
@@ -130,7 +129,7 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
         }
         b.generateLilly = static_cast<int>(i) >= kFirstRelaidBlock;
         b.gameObject()->setLocalPosition(
-            {0.0f, 0.0f, kFirstBlockZ + kBlockSpacing * static_cast<float>(i)});
+            {0.0f, 0.0f, kFirstBlockZ + kBlockLength * static_cast<float>(i)});
     }
     for (eng::WhirlpoolEffect* w : manager->whrlScrpt) {  // 8
         if (eng::GameObject* p = w->gameObject()->parent())
@@ -151,9 +150,9 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     // 12. The last swim's stretch joins the frog's lifetime total, once: the stretch is spent,
     // so a second reset without a swim in between adds nothing more.
     const int frog = mc.saveLoad->frogNum;
-    if (frog == kORerir)
+    if (frog == kFrogORerir)
         mc.forwardDistORerir += mc.forwardDist;
-    if (frog == kDavo)
+    if (frog == kFrogDavo)
         mc.forwardDistDavo += mc.forwardDist;
     mc.forwardDist = 0.0f;
     for (Procedural_block* b : mc.prMan->generateItems) {  // 13
@@ -166,7 +165,7 @@ void FunctionCalls::ResetCamera() {
     MainControl& mc = *varManager->mainControl;
     eng::GameObject& holder = *varManager->mainCamHolder;
     eng::Vec3 p = holder.localPosition();
-    holder.setLocalPosition({p.x, p.y, kCamHolderStartZ});
+    holder.setLocalPosition({p.x, p.y, kCameraHolderStartZ});
     mc.mainCam->setLocalPosition(mc.mainCamPos);
     mc.mainCam->setLocalEulerAngles(mc.mainCamRot);
 }
@@ -257,25 +256,6 @@ void FunctionCalls::ResetMainCam(eng::GameObject* object) {
 void FunctionCalls::ReturnToMainGame(const std::string& sceneName) {
     if (!engine().loadScene(sceneName))
         LOG_ERROR("no scene named \"%s\" to return to", sceneName.c_str());
-}
-
-void FunctionCalls::PlayUI_Out(eng::Animator* uiAnim) {
-    if (uiAnim == nullptr)
-        return;
-    const std::string& n = uiAnim->gameObject()->name();
-    auto shown = [&] {
-        auto* g = uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
-        return g != nullptr && g->alpha > 0.0f;
-    };
-    if (n.find("Selector_") != std::string::npos || n.find("Accessories_") != std::string::npos) {
-        if (shown())
-            uiAnim->play("UI_bounceOut", 0, 0.0f);
-    } else if (n.find("Death_") != std::string::npos) {
-        if (shown())
-            uiAnim->play("UI_bounceOut_Gems_Flies", 0, 0.0f);
-    } else {
-        uiAnim->play("UI_bounceOut", 0, 0.0f);
-    }
 }
 
 }  // namespace lily

@@ -26,6 +26,13 @@ class EncryptorDecryptor {
     // Unit i of the result is the low 16 bits of (unit i of the input XOR key); the same call
     // with the same key undoes it. The empty text stays empty.
     static std::u16string EncryptDecrypt(std::int32_t key, std::u16string_view textToEncrypt);
+    // One unit of that: the unit XOR the low 16 bits of the key. Callers that scramble into a
+    // kept buffer use it, so the scramble itself is written only here.
+    static constexpr char16_t EncryptDecryptUnit(std::int32_t key, char16_t unit) {
+        return static_cast<char16_t>(
+            static_cast<std::uint16_t>(unit) ^
+            static_cast<std::uint16_t>(static_cast<std::uint32_t>(key) & 0xFFFFu));
+    }
 };
 
 }  // namespace lily

@@ -4,14 +4,17 @@
 #include <limits>     // Required for: std::numeric_limits
 
 #include "persist/save_codec.h"
+#include "persist/save_key.h"
+#include "persist/save_reading.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "platform/render_components.h"
 #include "platform/utf16.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
 
@@ -56,7 +59,8 @@ SaveAndLoad::SaveAndLoad()
       physcialAccessories(kSlots, nullptr),
       skill_Images(kSkillSprites) {
     // Skin k of every frog is its model's skin k.
-    for (std::size_t i = 0; i < kSlots; ++i) frogTexture[i] = static_cast<std::int32_t>(i % 3);
+    for (std::size_t i = 0; i < kSlots; ++i)
+        frogTexture[i] = static_cast<std::int32_t>(i % kSlotsPerFrog);
     watchValue_.reserve(64);
     // Operations bound to scene controls.
     registerCall("HasAcceptedPrivacy", [this] { HasAcceptedPrivacy(); });
@@ -194,6 +198,27 @@ bool SaveAndLoad::recoverKey() {
     return true;
 }
 
+// The key entry is lost or garbled, but the other entries still carry the key in their names:
+// read it off them and write the key entry again, so the progress is kept rather than replaced
+// by a first run.
+bool SaveAndLoad::recoverKeyFromEntries() {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return false;
+    const std::optional<FoundKey> found = findKeyFromEntries(*s);
+    if (!found)
+        return false;
+    key = found->key;
+    computeEntryNames();
+    LOG_WARN("save store: the key entry was lost; the key was recovered from %d stored entries",
+             found->entries);
+    if (!s->set(keyEntryName(),
+                EncryptorDecryptor::EncryptDecrypt(standardKey, encodeInteger(key))))
+        LOG_WARN(
+            "save store: the recovered key could not be stored again; it holds for this session");
+    return true;
+}
+
 // Draws a new per-install key and initialises the store: the key entry first, then the three
 // label entries, then "SavedData", all in one transaction so a kill leaves either nothing or a
 // whole first run. `labelsAsShown`: store the labels' texts; otherwise "0" (the second start
@@ -230,8 +255,8 @@ void SaveAndLoad::start() {
     eng::KeyValueStore* s = store();
     if (s != nullptr) {
         bool firstRun = s->get(kSavedDataName).empty();
-        if (!firstRun && !recoverKey()) {
-            // Nothing stored under the lost key can be found again, so starting afresh loses
+        if (!firstRun && !recoverKey() && !recoverKeyFromEntries()) {
+            // Nothing stored under a lost key could be matched, so starting afresh loses
             // nothing readable, and the game does not write under names it cannot compute.
             LOG_WARN(
                 "save store: no usable per-install key although the store was initialised; "
@@ -287,8 +312,8 @@ std::optional<std::int32_t> SaveAndLoad::equippedFrog() {
     std::u16string text;
     if (!present(enc_frog_equipped, text))
         return std::nullopt;
-    const std::optional<std::int32_t> f = decodeInt32(text);
-    if (!f || *f < 0 || static_cast<std::size_t>(*f) >= kFrogs) {
+    const std::optional<std::int32_t> f = readFrogNumber(text);
+    if (!f) {
         LOG_WARN("save store: FrogEquipped holds \"%s\", not a frog; frog 0 stays in use",
                  eng::toUtf8(text).c_str());
         return std::nullopt;
@@ -329,8 +354,8 @@ void SaveAndLoad::LoadFrogAccessory() {
     if (!f)
         return;
     frogNum = *f;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t slot = static_cast<std::size_t>(3 * frogNum) + k;
+    for (std::size_t k = 0; k < kSlotsPerFrog; ++k) {
+        const std::size_t slot = static_cast<std::size_t>(frogSlot(frogNum, 0)) + k;
         if (!flagAt(equiAcc, slot))
             continue;
         if (k < accessToggles.size() && accessToggles[k] != nullptr)
@@ -368,9 +393,9 @@ void SaveAndLoad::LoadFrogTexture() {
     const std::optional<std::int32_t> f = equippedFrog();
     if (!f)
         return;
-    const std::size_t first = static_cast<std::size_t>(3 * *f);
+    const std::size_t first = static_cast<std::size_t>(frogSlot(*f, 0));
     // When several skins of the frog are flagged, the last one applied shows.
-    for (std::size_t i = first; i < first + 3; ++i) {
+    for (std::size_t i = first; i < first + kSlotsPerFrog; ++i) {
         if (!flagAt(eqTex, i))
             continue;
         applySkin(*f, i);
@@ -388,8 +413,8 @@ void SaveAndLoad::LoadAchievements() {
     }
     if (present(enc_achievements_completed, text)) {
         decodeFlagList(text, achievementsSaved);
-        const std::size_t first = static_cast<std::size_t>(3 * std::max(frogNum, 0));
-        for (std::size_t i = first; i < first + 3; ++i) {
+        const std::size_t first = static_cast<std::size_t>(frogSlot(std::max(frogNum, 0), 0));
+        for (std::size_t i = first; i < first + kSlotsPerFrog; ++i) {
             if (!flagAt(achievementsSaved, i))
                 continue;
             const std::size_t k = i - first;
@@ -428,15 +453,16 @@ void SaveAndLoad::LoadAchievements() {
 void SaveAndLoad::CheckAccsEquippedForAchvmntSaved() {
     if (mainControl == nullptr)
         return;
-    auto allWorn = [this](std::size_t first) {
-        return flagAt(equiAcc, first) && flagAt(equiAcc, first + 1) && flagAt(equiAcc, first + 2);
+    auto allWorn = [this](int first) {
+        const auto slot = static_cast<std::size_t>(first);
+        return flagAt(equiAcc, slot) && flagAt(equiAcc, slot + 1) && flagAt(equiAcc, slot + 2);
     };
     // Nothing is cleared here, and Daz has no skill.
-    if (frogNum == 1 && allWorn(3))
+    if (frogNum == kFrogDavo && allWorn(frogSlot(kFrogDavo, 0)))
         mainControl->jetPackActive = true;
-    if (frogNum == 2 && allWorn(6))
+    if (frogNum == kFrogRerir && allWorn(frogSlot(kFrogRerir, 0)))
         mainControl->camoflaugeActive = true;
-    if (frogNum == 3 && allWorn(9))
+    if (frogNum == kFrogORerir && allWorn(frogSlot(kFrogORerir, 0)))
         mainControl->slowmoActive = true;
 }
 
@@ -475,10 +501,19 @@ void SaveAndLoad::addToLabel(eng::Text* label, std::int64_t amount) {
 void SaveAndLoad::LoadNoticeIcons() {
     std::u16string text;
     if (!present(enc_welcomeN_page, text)) {
-        // The first load after a first run pays the welcome bonus, once per save store.
+        // The first load after a first run pays the welcome bonus, once per save store. The
+        // totals are stored in the same transaction as the page's entry, so a kill before the
+        // first full save cannot keep the "paid" mark and lose the bonus.
         addToLabel(mainFliesUI, kWelcomeFlies);
         addToLabel(totalGemsText, kWelcomeGems);
+        eng::KeyValueStore* s = store();
+        if (s != nullptr)
+            s->beginBatch();
+        writeLabel(enc_main_flies, mainFliesUI);
+        writeLabel(enc_tot_gems, totalGemsText);
         write(enc_welcomeN_page, u"1");
+        if (s != nullptr && !s->commitBatch())
+            LOG_WARN("save store: the welcome bonus could not be stored now");
         text = u"1";
     }
     if (welcomeN_page != nullptr) {
@@ -550,7 +585,7 @@ void SaveAndLoad::ResetAllSavedValues() {
     // and this scene is gone when it returns (inside a frame it waits for the frame's end, so
     // the order makes no difference there).
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFrogs); ++i) {
-        applySkin(i, static_cast<std::size_t>(3 * i));
+        applySkin(i, static_cast<std::size_t>(frogSlot(i, 0)));
         if (!texToggles.empty() && texToggles[0] != nullptr)
             texToggles[0]->setIsOn(true);
     }
@@ -714,12 +749,11 @@ void SaveAndLoad::update() {
             // without allocating. Totals are ASCII digits; anything else takes the general path.
             watchValue_.clear();
             bool ascii = true;
-            const auto mask = static_cast<char16_t>(static_cast<std::uint32_t>(key) & 0xFFFFu);
             for (char c : gems) {
                 if (static_cast<unsigned char>(c) > 0x7F)
                     ascii = false;
-                watchValue_.push_back(static_cast<char16_t>(
-                    static_cast<char16_t>(static_cast<unsigned char>(c)) ^ mask));
+                watchValue_.push_back(EncryptorDecryptor::EncryptDecryptUnit(
+                    key, static_cast<char16_t>(static_cast<unsigned char>(c))));
             }
             if (!ascii)
                 watchValue_ = EncryptorDecryptor::EncryptDecrypt(key, encodeLabelText(gems));

@@ -20,6 +20,7 @@
 #include "platform/media.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "shared/frogs.h"
 
 namespace eng {
 class KeyValueStore;
@@ -36,9 +37,9 @@ class GemsTimeScript;
 class SaveAndLoad : public eng::Behaviour {
   public:
     // Array sizes of the save format.
-    static constexpr std::size_t kFrogs = 4;   // Daz, Davo, Rerir, O'Rerir
-    static constexpr std::size_t kSlots = 12;  // frog x 3 + k, for accessories, skins, achievements
-    static constexpr std::size_t kPopups = 5;  // the tutorial popups
+    static constexpr std::size_t kFrogs = kFrogCount;  // Daz, Davo, Rerir, O'Rerir
+    static constexpr std::size_t kSlots = kSlotCount;  // accessories, skins, achievements
+    static constexpr std::size_t kPopups = 5;          // the tutorial popups
     static constexpr std::size_t kUserPrefs =
         4;  // effects, music, interface sounds, haptics (all "off")
     static constexpr std::size_t kSkillSprites = 13;  // 0..11 the earned icon of each achievement
@@ -221,6 +222,7 @@ class SaveAndLoad : public eng::Behaviour {
     bool present(const std::u16string& name, std::u16string& value);
     std::optional<std::int32_t> equippedFrog();
     bool recoverKey();
+    bool recoverKeyFromEntries();
     void firstRunStep(bool labelsAsShown);
     void addToLabel(eng::Text* label, std::int64_t amount);
     void applySkin(std::int32_t frog, std::size_t textureIndex);

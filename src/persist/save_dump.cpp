@@ -1,5 +1,6 @@
 #include "persist/save_dump.h"
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -7,6 +8,8 @@
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_codec.h"
 #include "persist/save_entries.h"
+#include "persist/save_key.h"
+#include "persist/save_reading.h"
 #include "platform/key_value_store.h"
 #include "platform/utf16.h"
 
@@ -14,37 +17,16 @@ namespace lily {
 
 namespace {
 
-// The decoded form of an unscrambled value; a value that does not fit its encoding is shown as
-// it is stored, with the reason, so a damaged entry is visible rather than hidden.
-std::string decoded(const SaveEntry& e, std::u16string_view text, std::u16string_view ownName) {
-    const std::string plain = eng::toUtf8(text);
-    switch (e.encoding) {
-        case EntryEncoding::Integer:
-            if (auto v = decodeInt64(text))
-                return std::to_string(*v);
-            return plain + "   (not an integer)";
-        case EntryEncoding::Float:
-            if (auto v = decodeFloat(text))
-                return eng::toUtf8(encodeFloat(*v));
-            return plain + "   (not a float)";
-        case EntryEncoding::Flag:
-            if (text == u"True" || text == u"False")
-                return plain;
-            return plain + "   (reads as False)";
-        case EntryEncoding::Date:
-            if (decodeDate(text))
-                return plain;
-            return plain + "   (not a date)";
-        case EntryEncoding::OwnName:
-            // The value is the entry's own scrambled name: shown unscrambled, it is the name.
-            if (text == ownName)
-                return plain;
-            return plain + "   (not the entry's own name)";
-        case EntryEncoding::LabelText:
-        case EntryEncoding::FlagList:
-            break;
+// What is stored, exactly, and beside it the game's reading where the two differ.
+std::string shown(EntryIndex which, std::u16string_view text) {
+    std::string out = eng::toUtf8(text);
+    const EntryReading r = readEntry(which, text);
+    if (!r.readable) {
+        out += "   (the game cannot read it: " + r.otherwise + ")";
+    } else if (r.value != out) {
+        out += "   (the game reads " + r.value + ")";
     }
-    return plain;
+    return out;
 }
 
 }  // namespace
@@ -71,18 +53,29 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
     const std::u16string keyName = EncryptorDecryptor::EncryptDecrypt(standardKey, kSavedKeyName);
     known.insert(keyName);
     std::optional<std::int32_t> key;
+    out << eng::toUtf8(kSavedKeyName);
     if (store.has(keyName)) {
         const std::u16string text =
             EncryptorDecryptor::EncryptDecrypt(standardKey, store.get(keyName));
         key = decodeInt32(text);
-        const std::string v =
-            eng::toUtf8(text) + (key ? "" : "   (not a number: no other entry can be read)");
-        line(kSavedKeyName, &v);
+        out << " = " << eng::toUtf8(text) << (key ? "" : "   (not a number)");
     } else {
-        line(kSavedKeyName, nullptr);
+        out << " is absent";
     }
+    if (!key) {
+        // The game reads the key off the other entries' names when its entry is lost.
+        if (const std::optional<FoundKey> found = findKeyFromEntries(store)) {
+            key = found->key;
+            out << "   (the game recovers key " << found->key << " from " << found->entries
+                << " stored entries)";
+        } else {
+            out << "   (no other entry can be read)";
+        }
+    }
+    out << "\n";
 
-    for (const SaveEntry& e : kSaveEntries) {
+    for (std::size_t i = 0; i < kSaveEntries.size(); ++i) {
+        const SaveEntry& e = kSaveEntries[i];
         if (!key) {
             line(e.logicalName, nullptr);
             continue;
@@ -94,7 +87,7 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
             continue;
         }
         const std::u16string text = EncryptorDecryptor::EncryptDecrypt(*key, store.get(name));
-        const std::string v = decoded(e, text, e.logicalName);
+        const std::string v = shown(static_cast<EntryIndex>(i), text);
         line(e.logicalName, &v);
     }
 

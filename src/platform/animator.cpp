@@ -178,9 +178,10 @@ void Animator::fireEvents(const AnimatorState& s, float from, float to, bool inc
     }
 }
 
-void Animator::advance(float dt, float) {
+void Animator::advance(float scaledDt, float unscaledDt) {
     if (!enabled || stopped_ || controller_ == nullptr || !gameObject()->activeInHierarchy())
         return;
+    const float dt = unscaledTime ? unscaledDt : scaledDt;
     for (Layer& l : layers_) {
         if (l.state == nullptr)
             continue;

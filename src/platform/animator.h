@@ -76,6 +76,8 @@ class Animator : public Component {
     bool enabled = true;
     float speed = 1.0f;
     bool applyRootMotion = false;
+    // Runs on unscaled time: an interface panel that must move while the game is paused.
+    bool unscaledTime = false;
 
     // Plays a state from a normalized time (negative: keep the current time if already in it).
     void play(std::string_view state, int layer = 0, float normalizedTime = 0.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -251,6 +252,18 @@ void Engine::applicationQuit() {
             all[i]->onApplicationQuit();
     }
     inCallbacks_ = outer;
+}
+
+void Engine::describe(FieldTable& t) {
+    auto count = [](const std::uint64_t& v) {
+        return [&v](std::size_t) { return FieldTable::number(static_cast<double>(v)); };
+    };
+    t.add("hapticPulses", count(services.hapticPulses), {});
+    t.add("memoryCollections", count(services.memoryCollections), {});
+    t.add("qualityLevel", quality.level);
+    t.add("skinWeights", quality.skinWeights);
+    t.add("timeScale", time.timeScale);
+    t.add("quitRequested", services.quitRequested);
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/quality.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -20,6 +21,7 @@ class Button;
 class Toggle;
 class Slider;
 class KeyValueStore;
+class FieldTable;
 
 struct Time {
     float deltaTime = 0;  // scaled
@@ -84,6 +86,10 @@ struct Services {
     KeyValueStore* store = nullptr;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
+    // The game asks to close (the pause screen's quit); the window, or the headless loop,
+    // closes as on a close of the window, so the quit callbacks save.
+    bool quitRequested = false;
+    void requestQuit() { quitRequested = true; }
 };
 
 struct SceneLoad {
@@ -105,6 +111,7 @@ class Engine {
     Random random;
     Input input;
     Services services;
+    QualitySettings quality;
 
     // Scenes by build index, in registration order; loaded by name or index.
     void registerScene(std::string name, SceneBuilder builder);
@@ -133,6 +140,10 @@ class Engine {
 
     // Windowed backends hook their drawing in here (frame step 8).
     std::function<void(Scene&)> render;
+
+    // The engine's own state that the driver may read by path ("Engine.hapticPulses"):
+    // the counted services, the quality and the time scale.
+    void describe(FieldTable& t);
 
   private:
     void applyPendingLoad();

@@ -43,15 +43,62 @@ constexpr const char* kSql[] = {
     /* List     */ "SELECT name, value FROM entries ORDER BY name",
 };
 
-constexpr const char* kSchemaSql =
-    "CREATE TABLE IF NOT EXISTS entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL)"
-    " WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL)"
-    " WITHOUT ROWID;";
+// Our two tables, as SQLite keeps their statements in sqlite_master. A file is ours only when
+// its tables are exactly these (and its header carries our application id and schema version).
+struct TableSchema {
+    const char* name;
+    const char* sql;
+};
+constexpr TableSchema kTables[] = {
+    {"entries",
+     "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID"},
+    {"prefs",
+     "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID"},
+};
 
 bool isDamage(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// What a failure means to the player, in plain words, ahead of the library's own message.
+const char* plainWords(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_FULL:
+            return "disk full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "cannot write";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "in use by another copy of the game";
+        case SQLITE_IOERR:
+            return "the disk failed";
+        default:
+            return isDamage(rc) ? "damaged" : "failed";
+    }
+}
+
+// The same for a system error; nullptr when it has no plainer name than its own.
+const char* plainWordsForErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // the file may grow no further: to the player, the disk is full
+            return "disk full";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "cannot write";
+        default:
+            return nullptr;
+    }
+}
+
+const char* plainWordsForErrnoOr(int err, const char* otherwise) {
+    const char* words = plainWordsForErrno(err);
+    return words != nullptr ? words : otherwise;
 }
 
 // Resets and clears the bindings of a statement when the call that used it returns, so no
@@ -104,8 +151,9 @@ bool ensureDir(const std::filesystem::path& dir) {
     for (const auto& part : dir) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            LOG_ERROR("save store: cannot create folder %s: %s", partial.c_str(),
-                      std::strerror(errno));
+            const int err = errno;
+            LOG_ERROR("save store: cannot create folder %s: %s (%s)", partial.c_str(),
+                      plainWordsForErrnoOr(err, "failed"), std::strerror(err));
             return false;
         }
     }
@@ -212,9 +260,20 @@ std::filesystem::path defaultDataDir() {
     return {};
 }
 
-KeyValueStore::KeyValueStore(const std::filesystem::path& dir) : dir_(dir) {
+KeyValueStore::KeyValueStore(const std::filesystem::path& dir, Access access)
+    : access_(access), dir_(dir) {
     if (!dir_.empty())
         file_ = dir_ / kFileName;
+    if (access_ == Access::ReadOnly) {
+        // Inspection: the file as it is, or nothing. No memory fallback, no set-aside.
+        if (openReadOnly() == OpenResult::Ok) {
+            mode_ = Mode::ReadOnly;
+        } else {
+            closeDb();
+            mode_ = Mode::Off;
+        }
+        return;
+    }
     OpenResult result = openDisk();
     bool damagedKept = false;
     if (result == OpenResult::Damaged) {
@@ -259,16 +318,19 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
     // SQLite creates its files with 0644 less the umask; create the file first with 0600, and
     // the -wal and -shm files then take the same mode from it.
     struct stat st {};
-    if (::lstat(file_.c_str(), &st) != 0) {
+    const bool existed = ::lstat(file_.c_str(), &st) == 0;
+    if (!existed) {
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            LOG_ERROR("save store: cannot create %s: %s", file_.c_str(), std::strerror(errno));
+            const int err = errno;
+            LOG_ERROR("save store: cannot create %s: %s (%s)", file_.c_str(),
+                      plainWordsForErrnoOr(err, "failed"), std::strerror(err));
+            fileState_ = FileState::Unreadable;
+            fileProblem_ = std::string("cannot create it: ") + std::strerror(err);
             return OpenResult::Failed;
         }
         ::close(fd);
         syncDir(dir_);
-    } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && st.st_uid == ::getuid()) {
-        ::chmod(file_.c_str(), 0600);
     }
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -279,21 +341,12 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    std::string why;
-    const Check check = quickCheck(db_, why);
-    if (check == Check::Damaged) {
-        LOG_ERROR("save store: %s is damaged: %s", file_.c_str(), why.c_str());
-        return OpenResult::Damaged;
-    }
-    if (check == Check::Failed) {
-        LOG_ERROR("save store: cannot read %s: %s", file_.c_str(), why.c_str());
-        return OpenResult::Failed;
-    }
-    if (pragmaInt(db_, "PRAGMA user_version") > kSchemaVersion) {
-        LOG_ERROR("save store: %s was written by a newer version of the game; it is left as it is",
-                  file_.c_str());
-        return OpenResult::Failed;
-    }
+    // Nothing is written to the file, not even its mode bits, until it is known to be ours.
+    const OpenResult identity = identifyFile();
+    if (identity != OpenResult::Ok)
+        return identity;
+    if (existed && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && st.st_uid == ::getuid())
+        ::chmod(file_.c_str(), 0600);
 
     // WAL: a commit appends to the log, so a kill mid-save leaves the last commit whole, and the
     // game reading the store never waits for a writer. FULL: the log is synced at every commit,
@@ -324,19 +377,175 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
     return prepareSchema();
 }
 
-KeyValueStore::OpenResult KeyValueStore::prepareSchema() {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, &err);
-    if (rc == SQLITE_OK) {
-        const std::string ids = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        rc = sqlite3_exec(db_, ids.c_str(), nullptr, nullptr, &err);
+// Reads the file's header and schema, writing nothing, and decides whether it is a store of
+// ours: Ok for ours (needsSchema_ set when it is empty or its creation was cut short), Damaged
+// for damage or another program's database (both are set aside), Failed when it cannot be read
+// or was written by a newer version (left as it is).
+KeyValueStore::OpenResult KeyValueStore::identifyFile() {
+    needsSchema_ = false;
+    std::string why;
+    const Check check = quickCheck(db_, why);
+    if (check == Check::Damaged) {
+        LOG_ERROR("save store: %s is damaged: %s", file_.c_str(), why.c_str());
+        fileState_ = FileState::Damaged;
+        fileProblem_ = "damaged: " + why;
+        return OpenResult::Damaged;
     }
-    if (rc != SQLITE_OK) {
-        LOG_ERROR("save store: cannot create the tables: %s (%d)", err != nullptr ? err : "?", rc);
-        sqlite3_free(err);
+    if (check == Check::Failed) {
+        LOG_ERROR("save store: cannot read %s: %s", file_.c_str(), why.c_str());
+        fileState_ = FileState::Unreadable;
+        fileProblem_ = "cannot read it: " + why;
+        return OpenResult::Failed;
+    }
+    const long long pages = pragmaInt(db_, "PRAGMA page_count");
+    const long long appId = pragmaInt(db_, "PRAGMA application_id");
+    const long long version = pragmaInt(db_, "PRAGMA user_version");
+    if (pages < 0 || appId == -1 || version < 0) {
+        fileState_ = FileState::Unreadable;
+        fileProblem_ = std::string("cannot read its header: ") + sqlite3_errmsg(db_);
+        LOG_ERROR("save store: %s: %s", file_.c_str(), fileProblem_.c_str());
+        return OpenResult::Failed;
+    }
+    if (pages == 0) {
+        // A file of no pages: the one we just created, or one whose creation never got further.
+        fileState_ = FileState::Created;
+        needsSchema_ = true;
+        return OpenResult::Ok;
+    }
+
+    // Every object in the schema must be one of our tables, with our statement.
+    int ourTables = 0;
+    std::string foreign;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1,
+                                &s, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(s)) != SQLITE_ROW)
+            break;
+        const auto text = [s](int col) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            return std::string(t != nullptr ? t : "");
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        bool known = false;
+        for (const TableSchema& t : kTables)
+            known = known || (type == "table" && name == t.name && sql == t.sql);
+        if (known) {
+            ++ourTables;
+        } else {
+            foreign += (foreign.empty() ? "" : ", ") + type + " " + name;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        fileProblem_ = std::string("cannot read its schema: ") + sqlite3_errmsg(db_);
+        sqlite3_finalize(s);
+        fileState_ = isDamage(rc) ? FileState::Damaged : FileState::Unreadable;
+        LOG_ERROR("save store: %s: %s", file_.c_str(), fileProblem_.c_str());
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
+    sqlite3_finalize(s);
+
+    const bool ourId = appId == kApplicationId;
+    if (ourId && version > kSchemaVersion) {
+        fileState_ = FileState::Newer;
+        fileProblem_ =
+            "written by a newer version of the game (schema " + std::to_string(version) + ")";
+        LOG_ERROR("save store: %s was written by a newer version of the game; it is left as it is",
+                  file_.c_str());
+        return OpenResult::Failed;
+    }
+    const int allTables = static_cast<int>(std::size(kTables));
+    if (foreign.empty() && ourId && version == kSchemaVersion && ourTables == allTables) {
+        fileState_ = FileState::Ours;
+        return OpenResult::Ok;
+    }
+    // Our creation writes the tables, then the application id, then the schema version; a kill
+    // in between leaves some of them. Nothing foreign in it: finish it.
+    if (foreign.empty() && (appId == 0 || ourId) && version == 0) {
+        fileState_ = FileState::Created;
+        needsSchema_ = true;
+        return OpenResult::Ok;
+    }
+    fileState_ = FileState::NotOurs;
+    char idText[16];
+    std::snprintf(idText, sizeof idText, "0x%08llX",
+                  static_cast<unsigned long long>(appId) & 0xFFFFFFFFull);
+    fileProblem_ = std::string("not a save of this game (application id ") + idText +
+                   ", schema version " + std::to_string(version) +
+                   (foreign.empty() ? std::string() : ", holding " + foreign) + ")";
+    LOG_ERROR("save store: %s is %s", file_.c_str(), fileProblem_.c_str());
+    return OpenResult::Damaged;
+}
+
+// Read-only inspection: opens the file as it is, without creating, changing or renaming anything.
+KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
+    struct stat st {};
+    if (file_.empty() || ::stat(file_.c_str(), &st) != 0) {
+        fileState_ = FileState::Missing;
+        fileProblem_ = "there is no save store";
+        return OpenResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fileState_ = FileState::Unreadable;
+        fileProblem_ = "it is not a file";
+        return OpenResult::Failed;
+    }
+    // Without a log beside it, everything is in the file itself: "immutable" reads it without
+    // creating the -wal and -shm files a reader of a WAL store otherwise leaves behind. With a
+    // log (the game is running, or was killed), a plain read-only open reads the log too.
+    std::error_code ec;
+    const bool hasLog = std::filesystem::exists(file_.string() + "-wal", ec);
+    const std::string uri = fileUri(file_, hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), &db_,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        fileState_ = FileState::Unreadable;
+        fileProblem_ = std::string("cannot open it: ") + sqlite3_errstr(rc);
+        logError("opening the file to read", rc);
+        return OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    const OpenResult identity = identifyFile();
+    if (identity != OpenResult::Ok)
+        return identity;
+    if (needsSchema_) {
+        // Ours but empty or unfinished: nothing is stored in it yet.
+        fileState_ = FileState::Missing;
+        fileProblem_ = "the save store holds nothing yet";
+        return OpenResult::Failed;
+    }
+    return prepareStatements();
+}
+
+KeyValueStore::OpenResult KeyValueStore::prepareSchema() {
+    if (needsSchema_) {
+        char* err = nullptr;
+        std::string sql;
+        // IF NOT EXISTS: an unfinished creation may have made some of them already.
+        constexpr std::string_view kCreate = "CREATE TABLE ";
+        for (const TableSchema& t : kTables) {
+            sql += "CREATE TABLE IF NOT EXISTS ";
+            sql += std::string_view(t.sql).substr(kCreate.size());
+            sql += ";";
+        }
+        sql += "PRAGMA application_id=" + std::to_string(kApplicationId) +
+               ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            LOG_ERROR("save store: cannot create the tables: %s (%d)", err != nullptr ? err : "?",
+                      rc);
+            sqlite3_free(err);
+            return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        }
+        needsSchema_ = false;
+    }
+    return prepareStatements();
+}
+
+KeyValueStore::OpenResult KeyValueStore::prepareStatements() {
+    int rc = SQLITE_OK;
     for (int i = 0; i < kStatementCount; ++i) {
         rc = sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
         if (rc != SQLITE_OK) {
@@ -417,10 +626,13 @@ void KeyValueStore::openMemory(bool copyFromDisk) {
                 break;
         }
     }
+    // CREATE ... IF NOT EXISTS leaves a copied schema as it is; a fresh memory store gets ours.
+    needsSchema_ = true;
     if (prepareSchema() != OpenResult::Ok && copied) {
         // The copy holds tables we cannot use: start from an empty store instead.
         closeDb();
         copied = false;
+        needsSchema_ = true;
         if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK ||
             prepareSchema() != OpenResult::Ok) {
@@ -452,7 +664,12 @@ void KeyValueStore::closeDb() {
 }
 
 void KeyValueStore::logError(const char* what, int rc) const {
-    LOG_ERROR("save store: %s failed: %s (%d)", what,
+    // An I/O error says more through the system's own error: a full disk, a read-only folder.
+    const int err = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    const char* words = plainWords(rc);
+    if ((rc & 0xFF) == SQLITE_IOERR)
+        words = plainWordsForErrnoOr(err, words);
+    LOG_ERROR("save store: %s failed: %s (%s, %d)", what, words,
               db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
 }
 

@@ -32,16 +32,31 @@ std::filesystem::path defaultDataDir();
 class KeyValueStore {
   public:
     enum class Mode {
-        Disk,    // backed by <dir>/save.db
-        Memory,  // the file could not be opened: entries live for this session only
-        Off,     // not even memory could be had: every call answers with its fallback
+        Disk,      // backed by <dir>/save.db
+        ReadOnly,  // <dir>/save.db opened for reading only (inspection): every write answers false
+        Memory,    // the file could not be opened: entries live for this session only
+        Off,       // not even memory could be had: every call answers with its fallback
+    };
+    // How the store opens its file. ReadOnly is for tools that inspect a save (the dump): it
+    // creates nothing, renames nothing, changes no mode bits and writes no byte; a file that is
+    // missing, damaged or not ours leaves the store Off, with fileState() saying why.
+    enum class Access { ReadWrite, ReadOnly };
+    // What the open found at <dir>/save.db.
+    enum class FileState {
+        Ours,        // a store of this game, in this schema
+        Created,     // none was there (or an empty or unfinished one of ours): a fresh store
+        Missing,     // none is there (read-only access creates none)
+        Damaged,     // SQLite reports damage, or the file is not a database at all
+        NotOurs,     // a database, but another program's, or ours in another schema
+        Newer,       // ours, written by a newer version of the game
+        Unreadable,  // could not be opened or read (permissions, locks, a folder in its place)
     };
 
     // File name inside the data folder.
     static constexpr const char* kFileName = "save.db";
 
     // Opens (creating if needed) <dir>/save.db. Never fails: see Mode.
-    explicit KeyValueStore(const std::filesystem::path& dir);
+    explicit KeyValueStore(const std::filesystem::path& dir, Access access = Access::ReadWrite);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -79,8 +94,11 @@ class KeyValueStore {
     Mode mode() const { return mode_; }
     bool persistent() const { return mode_ == Mode::Disk; }
     const std::filesystem::path& filePath() const { return file_; }
-    // Where a damaged file was moved at open; empty when none was.
+    // Where a damaged file, or one that is not ours, was moved at open; empty when none was.
     const std::filesystem::path& setAsidePath() const { return setAside_; }
+    // What the open found, and in words why a file could not be used (empty when it could).
+    FileState fileState() const { return fileState_; }
+    const std::string& fileProblem() const { return fileProblem_; }
 
   private:
     enum Statement {
@@ -99,7 +117,10 @@ class KeyValueStore {
     enum class OpenResult { Ok, Damaged, Failed };
 
     OpenResult openDisk();
+    OpenResult openReadOnly();
+    OpenResult identifyFile();
     OpenResult prepareSchema();
+    OpenResult prepareStatements();
     bool setAside();
     void openMemory(bool copyFromDisk);
     void closeDb();
@@ -110,6 +131,11 @@ class KeyValueStore {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmts_[kStatementCount] = {};
     Mode mode_ = Mode::Off;
+    Access access_ = Access::ReadWrite;
+    FileState fileState_ = FileState::Missing;
+    std::string fileProblem_;
+    // The schema still has to be created, or its identity written (a fresh or unfinished file).
+    bool needsSchema_ = false;
     std::filesystem::path dir_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;

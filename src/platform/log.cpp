@@ -1,6 +1,12 @@
 #include "platform/log.h"
 
-#include <cstdio>  // Required for: vsnprintf(), fputs()
+#include <sys/stat.h>  // Required for: mkdir()
+
+#include <cerrno>   // Required for: errno
+#include <cstdio>   // Required for: vsnprintf(), fputs(), fopen(), rename()
+#include <cstdlib>  // Required for: getenv()
+#include <cstring>  // Required for: strerror(), strncpy()
+#include <ctime>    // Required for: time(), localtime_r(), strftime()
 
 namespace eng {
 namespace {
@@ -9,6 +15,71 @@ LogLevel gLevel = LogLevel::Info;
 LogCounts gCounts;
 LogSink gSink = nullptr;
 void* gSinkUser = nullptr;
+
+// The log file: its name, the open stream, how large it may grow and how large it is.
+char gFileName[4096] = "";
+std::FILE* gFile = nullptr;
+std::size_t gFileMax = 0;
+std::size_t gFileSize = 0;
+
+void closeFile() {
+    if (gFile != nullptr)
+        std::fclose(gFile);
+    gFile = nullptr;
+    gFileSize = 0;
+}
+
+bool openFile() {
+    gFile = std::fopen(gFileName, "ae");
+    if (gFile == nullptr)
+        return false;
+    std::fseek(gFile, 0, SEEK_END);
+    const long at = std::ftell(gFile);
+    gFileSize = at > 0 ? static_cast<std::size_t>(at) : 0;
+    return true;
+}
+
+// The older half of the log moves to "<file>.1"; a new file begins.
+void rotateFile() {
+    closeFile();
+    char old[sizeof gFileName + 2];
+    std::snprintf(old, sizeof old, "%s.1", gFileName);
+    std::rename(gFileName, old);
+    openFile();
+}
+
+void writeFileLine(const char* line) {
+    if (gFile == nullptr)
+        return;
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::size_t stampLen = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    const std::size_t lineLen = std::strlen(line) + 1;
+    if (gFileSize > 0 && gFileSize + stampLen + lineLen > gFileMax)
+        rotateFile();
+    if (gFile == nullptr)
+        return;
+    std::fputs(stamp, gFile);
+    std::fputs(line, gFile);
+    std::fputc('\n', gFile);
+    std::fflush(gFile);
+    gFileSize += stampLen + lineLen;
+}
+
+// Makes every missing folder above `file`, 0700.
+void makeParents(const char* file) {
+    char path[sizeof gFileName];
+    std::snprintf(path, sizeof path, "%s", file);
+    for (char* p = path + 1; *p != '\0'; ++p) {
+        if (*p != '/')
+            continue;
+        *p = '\0';
+        ::mkdir(path, 0700);
+        *p = '/';
+    }
+}
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -43,6 +114,7 @@ void vlogf(LogLevel level, const char* fmt, va_list args) {
     if (level >= gLevel) {
         std::fputs(line, stderr);
         std::fputc('\n', stderr);
+        writeFileLine(line);
     }
 }
 
@@ -62,6 +134,45 @@ void resetLogCounts() {
 void setLogLevel(LogLevel level) {
     gLevel = level;
 }
+bool setLogFile(const char* file, std::size_t maxBytes) {
+    closeFile();
+    gFileName[0] = '\0';
+    if (file == nullptr || file[0] == '\0')
+        return true;
+    if (std::strlen(file) >= sizeof gFileName - 2) {
+        std::fprintf(stderr,
+                     "lilyhop warning: the log file's name is too long; logging to stderr only\n");
+        return false;
+    }
+    std::snprintf(gFileName, sizeof gFileName, "%s", file);
+    gFileMax = maxBytes;
+    makeParents(gFileName);
+    if (!openFile()) {
+        std::fprintf(stderr, "lilyhop warning: cannot write the log file %s: %s\n", gFileName,
+                     std::strerror(errno));
+        gFileName[0] = '\0';
+        return false;
+    }
+    if (gFileSize >= gFileMax)
+        rotateFile();
+    return true;
+}
+
+void defaultLogFile(char* out, std::size_t size) {
+    if (size == 0)
+        return;
+    out[0] = '\0';
+    const char* state = std::getenv("XDG_STATE_HOME");
+    // The XDG rules say a relative value is to be ignored.
+    if (state != nullptr && state[0] == '/') {
+        std::snprintf(out, size, "%s/lilyhop/lilyhop.log", state);
+        return;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        std::snprintf(out, size, "%s/.local/state/lilyhop/lilyhop.log", home);
+}
+
 void setLogSink(LogSink sink, void* user) {
     gSink = sink;
     gSinkUser = user;

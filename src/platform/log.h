@@ -1,4 +1,5 @@
-// Engine log: one line per message on stderr, with a level. Nothing in the engine throws across
+// Engine log: one line per message on stderr, with a level, and in a player's game also in a
+// log file kept small. Nothing in the engine throws across
 // the frame loop; failures are logged here and the caller gets data it can still use.
 #pragma once
 
@@ -24,6 +25,16 @@ void resetLogCounts();
 
 // Messages below this level are dropped. Default Info; tests may raise it to keep output quiet.
 void setLogLevel(LogLevel level);
+
+// Every line from now on is also appended to `file` (its folders made 0700), with the time.
+// The file is kept below `maxBytes`: when a line would take it past that, it is renamed to
+// `<file>.1` (replacing the one before) and a new one begun. False, after a line on stderr,
+// when it cannot be opened; the log then goes to stderr only. An empty path closes the file.
+bool setLogFile(const char* file, std::size_t maxBytes);
+
+// `$XDG_STATE_HOME/lilyhop/lilyhop.log` when that variable holds an absolute path, else
+// `$HOME/.local/state/lilyhop/lilyhop.log`; empty when neither is known. Written into `out`.
+void defaultLogFile(char* out, std::size_t size);
 
 // While set, every line is also handed to this sink (tests capture the log this way).
 using LogSink = void (*)(LogLevel level, const char* line, void* user);

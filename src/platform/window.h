@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window_settings.h"
+
 namespace eng {
 
 class Engine;
@@ -34,6 +36,10 @@ struct WindowOptions {
     bool limitFrameRate = true;
     bool hidden = false;  // no window on screen (tests, benchmarks); everything else as usual
     bool audio = true;    // open a sound device (the game stays silent without one)
+    // Where the window was last time; brought back onto a display when it would lie off all.
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
 };
 
 struct RenderStats {
@@ -87,12 +93,32 @@ class Window {
     // How a label lays out at a pixel size: the glyph boxes of its first line.
     std::vector<GlyphBox> layoutText(std::string_view utf8, int pixelSize);
 
+    // Full screen on or off (F11 and Alt+Enter do this too); the interface lays itself out
+    // again from the next frame's screen size.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // The window's place as it should be remembered: its windowed size and position (kept while
+    // full screen) and whether it is full screen.
+    WindowSettings placement() const;
+
+    // Where F12 puts its screenshots: the pictures folder of the desktop's user folders
+    // (XDG_PICTURES_DIR in user-dirs.dirs), else ~/Pictures. Tests may point it elsewhere.
+    std::filesystem::path screenshotFolder;
+    // Asks for a screenshot into screenshotFolder, named after the date and time, taken from the
+    // next rendered frame (F12 does this).
+    void requestScreenshot();
+
     // Escape, or a controller's back button.
     std::function<void()> onBack;
+    // The controller the player was using was unplugged.
+    std::function<void()> onControllerLost;
+    // A short message for the player, after a screenshot ("saved to ..." or why not).
+    std::function<void(const std::string& text)> onNotice;
 
     struct Impl;
 
   private:
+    void saveRequestedScreenshot();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,6 +3,7 @@
 // declarations are grouped here by subsystem.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ class FunctionCalls : public eng::Behaviour {
 
     // A paid revive makes the next one in the same currency this many times dearer.
     static constexpr std::int32_t kRevivePriceGrowth = 5;
+    // The price after a paid revive. Prices only grow; one that would pass the largest 32-bit
+    // number stays there instead of wrapping round to a negative (free) price.
+    static std::int32_t GrownRevivePrice(std::int32_t price);
     // The price labels read in Chinese whatever the language.
     static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
     static constexpr const char* kGemPriceSuffix = " 宝石";
@@ -79,13 +83,9 @@ class FunctionCalls : public eng::Behaviour {
     void FadeInSFX(eng::AudioSource* audS, float vol);
     void SFXFadeSound(eng::AudioSource* auS);
     void ToggleSoundVol(std::int32_t val);
-    // One haptic pulse unless the haptics toggle (an off switch) is on.
-    void ApplyHaptics();
 
     // ---- flow: restart and reset (function_calls_reset.cpp)
 
-    // The run camera holder's start (world z along the river), and the pose ResetMainCam gives.
-    static constexpr float kCamHolderStartZ = 24.11376f;
     static constexpr float kResetDetectorDelay = 0.3f;  // s the float zone stays off after a reset
     static constexpr float kRestartedDelay = 0.1f;      // s until the camera check runs again
     static constexpr float kEnvActiveWait = 0.01f;      // s between two blocks coming back
@@ -104,8 +104,27 @@ class FunctionCalls : public eng::Behaviour {
     // The block pool that the running "SetEnvActive" brings back.
     Procedural_Manager* envManager = nullptr;
 
-    // ---- flow: menus and interface animation (function_calls_reset.cpp)
+    // ---- flow: menus and interface animation (function_calls_menus.cpp)
+    // A frog-screen panel bounces out only while it shows, in only while it is not fully shown;
+    // a death-prompt panel has its own exit.
     void PlayUI_Out(eng::Animator* uiAnim);
+    void PlayUI_In(eng::Animator* uiAnim);
+    void PlayUI_In_SV(eng::Animator* uiAnim);
+    void FrogSelectUIIn(eng::Animator* anim);
+    void FrogSelectUIOut(eng::Animator* anim);
+    void MMStoreOut(eng::Animator* anim);
+    void ToggleTabs(eng::GameObject* tabToggle);
+
+    // ---- flow: settings, haptics and quality (function_calls_settings.cpp)
+    // Each settings toggle is an off switch: on, its feature is off. Its state is kept in
+    // SaveAndLoad.savedUserPrefs (0 effects, 1 music, 2 interface sounds, 3 haptics).
+    void ToggleSFX(eng::Toggle* tgl);
+    void ToggleMusic(eng::Toggle* tgl);
+    void ToggleUIFX(eng::Toggle* tgl);
+    // One haptic pulse unless the haptics toggle is on.
+    void ApplyHaptics();
+    // Low ("1_L") and medium ("2_M") skin with two bones a vertex, high ("3_H") with four.
+    void QualitySetting(eng::Toggle* thisToggle);
 
     // ---- store: currencies, frogs, accessories, skins (function_calls_store.cpp)
 
@@ -117,6 +136,19 @@ class FunctionCalls : public eng::Behaviour {
     void registerAudioCalls();
     eng::Routine FadeInRoutine(eng::AudioSource* audS, float vol, bool loop);
     eng::Routine FadeOutRoutine(eng::AudioSource* audS, float vol);
+    // A fade on a source ends once a newer fade on the same source has begun: a fade-in
+    // replaces whatever fade runs on its source.
+    std::uint32_t beginFade(eng::AudioSource* audS);
+    bool fadeCurrent(const eng::AudioSource* audS, std::uint32_t ticket) const;
+    void endFade(const eng::AudioSource* audS, std::uint32_t ticket);
+    struct FadeTicket {
+        const eng::AudioSource* source = nullptr;
+        std::uint32_t ticket = 0;
+    };
+    static constexpr std::size_t kFadeSources = 8;  // sources faded by one command object at once
+    std::array<FadeTicket, kFadeSources> fadeTickets_{};
+    std::uint32_t nextFadeTicket_ = 0;
+    void storeUserPref(std::size_t entry, bool value);
     // The source and target handed to the fade started next (routines start by name).
     eng::AudioSource* fadeSource_ = nullptr;
     float fadeTarget_ = 0.0f;

@@ -11,14 +11,16 @@
 #include "platform/engine.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/label_number.h"
 #include "startup/variable_manager.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily {
@@ -31,21 +33,11 @@ constexpr float kUnderwaterReviveCamBack = 1.1f;
 constexpr float kReviveSpotsAhead = 2.5f;    // units from the frog to the landing spots
 constexpr float kReviveRelayBehind = 10.0f;  // blocks further behind than this are laid ahead
 constexpr float kFrontSearchStart = -999.0f;
-constexpr float kReviveRiverSpeed = 0.5f;  // the river starts slowly again
-constexpr int kPadReviveTheme = 2;
-constexpr int kUnderwaterReviveTheme = 3;
+constexpr float kReviveRiverSpeed = 0.5f;   // the river starts slowly again
 constexpr std::size_t kUnderwaterPose = 3;  // the run camera's underwater pose in mainCmTgt
 
 bool nameHas(const eng::Text& label, std::string_view part) {
     return label.gameObject()->name().find(part) != std::string::npos;
-}
-
-// The next price after a paid revive. Prices only grow; one that would pass the largest 32-bit
-// number stays there instead of wrapping round to a negative (free) price.
-std::int32_t grownPrice(std::int32_t price) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    std::int64_t next = static_cast<std::int64_t>(price) * FunctionCalls::kRevivePriceGrowth;
-    return static_cast<std::int32_t>(next > kMax ? kMax : next);
 }
 
 void showPrice(eng::Text* label, std::int32_t price, const char* suffix) {
@@ -61,6 +53,12 @@ eng::Animator* panelAnimator(const eng::GameObject& o) {
     return o.getComponentInParent<eng::Animator>();
 }
 }  // namespace
+
+std::int32_t FunctionCalls::GrownRevivePrice(std::int32_t price) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::int64_t next = static_cast<std::int64_t>(price) * kRevivePriceGrowth;
+    return static_cast<std::int32_t>(next > kMax ? kMax : next);
+}
 
 void FunctionCalls::SetGemAndFlyReviveButtons() {
     MainControl& mc = *varManager->mainControl;
@@ -87,7 +85,7 @@ void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
             return false;
         }
         writeLabelInt(*paymentType, static_cast<std::int64_t>(a) - price);
-        price = grownPrice(price);
+        price = GrownRevivePrice(price);
         return true;
     };
     if (nameHas(*paymentType, "Flies")) {
@@ -216,7 +214,7 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
         pad->setLocalPosition({p.x, 0.0f, p.z});
     }
     ResetCrocPlayables(pm.environment);  // 17
-    SoundThemeSwitch(kPadReviveTheme);   // 18
+    SoundThemeSwitch(kThemeRun);         // 18
     ResetUIMainContols();                // 19
 }
 
@@ -250,7 +248,7 @@ void FunctionCalls::ResetFrogUnderwater() {
         if (i < mc.crocsUnderwaterSet.size())
             mc.crocsUnderwaterSet[i] = false;
     }
-    SoundThemeSwitch(kUnderwaterReviveTheme);  // 7
+    SoundThemeSwitch(kThemeUnderwater);  // 7
 
     // The frog lives again. A frog caught by the camera while it swam is dead (`died`) and has
     // been handed to the chasing crocodile (`restarted`): left so, its landings would score

@@ -5,9 +5,10 @@
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
-#include "world/river_markers.h"
 
 namespace lily {
 

@@ -4,11 +4,15 @@
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
+#include "shared/audio_slots.h"
 #include "store/game_center.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
+#include "world/id_2.h"
 #include "world/player_death.h"
+#include "world/position_choice.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily {
@@ -25,9 +29,6 @@ constexpr float kDeathCamArrived = 0.1f;    // units from initPos that count as 
 // A full collection of unreferenced memory is requested every this many frames.
 constexpr std::uint64_t kCollectEveryFrames = 30;
 constexpr float kJetpackLandingDistance = 6.0f;  // units between the landing point and the camera
-constexpr int kVurazIntroClip = 7;
-constexpr int kBabyCrocClip = 15;
-constexpr int kCrocBiteClip = 16;
 }  // namespace
 
 MainControl::MainControl() {
@@ -74,11 +75,11 @@ void MainControl::PlayCrocSound(eng::AudioSource* src) {
     if (src == nullptr)
         return;
     const std::string& n = src->gameObject()->name();
-    int slot = kCrocBiteClip;
+    int slot = kClipCrocCall;
     if (n == "Vuraz_intro") {
-        slot = kVurazIntroClip;
+        slot = kClipVurazIntroCall;
     } else if (n.find("Baby") != std::string::npos) {
-        slot = kBabyCrocClip;
+        slot = kClipBabyCrocCall;
     }
     if (static_cast<std::size_t>(slot) < clips.size())
         src->playOneShot(clips[static_cast<std::size_t>(slot)]);

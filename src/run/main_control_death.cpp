@@ -5,11 +5,13 @@
 #include "platform/engine.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
-#include "run/renderers.h"
+#include "shared/audio_slots.h"
+#include "shared/renderers.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 
@@ -19,7 +21,6 @@ constexpr double kBiteTime = 0.45;         // timeline time from which a pad cro
 constexpr float kExtraResumeDelay = 0.1f;
 constexpr float kBiteDiveStart = 0.18f;  // normalized start of "Frog_Dive" when bitten
 constexpr float kFallJumpStart = 0.01f;  // normalized start of "Frog_Big_Jump" when falling
-constexpr int kDeathTheme = 4;
 constexpr float kPromptDelay = 0.5f;
 constexpr float kBiteTimeScale = 0.5f;    // the slow motion after a bite...
 constexpr float kBiteSlowSeconds = 2.5f;  // ...for this many scaled seconds (5 s of real time)
@@ -82,7 +83,7 @@ void MainControl::Died(bool diedByJumping) {
         }
         anim->play(frogBigJump, 0, kFallJumpStart);
     }
-    fnCalls->SoundThemeSwitch(kDeathTheme);
+    fnCalls->SoundThemeSwitch(kThemeDeath);
     invoke("PromptUsr", kPromptDelay);
     if (currentLilyID != nullptr) {
         currentLilyID->hasCroc = false;

@@ -7,10 +7,14 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
+#include "shared/lanes.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 
@@ -29,7 +33,6 @@ constexpr float kDiveMoveDelay = 0.07f;
 constexpr float kIsFlyingDelay = 0.9f;
 constexpr float kLandingJumpStart = 0.08f;
 constexpr float kResetHolderZ = 2.5f;  // local z of the landing spots after a reset
-constexpr int kJetpackClip = 23;
 constexpr std::size_t kJetpackAccessory = 5;
 const eng::Vec3 kFrogOnPadEuler{90.0f, 0.0f, 0.0f};  // the frog's seat on a pad
 
@@ -50,9 +53,10 @@ void sendCrocAway(MainControl& mc, CrocSurface& croc) {
 void MainControl::SetJump(std::int32_t pos, bool doubleTap) {
     // 1. Skills that grant the high jump without a double tap.
     const int frog = saveLoad->frogNum;
-    bool d =
-        doubleTap || (frog == 3 && isSlowmo) || (frog == 2 && isCamoflauged) ||
-        (frog == 0 && saveLoad->achievementsSaved.size() > 1 && saveLoad->achievementsSaved[1]);
+    bool d = doubleTap || (frog == kFrogORerir && isSlowmo) ||
+             (frog == kFrogRerir && isCamoflauged) ||
+             (frog == kFrogDaz && saveLoad->achievementsSaved.size() > 1 &&
+              saveLoad->achievementsSaved[1]);
     bCol->enabled = true;  // 2
     if (pos < 0 || static_cast<std::size_t>(pos) >= gridSpotsTemp.size())
         return;
@@ -177,8 +181,8 @@ eng::Routine MainControl::LandingSequence() {
             prMan->speedUpTo = 5.0f;
             frogFx->stop();
             frogFx->loop = false;
-            if (static_cast<std::size_t>(kJetpackClip) < clips.size())
-                frogFx->playOneShot(clips[kJetpackClip]);
+            if (static_cast<std::size_t>(kClipJetpackStart) < clips.size())
+                frogFx->playOneShot(clips[kClipJetpackStart]);
             if (!isInvoking("IsFlying"))
                 invoke("IsFlying", kIsFlyingDelay);
             stopRoutine("LandingSequence");
@@ -206,7 +210,7 @@ void MainControl::ResetMovePt() {
             b->whirlpoolLilies->gameObject()->setActive(true);
         b->setEnabled(true);
     }
-    hasRing = -9;
+    hasRing = kNoWhirlpool;
     jumpPoints->setLocalPosition({0.0f, 0.0f, kResetHolderZ});
     underwaterTarget->setLocalPosition({0.0f, 0.0f, kResetHolderZ});
     fnCalls->ResetFrog();

@@ -9,7 +9,10 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
+#include "shared/lanes.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/player_death.h"
@@ -24,8 +27,6 @@ constexpr std::int32_t kRerirPads = 1000;  // Rerir's achievement 6
 constexpr float kFireflyFactor = 10.0f;
 constexpr float kDazFlies = 1000.0f;     // Daz's achievement 1
 constexpr float kRerirFlies = 10000.0f;  // Rerir's achievement 7
-constexpr int kLandingClip = 1;
-constexpr int kFlyCatchClip = 9;
 constexpr std::size_t kFlyCatchSource = 7;
 constexpr float kStoreShown = 0.05f;   // store popup alpha above which it counts as shown
 constexpr float kStoreHidden = 0.02f;  // and below which as hidden
@@ -34,9 +35,9 @@ constexpr float kStoreHidden = 0.02f;  // and below which as hidden
 void MainControl::AboveWaterFunctionScoring() {
     if (!eng::approxEqual(player->position(), movePt->position()) || setUnderwater || setJetpack)
         return;
-    hasRing = -9;
+    hasRing = kNoWhirlpool;
     jumpPoints->translate({0.0f, 0.0f, kLandingStep});
-    posVal = -2;
+    posVal = kNoPad;
     if (!setAboveWater) {
         // The first landing after a dive (or after the scene loads) takes the shown number back.
         lilyCurrentScore = readLabelInt(*lilyScore).value_or(0);
@@ -49,12 +50,12 @@ void MainControl::AboveWaterFunctionScoring() {
         scoreVal += 1;
         const int frog = saveLoad->frogNum;
         const auto& done = saveLoad->achievementsSaved;
-        if (scoreVal == kRerirPads && frog == 2 && !done[6])
+        if (scoreVal == kRerirPads && frog == kFrogRerir && !done[6])
             gC->AchvForAll(6);
-        if (scoreVal == kDazPads && frog == 0 && !done[0])
+        if (scoreVal == kDazPads && frog == kFrogDaz && !done[0])
             gC->AchvForAll(0);
-        if (static_cast<std::size_t>(kLandingClip) < clips.size())
-            frogFx->playOneShot(clips[kLandingClip]);
+        if (static_cast<std::size_t>(kClipLanding) < clips.size())
+            frogFx->playOneShot(clips[kClipLanding]);
     }
     writeLabelInt(*lilyScore, scoreVal);
     isMoving = false;
@@ -102,17 +103,17 @@ void MainControl::FlyCatchSetAchievement(const std::string& flyType) {
     }
     const auto& sources = fnCalls->varManager->soundEffects;
     if (sources.size() > kFlyCatchSource &&
-        static_cast<std::size_t>(kFlyCatchClip) < clips.size()) {
-        sources[kFlyCatchSource]->playOneShot(clips[kFlyCatchClip]);
+        static_cast<std::size_t>(kClipPopupChime) < clips.size()) {
+        sources[kFlyCatchSource]->playOneShot(clips[kClipPopupChime]);
     }
     // The achievement totals grow by the multiplier per catch, fireflies included.
     const int frog = saveLoad->frogNum;
-    if (frog == 0 && flyAmountDaz < kDazFlies) {
+    if (frog == kFrogDaz && flyAmountDaz < kDazFlies) {
         flyAmountDaz += fliesMultiplier;
         if (flyAmountDaz >= kDazFlies)
             gC->AchvForAll(1);
     }
-    if (frog == 2 && flyAmountRerir < kRerirFlies) {
+    if (frog == kFrogRerir && flyAmountRerir < kRerirFlies) {
         flyAmountRerir += fliesMultiplier;
         if (flyAmountRerir >= kRerirFlies)
             gC->AchvForAll(7);

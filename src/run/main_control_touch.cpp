@@ -9,18 +9,19 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 
 namespace lily {
 
 namespace {
 constexpr float kDoubleTapWindow = 0.15f;  // seconds from the first press
-constexpr int kFirstTapClip = 20;          // three tap sounds, 20 to 22
 constexpr int kMaxTouchesRead = 2;
 constexpr float kSteerAheadLimit = 9.5f;  // units ahead of the camera where steering stops
 constexpr float kDownDragCap = 0.001f;    // the left finger's downward drag gives at most this
@@ -33,7 +34,6 @@ constexpr float kFlightStartAhead = 0.25f;
 constexpr float kUnderwaterMessageDelay = 0.85f;
 constexpr float kJetpackLoopDelay = 0.55f;
 constexpr float kFlightSpeed = 2.0f;
-constexpr int kJetpackClip = 23;
 constexpr float kORerirSwimGoal = 5000.0f;  // total units swum for O'Rerir's swim achievement
 constexpr float kDavoSwimGoal = 1000.0f;
 // Emission rates, particles per second.
@@ -54,7 +54,7 @@ void MainControl::ControlTypeOne() {
         return;
     fnCalls->TouchControls(tapPos, tapCount > 1);
     fgB->ResetButtonInteractive();
-    int slot = kFirstTapClip + engine().random.range(0, 3);
+    int slot = kClipTap1 + engine().random.range(0, 3);
     if (static_cast<std::size_t>(slot) < clips.size())
         frogFx->playOneShot(clips[static_cast<std::size_t>(slot)]);
     tapCount = 0;
@@ -182,10 +182,10 @@ void MainControl::ControlTypeTwo() {
         showDistanceScore();
         const int frog = saveLoad->frogNum;
         const auto& done = saveLoad->achievementsSaved;
-        if (frog == 3 && done.size() > 10 && !done[10] &&
+        if (frog == kFrogORerir && done.size() > 10 && !done[10] &&
             forwardDistORerir + forwardDist >= kORerirSwimGoal)
             gC->AchvForAll(10);
-        if (frog == 1 && done.size() > 4 && !done[4] &&
+        if (frog == kFrogDavo && done.size() > 4 && !done[4] &&
             forwardDistDavo + forwardDist >= kDavoSwimGoal)
             gC->AchvForAll(4);
     } else if (!hasResetParticles) {
@@ -203,8 +203,8 @@ void MainControl::ControlTypeTwo() {
                 currentLilyID->hasCroc = false;
                 currentLilyID = nullptr;
             }
-            if (static_cast<std::size_t>(kJetpackClip) < clips.size())
-                frogFx->playOneShot(clips[kJetpackClip]);
+            if (static_cast<std::size_t>(kClipJetpackStart) < clips.size())
+                frogFx->playOneShot(clips[kClipJetpackStart]);
             invoke("JetpackLoop", kJetpackLoopDelay);
         }
         showDistanceScore();

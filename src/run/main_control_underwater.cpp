@@ -7,8 +7,10 @@
 #include "platform/media.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
+#include "shared/audio_slots.h"
 #include "startup/variable_manager.h"
 #include "world/array_holder.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
 #include "world/procedural_block.h"
@@ -17,14 +19,12 @@
 namespace lily {
 
 namespace {
-constexpr int kDiveClip = 12;
 constexpr float kUnderwaterRiverSpeed = 0.5f;
 constexpr float kUnderwaterTargetSpeed = 2.0f;
 constexpr float kDescentStep = 0.0625f;      // growth of the descent speed per step
 constexpr float kDescentMax = 8.0f;          // units (or degrees) per second
 constexpr float kUnderwaterLookY = -1.564f;  // camera-local height where the underwater look starts
-constexpr int kUnderwaterTheme = 3;
-constexpr float kWhirlpoolRadius = 2.0f;  // every whirlpool's radius when the scenery switches
+constexpr float kWhirlpoolRadius = 2.0f;     // every whirlpool's radius when the scenery switches
 constexpr float kAnimsCheckInterval = 0.25f;
 constexpr std::size_t kUnderwaterPose = 3;  // mainCmTgt entry of the camera's underwater pose
 
@@ -48,8 +48,8 @@ void switchBlock(Procedural_block& b, bool on, bool onlyActive) {
 
 void MainControl::UnderwaterMode() {
     anim->play(frogDiveIn, 0, 0.0f);
-    if (static_cast<std::size_t>(kDiveClip) < clips.size())
-        frogFx->playOneShot(clips[kDiveClip]);
+    if (static_cast<std::size_t>(kClipDive) < clips.size())
+        frogFx->playOneShot(clips[kClipDive]);
     hasSurfaced = true;  // no pad crocodile meanwhile
     startRoutine("MoveUnderwater");
     for (std::size_t i = 0; i < prMan->crcUndwtr.size(); ++i) {
@@ -87,7 +87,7 @@ eng::Routine MainControl::MoveUnderwater() {
         if (mainCam->localPosition().y <= kUnderwaterLookY && !underwaterSet) {
             volm->profile = fnCalls->varManager->ppUnderwater;
             SetWaterItemsShown(false);
-            fnCalls->SoundThemeSwitch(kUnderwaterTheme);
+            fnCalls->SoundThemeSwitch(kThemeUnderwater);
             prMan->FadeWhirlpool();
             underwaterSet = true;
         }

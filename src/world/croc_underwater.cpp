@@ -4,7 +4,8 @@
 #include "platform/engine.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
-#include "run/renderers.h"
+#include "shared/audio_slots.h"
+#include "shared/renderers.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
 
@@ -143,7 +144,7 @@ void CrocUnderwater::DisablePlayer() {
 }
 
 void CrocUnderwater::EatPlayer() {
-    prMan->mainControl->fnCalls->SoundThemeSwitch(4);
+    prMan->mainControl->fnCalls->SoundThemeSwitch(kThemeDeath);
     prMan->PromptUser();
     cancelInvoke("EatPlayer");
 }
@@ -160,6 +161,7 @@ void CrocUnderwater::Reset() {
 
 void CrocUnderwater::describe(eng::FieldTable& t) {
     t.add("_destination", _destination);
+    t.add("_direction", _direction);
     t.addRef("_target", _target);
     t.add(
         "_currentState",
@@ -186,28 +188,6 @@ void CrocUnderwater::describe(eng::FieldTable& t) {
     t.add("_chaseSpeed", _chaseSpeed);
     t.add("_speedMax", _speedMax);
     t.add("_rotationSpeed", _rotationSpeed);
-}
-
-void CrocMinAttack::onTriggerEnter(eng::Collider& other) {
-    eng::GameObject* o = other.gameObject();
-    if (o->compareTag("Player")) {
-        if (gameObject()->activeInHierarchy() && !mC->isCamoflauged && crcUnrwtr->enabled()) {
-            crcUnrwtr->_currentState = CrocState::Attack;
-            crcUnrwtr->_target = crcUnrwtr->saveLoad->frogMain;
-        }
-    }
-    if (o->compareTag("Finish")) {
-        crcUnrwtr->_target = nullptr;
-        crcUnrwtr->_currentState = CrocState::Wander;
-        crcUnrwtr->_speed = crcUnrwtr->_speedMax;
-        crcUnrwtr->gameObject()->setActive(false);
-        crcUnrwtr->prMan->ResetCrocOnTrigger();
-    }
-}
-
-void CrocMinAttack::describe(eng::FieldTable& t) {
-    t.addRef("crcUnrwtr", crcUnrwtr);
-    t.addRef("mC", mC);
 }
 
 }  // namespace lily

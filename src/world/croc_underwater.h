@@ -68,31 +68,4 @@ class CrocUnderwater : public eng::Behaviour {
     void SetWandering() { SetCurrentState(CrocState::Wander); }
 };
 
-// The jaws' reach of an underwater crocodile: starts the snap, and retires the crocodile at the
-// end marker.
-class CrocMinAttack : public eng::Behaviour {
-  public:
-    const char* typeName() const override { return "CrocMinAttack"; }
-    void describe(eng::FieldTable& t) override;
-    void onTriggerEnter(eng::Collider& other) override;
-    CrocUnderwater* crcUnrwtr = nullptr;
-    MainControl* mC = nullptr;
-};
-
-// The holder of a surface crocodile's parts; it has no behaviour of its own. The run controller
-// plays its timeline, the frog's collision handler arms its attack trigger.
-class CrocSurface : public eng::Behaviour {
-  public:
-    const char* typeName() const override { return "CrocSurface"; }
-    void describe(eng::FieldTable& t) override {
-        t.addRef("pD", pD);
-        t.addRef("crcAnim", crcAnim);
-        t.addRef("attackCollider", attackCollider);
-    }
-
-    eng::Timeline* pD = nullptr;                 // the emerge-and-snap sequence
-    eng::Animator* crcAnim = nullptr;            // on the timeline's object
-    eng::BoxCollider* attackCollider = nullptr;  // tag "Croc"; enabled while it waits at a pad
-};
-
 }  // namespace lily

@@ -10,14 +10,18 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/frogs.h"
+#include "shared/label_number.h"
+#include "shared/lanes.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
 
 namespace lily {
@@ -35,8 +39,6 @@ constexpr float kBounceDelay = 0.01f;
 constexpr float kDavoGems = 500.0f;      // Davo's achievement 3
 constexpr float kORerirGems = 1000.0f;   // O'Rerir's achievement 9
 constexpr std::int32_t kCrocScore = 25;  // crocodiles wait at pads only above this score
-constexpr int kSurfacingClip = 2;
-constexpr int kCatchClip = 4;
 }  // namespace
 
 PlayerDeath::PlayerDeath() {
@@ -71,11 +73,11 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
     }
     if (o->compareTag("Gem")) {
         const auto& done = saveAndLoad->achievementsSaved;
-        if (saveAndLoad->frogNum == 1 && !done[3]) {
+        if (saveAndLoad->frogNum == kFrogDavo && !done[3]) {
             mc.collectedGemsDavo += mc.gemsMultiplier;
             if (mc.collectedGemsDavo >= kDavoGems)
                 mc.gC->AchvForAll(3);
-        } else if (saveAndLoad->frogNum == 3 && !done[9]) {
+        } else if (saveAndLoad->frogNum == kFrogORerir && !done[9]) {
             mc.collectedGemsORerir += mc.gemsMultiplier;
             if (mc.collectedGemsORerir >= kORerirGems)
                 mc.gC->AchvForAll(9);
@@ -113,8 +115,8 @@ void PlayerDeath::onTriggerEnter(eng::Collider& other) {
             if (b->lilySpawn2 != nullptr)
                 b->lilySpawn2->setActive(true);
         }
-        if (static_cast<std::size_t>(kSurfacingClip) < mc.clips.size())
-            mc.frogFx->playOneShot(mc.clips[kSurfacingClip]);
+        if (static_cast<std::size_t>(kClipSurfacing) < mc.clips.size())
+            mc.frogFx->playOneShot(mc.clips[kClipSurfacing]);
         MoveToSurface(o);
     }
     if (o->compareTag("Croc")) {
@@ -138,8 +140,8 @@ void PlayerDeath::update() {
         if (glm::dot(toFly, toFly) < kCatchDistanceSq || glm::dot(reach, reach) > kTongueLimitSq ||
             frogTongue->localPosition().x > 0.0f) {
             mainCon->FlyCatchSetAchievement(thisFly->name());
-            if (static_cast<std::size_t>(kCatchClip) < mainCon->clips.size()) {
-                mainCon->frogCroak->playOneShot(mainCon->clips[kCatchClip]);
+            if (static_cast<std::size_t>(kClipTongueCatch) < mainCon->clips.size()) {
+                mainCon->frogCroak->playOneShot(mainCon->clips[kClipTongueCatch]);
             }
             tongueOut = true;
             if (thisFly->parent() != nullptr)
@@ -216,7 +218,7 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
         saveAndLoad->controlType->gameObject()->setActive(true);
     mc.fgB->ResetButtonInteractiveTrue();
     for (eng::WhirlpoolEffect* w : prMan->whrlScrpt) w->radius = 2.0f;
-    mc.hasRing = -9;
+    mc.hasRing = kNoWhirlpool;
     mc.setCroc = nullptr;
     rootPD = nullptr;
     mc.anim->play(MainControl::frogJump, 0, 0.0f);
@@ -235,7 +237,7 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine() {
     }
     if (!isInvoking("HasSurfaced"))
         invoke("HasSurfaced", kHasSurfacedDelay);
-    mc.fnCalls->SoundThemeSwitch(2);
+    mc.fnCalls->SoundThemeSwitch(kThemeRun);
     mc.mainCam->setLocalPosition(mc.mainCamPos);
     mc.mainCam->setLocalEulerAngles(mc.mainCamRot);
     prMan->speedUpTo = 5.0f;
@@ -327,29 +329,6 @@ void PlayerDeath::describe(eng::FieldTable& t) {
     t.add("counter", counter);
     t.addRef("iD0", iD0);
     t.addRef("rootPD", rootPD);
-}
-
-DisableScript::DisableScript() {
-    registerCall("DisableThis", [this] { DisableThis(); });
-    registerCall("FrogCroak", [this] { FrogCroak(); });
-}
-
-void DisableScript::DisableThis() {
-    MainControl* mc = prMan->mainControl;
-    if (mc->setUnderwater)
-        return;
-    anim->stopPlayback();
-    anim->gameObject()->setActive(false);
-    prMan->PromptUser();
-}
-
-void DisableScript::FrogCroak() {
-    prMan->mainControl->FrogSFX();
-}
-
-void DisableScript::describe(eng::FieldTable& t) {
-    t.addRef("anim", anim);
-    t.addRef("prMan", prMan);
 }
 
 }  // namespace lily

@@ -65,8 +65,7 @@ class PlayerDeath : public eng::Behaviour {
 
     // ---- tutorial popups (player_death_popup.cpp)
 
-    // The popup sound, a clip of MainControl.clips; the river's speed when it restarts.
-    static constexpr int kPopupClip = 9;
+    // The river's speed when a popup lets it go again.
     static constexpr float kPopupRiverSpeed = 0.8f;
     static constexpr int kBubblesPopup = 4;
 
@@ -80,18 +79,6 @@ class PlayerDeath : public eng::Behaviour {
     eng::Routine MoveToSurfaceRoutine();
     void collectGem(eng::GameObject& gem);
     eng::GameObject* surfacingWall_ = nullptr;  // the wall handed to MoveToSurface
-};
-
-// The target of two animation events on the frog.
-class DisableScript : public eng::Behaviour {
-  public:
-    DisableScript();
-    const char* typeName() const override { return "DisableScript"; }
-    void describe(eng::FieldTable& t) override;
-    eng::Animator* anim = nullptr;
-    Procedural_Manager* prMan = nullptr;
-    void DisableThis();
-    void FrogCroak();
 };
 
 }  // namespace lily

@@ -4,6 +4,7 @@
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "world/croc_underwater.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
@@ -49,8 +50,8 @@ void PlayerDeath::PlayVideoPopup(int mainTitle, int mainTitleMessage, int mainMe
         mc.mainMessage->setText(messageAt(mc.messages, mainMessage));
         mc.continueMessage->setText(messageAt(mc.messages, continueMessage));
         if (auto* src = mc.saveLoad->gameObject()->getComponent<eng::AudioSource>();
-            src != nullptr && static_cast<std::size_t>(kPopupClip) < mc.clips.size()) {
-            src->playOneShot(mc.clips[kPopupClip]);
+            src != nullptr && static_cast<std::size_t>(kClipPopupChime) < mc.clips.size()) {
+            src->playOneShot(mc.clips[kClipPopupChime]);
         }
         eng::VideoPlayer& vp = *fgB.vP;
         vp.stop();

@@ -6,12 +6,15 @@
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
+#include "world/croc_surface.h"
 #include "world/croc_underwater.h"
+#include "world/id_0.h"
+#include "world/id_1.h"
 #include "world/player_death.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/rotate_item.h"
 
 namespace lily {
@@ -289,11 +292,12 @@ void Procedural_block::PlayCrocSound(eng::AudioSource* src) {
     if (src == nullptr)
         return;
     src->stop();
-    playClip(src, kCrocSnapClip);
+    playClip(src, kClipBabyCrocCall);
 }
 
+// One of three: the two chirps or the grumble.
 void Procedural_block::PlayBabyCrocSound(eng::AudioSource* src) {
-    playClip(src, engine().random.range(kBabyCrocFirstClip, kBabyCrocEndClip));
+    playClip(src, engine().random.range(kClipBabyCrocChirpA, kClipCrocGrumble + 1));
 }
 
 // ---------------------------------------------------------------- fields

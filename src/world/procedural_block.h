@@ -43,10 +43,6 @@ class Procedural_block : public eng::Behaviour {
     static constexpr int kWhirlpoolScore = 6;          // whirlpools from this score on
     // An underwater crocodile wakes only this far (units along z) ahead of the frog.
     static constexpr float kCrocAhead = 3.0f;
-    // Clips of MainControl.clips: the surface crocodile's snap, and its three grumbles.
-    static constexpr int kCrocSnapClip = 15;
-    static constexpr int kBabyCrocFirstClip = 17;
-    static constexpr int kBabyCrocEndClip = 20;  // excluded
     // The drift of the medium and water scenery is kept, but no scale component shrinks below
     // this, so a very long run never turns an item inside out.
     static constexpr float kMinDriftScale = 0.3f;

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
+#include "shared/river.h"
 
 namespace lily {
 
@@ -27,7 +28,6 @@ class Procedural_Manager : public eng::Behaviour {
 
     // All routines of the scroller share one 0.01 s wait: in practice one step per frame.
     static constexpr float kRoutineWait = 0.01f;
-    static constexpr float kBlockLength = 5.0f;         // units along z
     static constexpr float kSpeedCreep = 0.1f;          // speed units per second
     static constexpr float kSlowDownRate = 0.8f;        // speed units per second
     static constexpr float kBaseHideZ = 45.0f;          // rig z past which the start area is hidden

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
 #include "world/procedural_manager.h"
 
 namespace lily {
@@ -29,8 +30,8 @@ void VurazAttack::StartCrocAttack() {
 }
 
 eng::Routine VurazAttack::CrocAttack() {
-    if (static_cast<std::size_t>(kRoarClip) < mC->clips.size())
-        aS->playOneShot(mC->clips[kRoarClip]);
+    if (static_cast<std::size_t>(kClipCrocGrumble) < mC->clips.size())
+        aS->playOneShot(mC->clips[kClipCrocGrumble]);
     for (;;) {
         co_await eng::waitSeconds(kAttackWait);
         // The speed starts negative, so Vuraz first backs off before it lunges.
@@ -49,7 +50,7 @@ eng::Routine VurazAttack::CrocAttack() {
             mC->PlayCrocSound(aS);
             mC->died = true;
             saveLoad->frogMain->setActive(false);
-            saveLoad->fnCalls->SoundThemeSwitch(4);
+            saveLoad->fnCalls->SoundThemeSwitch(kThemeDeath);
             prMan->PromptUser();
             anim->setBool("attack", false);
             stopRoutine("CrocAttack");

@@ -24,7 +24,6 @@ class VurazAttack : public eng::Behaviour {
     static constexpr float kSpeedMax = 9.0f;        // units per second
     static constexpr float kAttackRangeSq = 5.29f;  // 2.3 units, squared
     static constexpr float kBiteAt = 0.5f;          // normalized time of the bite
-    static constexpr int kRoarClip = 19;            // index into MainControl.clips
 
     eng::GameObject* mainVuraz = nullptr;
     SaveAndLoad* saveLoad = nullptr;

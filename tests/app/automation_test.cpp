@@ -105,6 +105,19 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--no-such-flag", 2, "--no-such-flag"},
         {"--headless --frames 600", 0, "frames="},
         {"--headless --lang fr", 2, "--lang"},
+        // Numbers and names a run cannot use are refused before anything starts.
+        {"--headless --seed -1", 2, "a seed is a whole number"},
+        {"--headless --seed 18446744073709551616", 2, "a seed is a whole number"},
+        {"--headless --frames -5", 2, "negative"},
+        {"--headless --frames 1e20", 2, "larger than"},
+        {"--headless --autoplay --seconds nan", 2, "not a finite number"},
+        {"--headless --autoplay --seconds inf", 2, "not a finite number"},
+        {"--headless --autoplay --seconds -3", 2, "not above 0"},
+        {"--headless --autoplay --seconds 1e12", 2, "larger than"},
+        {"--headless --script /", 2, "is a folder, not a script"},
+        {"--headless --data-dir ''", 2, "an empty folder name"},
+        {"--headless --size 0x720", 2, "a size is WIDTHxHEIGHT"},
+        {"--headless --size 1280x100000", 2, "a size is WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         std::string cmd = std::string(LILYHOP_BINARY) + " " + c.args + " 2>&1";

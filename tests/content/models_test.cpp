@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model_raster.h"
+#include "content/model_raster.h"
 
 namespace lily::content {
 namespace {
@@ -63,7 +63,7 @@ std::vector<glm::mat4> poseOf(ModelId id, std::string_view state, float t) {
 
 // Model-space position of a rest-pose point carried by a part through a pose.
 glm::vec3 carried(ModelId id, std::string_view state, float t, int part, glm::vec3 p) {
-    const auto world = test::worldTransforms(model(id), poseOf(id, state, t));
+    const auto world = raster::worldTransforms(model(id), poseOf(id, state, t));
     return glm::vec3(world[static_cast<std::size_t>(part)] * glm::vec4(p, 1.0f));
 }
 
@@ -187,10 +187,10 @@ TEST_P(EveryModel, FrontFacesCoverTheSilhouette) {
     const ModelId id = GetParam();
     const Model& m = model(id);
     const std::vector<glm::mat4> rest(m.parts.size(), glm::mat4(1.0f));
-    for (test::View v : {test::View{0.0f, 25.0f}, test::View{90.0f, 20.0f},
-                         test::View{200.0f, 30.0f}, test::View{0.0f, 89.0f}}) {
-        const test::Image culled = test::render(m, rest, v, 128, true);
-        const test::Image all = test::render(m, rest, v, 128, false);
+    for (raster::View v : {raster::View{0.0f, 25.0f}, raster::View{90.0f, 20.0f},
+                           raster::View{200.0f, 30.0f}, raster::View{0.0f, 89.0f}}) {
+        const raster::Image culled = raster::render(m, rest, v, 128, true);
+        const raster::Image all = raster::render(m, rest, v, 128, false);
         ASSERT_GT(all.covered, 20u) << m.name << " is too small to see";
         EXPECT_GE(static_cast<double>(culled.covered), 0.98 * static_cast<double>(all.covered))
             << m.name << " from yaw " << v.yawDeg << " pitch " << v.pitchDeg;
@@ -488,13 +488,13 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
         for (int skin = 0; skin < skinCount(id); ++skin) {
             const Model& m = model(id, skin);
             const std::vector<glm::mat4> rest(m.parts.size(), glm::mat4(1.0f));
-            std::vector<test::Image> tiles;
-            for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f},
-                                 test::View{0.0f, 85.0f}, test::View{180.0f, 20.0f}})
-                tiles.push_back(test::render(m, rest, v, 256, true));
+            std::vector<raster::Image> tiles;
+            for (raster::View v : {raster::View{30.0f, 20.0f}, raster::View{90.0f, 5.0f},
+                                   raster::View{0.0f, 85.0f}, raster::View{180.0f, 20.0f}})
+                tiles.push_back(raster::render(m, rest, v, 256, true));
             std::string name = m.name + "_" + std::to_string(skin);
             std::erase_if(name, [](char c) { return c == '\''; });
-            ASSERT_TRUE(test::writePng(std::string(dir) + "/" + name + ".png", tiles));
+            ASSERT_TRUE(raster::writePng(std::string(dir) + "/" + name + ".png", tiles));
         }
     }
     // Each frog wearing its three accessories, at rest.
@@ -515,12 +515,12 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
                 dressed.boundsMax = glm::max(dressed.boundsMax, v.position);
             }
         const std::vector<glm::mat4> rest(dressed.parts.size(), glm::mat4(1.0f));
-        std::vector<test::Image> tiles;
-        for (test::View v : {test::View{30.0f, 20.0f}, test::View{90.0f, 5.0f},
-                             test::View{150.0f, 30.0f}, test::View{200.0f, 20.0f}})
-            tiles.push_back(test::render(dressed, rest, v, 256, true));
+        std::vector<raster::Image> tiles;
+        for (raster::View v : {raster::View{30.0f, 20.0f}, raster::View{90.0f, 5.0f},
+                               raster::View{150.0f, 30.0f}, raster::View{200.0f, 20.0f}})
+            tiles.push_back(raster::render(dressed, rest, v, 256, true));
         ASSERT_TRUE(
-            test::writePng(std::string(dir) + "/dressed_" + std::to_string(f) + ".png", tiles));
+            raster::writePng(std::string(dir) + "/dressed_" + std::to_string(f) + ".png", tiles));
     }
     struct Shot {
         ModelId id;
@@ -539,13 +539,13 @@ TEST(ModelPreview, WritesPicturesWhenAsked) {
     };
     for (const Shot& s : shots) {
         const Model& m = model(s.id);
-        std::vector<test::Image> tiles;
+        std::vector<raster::Image> tiles;
         for (float t : s.times)
             tiles.push_back(
-                test::render(m, poseOf(s.id, s.state, t), test::View{70.0f, 15.0f}, 256, true));
-        ASSERT_TRUE(test::writePng(std::string(dir) + "/pose_" + std::string(s.state) + "_" +
-                                       std::to_string(static_cast<int>(s.id)) + ".png",
-                                   tiles));
+                raster::render(m, poseOf(s.id, s.state, t), raster::View{70.0f, 15.0f}, 256, true));
+        ASSERT_TRUE(raster::writePng(std::string(dir) + "/pose_" + std::string(s.state) + "_" +
+                                         std::to_string(static_cast<int>(s.id)) + ".png",
+                                     tiles));
     }
 }
 

@@ -78,11 +78,12 @@ TEST_F(IntroFlow, MenuLoopsUntilPlayIsPressed) {
     EXPECT_TRUE(fgB->introPD->isPlaying());
     EXPECT_FALSE(pm->moveEnviro);
     EXPECT_FALSE(countingDown());
-    // The screens that come later are there but not pressable.
-    for (eng::Button* b : {vm->mainStoreButton, vm->frogButton, vm->settingsButton}) {
+    // The screens that come later are there but not pressable; the settings page is.
+    for (eng::Button* b : {vm->mainStoreButton, vm->frogButton}) {
         EXPECT_TRUE(b->gameObject()->activeInHierarchy());
         EXPECT_FALSE(b->acceptsPointer());
     }
+    EXPECT_TRUE(vm->settingsButton->acceptsPointer());
 }
 
 TEST_F(IntroFlow, FirstRunShowsPopupZeroThenContinueCountsDown) {

@@ -2,7 +2,10 @@
 // welcome bonus, the load, the privacy flag, the full reset, the full save and the label watch.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <stdlib.h>  // Required for: mkdtemp()
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -115,9 +118,9 @@ TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) 
     EXPECT_EQ(label("UI/HUD/HighScore"), "0");
     EXPECT_TRUE(sl->welcomeN_page->gameObject()->activeSelf());
     EXPECT_EQ(entry(u"WelcomePage"), "1");
-    // The label watch stored the gem total in the first frame; the fly total waits for a save.
+    // The bonus is stored in the same transaction as the page's entry, both totals at once.
     EXPECT_EQ(entry(u"TotalGemsText"), "20");
-    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    EXPECT_EQ(entry(u"TotalFliesText"), "100");
     // Every stored name but the marker is scrambled into 128..255.
     for (const auto& [name, value] : store->entries()) {
         if (name == u"SavedData")
@@ -136,7 +139,7 @@ TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) 
     EXPECT_EQ(label("UI/HUD/Flies"), "100");
 }
 
-TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAreNot) {
+TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAndTheWelcomeBonusAreNot) {
     boot();
     setLabel("UI/HUD/Gems", "33");
     setLabel("UI/HUD/Flies", "444");
@@ -146,7 +149,8 @@ TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAreNot) {
     store = std::make_unique<KeyValueStore>(dir);
     boot();
     EXPECT_EQ(label("UI/HUD/Gems"), "33");
-    EXPECT_EQ(label("UI/HUD/Flies"), "0");  // the welcome flies never reached the store
+    // The flies caught since wait for a full save; the welcome flies were stored with the page.
+    EXPECT_EQ(label("UI/HUD/Flies"), "100");
 }
 
 TEST_F(SaveAndLoadTest, TheLabelWatchStoresGemsAtOnceAndCopiesBothTotals) {
@@ -160,7 +164,7 @@ TEST_F(SaveAndLoadTest, TheLabelWatchStoresGemsAtOnceAndCopiesBothTotals) {
     EXPECT_EQ(sl->gemsInDeathUI->text, "42");
     EXPECT_EQ(sl->fliesUI_1->text, "77");
     EXPECT_EQ(sl->fliesUI_2->text, "77");
-    EXPECT_EQ(entry(u"TotalFliesText"), "0");
+    EXPECT_EQ(entry(u"TotalFliesText"), "100") << "the fly total waits for a full save";
     EXPECT_EQ(sl->fullSaves, 0);
 }
 
@@ -373,11 +377,48 @@ TEST_F(SaveAndLoadTest, TheResetFlagAtStartFindsTheEntriesOfTheStoredKey) {
     EXPECT_FALSE(store->has(u"SavedData"));
 }
 
-TEST_F(SaveAndLoadTest, ALostKeyEntryStartsAFirstRunInsteadOfWritingUnderNoName) {
+// A lost or garbled key entry: the key is read off the other entries' names and the progress is
+// kept; only a store with no entry to read it from starts as a first run.
+TEST_F(SaveAndLoadTest, ALostKeyEntryIsRecoveredFromTheOtherEntries) {
+    const std::u16string keyEntry =
+        EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, u"SavedKey");
+    struct Case {
+        const char* what;
+        const char16_t* keyValue;  // nullptr: the entry is deleted
+    };
+    const Case cases[] = {{"deleted", nullptr}, {"garbled", u"\u00e9\u00e9x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : store->entries()) store->remove(name);
+        boot();
+        setLabel("UI/HUD/Gems", "55");
+        setLabel("UI/HUD/Flies", "1234");
+        quitAndReopen();
+        const std::int32_t key = SaveAndLoad::key;
+        if (c.keyValue == nullptr) {
+            store->remove(keyEntry);
+        } else {
+            store->set(keyEntry, c.keyValue);
+        }
+        boot(99);  // a seed that would draw another key
+        EXPECT_EQ(SaveAndLoad::key, key);
+        EXPECT_EQ(label("UI/HUD/Gems"), "55");
+        EXPECT_EQ(label("UI/HUD/Flies"), "1234");
+        // The key entry is written again, so the next start reads it as usual.
+        EXPECT_EQ(
+            EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, store->get(keyEntry)),
+            eng::toUtf16(std::to_string(key)));
+    }
+}
+
+TEST_F(SaveAndLoadTest, ALostKeyWithNothingToReadItFromStartsAFirstRun) {
     boot();
     quitAndReopen();
     const std::int32_t lostKey = SaveAndLoad::key;
-    store->remove(EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::standardKey, u"SavedKey"));
+    for (const auto& [name, value] : store->entries()) {
+        if (name != u"SavedData")
+            store->remove(name);
+    }
     boot(99);  // a seed that draws another key
     ASSERT_NE(SaveAndLoad::key, lostKey);
     EXPECT_EQ(label("UI/HUD/Gems"), "20");
@@ -406,7 +447,7 @@ TEST_F(SaveAndLoadTest, TheBestScoreRisesOnlyForALargerScore) {
 }
 
 TEST_F(SaveAndLoadTest, TheDumpListsEveryEntryDecodedInTableOrder) {
-    bootWith({{u"FlyAmountRerir", "37,5"}, {u"FrogEquipped", "x"}});
+    bootWith({{u"FlyAmountRerir", "37.5"}});
     std::ostringstream out;
     dumpSave(*store, SaveAndLoad::standardKey, out);
     const std::string d = out.str();
@@ -414,11 +455,49 @@ TEST_F(SaveAndLoadTest, TheDumpListsEveryEntryDecodedInTableOrder) {
     EXPECT_NE(d.find("SavedKey = " + std::to_string(SaveAndLoad::key) + "\n"), std::string::npos);
     EXPECT_NE(d.find("TotalGemsText = 20\n"), std::string::npos);
     EXPECT_NE(d.find("FlyAmountRerir = 37.5\n"), std::string::npos);
-    EXPECT_NE(d.find("FrogEquipped = x   (not an integer)\n"), std::string::npos);
     EXPECT_NE(d.find("Accepted is absent\n"), std::string::npos);
     EXPECT_NE(d.find("PackFour is absent\n"), std::string::npos);
     EXPECT_LT(d.find("TotalGemsText"), d.find("HighScore"));
     EXPECT_LT(d.find("AccessoryPage"), d.find("PackOne"));
+}
+
+// Hand-edited values: the dump shows the text as stored and, beside it, what the game makes of
+// it, through the game's own readers; what the game reads as stored gets no note.
+TEST_F(SaveAndLoadTest, TheDumpShowsTheStoredTextAndTheGamesReading) {
+    struct Case {
+        std::u16string_view entry;
+        const char* stored;
+        const char* line;
+    };
+    const Case cases[] = {
+        {u"FrogEquipped", "2", "FrogEquipped = 2\n"},
+        {u"FrogEquipped", "4", "FrogEquipped = 4   (the game cannot read it: not a frog"},
+        {u"FrogEquipped", "-1", "FrogEquipped = -1   (the game cannot read it: not a frog"},
+        {u"FrogEquipped", "+2", "FrogEquipped = +2   (the game reads 2)\n"},
+        {u"TotalGemsText", "2147483648",
+         "TotalGemsText = 2147483648   (the game cannot read it: not a 32-bit total"},
+        {u"TotalFliesText", "+2", "TotalFliesText = +2   (the game reads 2)\n"},
+        {u"HighScore", "9000000000", "HighScore = 9000000000\n"},
+        {u"HighScore", "99999999999999999999",
+         "HighScore = 99999999999999999999   (the game cannot read it: not a score"},
+        {u"FlyAmountDaz", "1e5", "FlyAmountDaz = 1e5   (the game reads 100000)\n"},
+        {u"FlyAmountDaz", "37,5", "FlyAmountDaz = 37,5   (the game reads 37.5)\n"},
+        {u"FlyAmountDaz", "x", "FlyAmountDaz = x   (the game cannot read it: not a number"},
+        {u"FrogsObtained", "True,False,True,False,", "FrogsObtained = True,False,True,False,\n"},
+        {u"FrogsObtained", "True,False,True,False",
+         "FrogsObtained = True,False,True,False   (the game reads True,False,True,False,)\n"},
+        {u"FrogsObtained", "True,true,",
+         "FrogsObtained = True,true,   (the game reads True,False,-,-,)\n"},
+        {u"StoreNoticeIcon", "true", "StoreNoticeIcon = true   (the game reads False)\n"},
+    };
+    boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        put(c.entry, c.stored);
+        std::ostringstream out;
+        dumpSave(*store, SaveAndLoad::standardKey, out);
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
 }
 
 // The real executable, twice on one data folder: progress survives quitting and restarting.
@@ -456,6 +535,73 @@ TEST_F(SaveAndLoadTest, ProgressSurvivesQuittingAndRestartingTheGame) {
     d << std::ifstream(dir / "dump.txt").rdbuf();
     EXPECT_NE(d.str().find("TotalFliesText = 1234\n"), std::string::npos) << d.str();
     EXPECT_NE(d.str().find("FrogEquipped = 2\n"), std::string::npos) << d.str();
+}
+
+// --dump-save opens the store read-only: it changes no byte, mode or file in the folder, and
+// says plainly, with exit 1, when the file is damaged or not a save of this game.
+TEST_F(SaveAndLoadTest, TheDumpCommandReadsWithoutWriting) {
+    boot();
+    quitAndReopen();
+    store.reset();
+    const std::filesystem::path file = dir / KeyValueStore::kFileName;
+    auto read = [](const std::filesystem::path& p) {
+        std::stringstream ss;
+        ss << std::ifstream(p, std::ios::binary).rdbuf();
+        return ss.str();
+    };
+    auto listing = [this] {
+        std::string names;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names += e.path().filename().string() + " ";
+        return names;
+    };
+    auto dump = [&](std::string& out) {
+        const std::filesystem::path txt = dir.parent_path() / (dir.filename().string() + ".txt");
+        const std::string cmd = std::string(LILYHOP_BINARY) + " --dump-save --data-dir " +
+                                dir.string() + " > " + txt.string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        out = read(txt);
+        std::filesystem::remove(txt);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    struct Case {
+        const char* what;
+        void (*prepare)(const std::filesystem::path& file);
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a healthy store", [](const std::filesystem::path&) {}, 0, "TotalGemsText = 20"},
+        {"a damaged store",
+         [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         },
+         1, "cannot be shown: damaged"},
+        {"another program's file",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes(body TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         1, "not a save of this game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(file);
+        ::chmod(file.c_str(), 0644);
+        const std::string bytes = read(file);
+        const std::string before = listing();
+        std::string out;
+        EXPECT_EQ(dump(out), c.code) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(read(file), bytes);
+        EXPECT_EQ(listing(), before);
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,29 @@ TEST(Animator, SpeedEnabledStopAndInactiveObject) {
     EXPECT_NEAR(r.anim->normalizedTime(), 1.5, 1e-4);
 }
 
+TEST(Animator, UnscaledTimeRunsWhileTheGameStandsStill) {
+    struct Case {
+        bool unscaled;
+        float timeScale;
+        float expect;  // normalized time after 30 frames of a 1 s state
+    };
+    const Case cases[] = {{false, 1.0f, 0.5f},
+                          {false, 0.0f, 0.0f},
+                          {false, 0.5f, 0.25f},
+                          {true, 0.0f, 0.5f},
+                          {true, 0.5f, 0.5f}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.controller->addState("UI_bounceIn", 1.0f, false);
+        r.build();
+        r.anim->unscaledTime = c.unscaled;
+        r.h->engine.time.timeScale = c.timeScale;
+        r.h->frames(30);
+        EXPECT_NEAR(r.anim->normalizedTime(), c.expect, 1e-4)
+            << "unscaled " << c.unscaled << " scale " << c.timeScale;
+    }
+}
+
 TEST(Animator, TransitionsOnBoolFloatAndExitTime) {
     Rig r;
     r.controller->addState("Idle", 1.0f, true);

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -452,6 +454,7 @@ TEST_F(StoreTest, ReadOnlyFolderWithoutASaveWorksInMemory) {
     store.set(u"flies", u"100");
     EXPECT_FALSE(store.commitBatch());
     EXPECT_NE(log_.find("working in memory only"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("cannot write"), std::string::npos) << log_;
     EXPECT_FALSE(fs::exists(file()));
 }
 
@@ -565,6 +568,8 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
             code |= 2;
         if (store.get(u"e" + std::u16string(1, char16_t(3))) != u"1")
             code |= 4;
+        if (log_.find("disk full") == std::string::npos)
+            code |= 8;
         ::_exit(code);
     }
     int status = 0;
@@ -573,6 +578,7 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
     EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a set that could not be written answered true";
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "a failed full save answered true";
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "an earlier entry was lost in the session";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the log does not say the disk is full";
     EXPECT_EQ(quickCheck(file()), "ok");
     KeyValueStore store(dir_);
     EXPECT_TRUE(store.setAsidePath().empty());
@@ -587,7 +593,7 @@ TEST_F(StoreTest, FullDiskLosesNothingStored) {
 TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
     constexpr int kTrials = 100;
     constexpr int kEntries = 40;         // entries per full save, all holding the counter
-    constexpr int kMaxDelayUs = 25'000;  // kill within 25 ms of the start: open, saves, close
+    constexpr int kMaxDelayUs = 25'000;  // kill within 25 ms of the start or of a first save
     const auto nameOf = [](int i) { return u"counter" + std::u16string(1, char16_t(0x80 + i)); };
     // "#<counter>" and padding enough for a save to span several pages.
     const auto valueOf = [](long long n) {
@@ -627,12 +633,23 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
             }
         }
         ::close(fds[1]);
+        // A quarter of the kills land anywhere from the start (the open, the first save); the
+        // rest after a save has been reported, so they land among saves however loaded the
+        // machine is.
+        long long firstReport = 0;
+        if (trial % 4 != 0) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10'000) == 1 &&
+                ::read(fds[0], &firstReport, sizeof firstReport) != sizeof firstReport) {
+                firstReport = 0;
+            }
+        }
         ::usleep(std::uniform_int_distribution<int>(0, kMaxDelayUs)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-        long long reported = stored, n = 0;
+        long long reported = std::max(stored, firstReport), n = 0;
         while (::read(fds[0], &n, sizeof n) == sizeof n) reported = std::max(reported, n);
         ::close(fds[0]);
         if (reported > stored)
@@ -654,9 +671,173 @@ TEST_F(StoreTest, KillDuringFullSavesLeavesTheLastCompleteSave) {
         stored = now;
     }
     // The kills must have landed among saves, not only during start-up.
-    EXPECT_GT(trialsWithSaves, kTrials / 4) << trialsWithSaves << " of " << kTrials;
+    EXPECT_GT(trialsWithSaves, kTrials / 2) << trialsWithSaves << " of " << kTrials;
     std::printf("kill test: %d of %d kills landed after at least one completed save\n",
                 trialsWithSaves, kTrials);
 }
 
 }  // namespace
+
+namespace {
+
+// Runs SQL on a file through a connection of its own (not the store under test).
+void execOn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err != nullptr ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> folderListing(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+// Databases that are not a store of ours, or not in our schema.
+struct Foreign {
+    const char* what;
+    const char* sql;
+};
+const Foreign kForeign[] = {
+    {"another program's database",
+     "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+     "INSERT INTO notes(body) VALUES('remember the milk');"},
+    {"entries with other column types",
+     "CREATE TABLE entries(name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+     "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID;"
+     "INSERT INTO entries VALUES('gems', '12');"
+     "PRAGMA application_id=1279871833; PRAGMA user_version=1;"},
+    {"our tables and an extra one",
+     "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
+     "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID;"
+     "CREATE TABLE notes(body TEXT);"
+     "PRAGMA application_id=1279871833; PRAGMA user_version=1;"},
+    {"our tables under another application id",
+     "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;"
+     "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID;"
+     "PRAGMA application_id=7; PRAGMA user_version=1;"},
+};
+
+}  // namespace
+
+// A file that is not ours is set aside byte for byte, mode and all, before anything is written
+// to it, and a fresh store is made in its place.
+TEST_F(StoreTest, AFileThatIsNotOursIsSetAsideUntouched) {
+    for (const Foreign& f : kForeign) {
+        SCOPED_TRACE(f.what);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        execOn(file(), f.sql);
+        ::chmod(file().c_str(), 0644);
+        const std::string bytes = readFile(file());
+        log_.clear();
+        {
+            KeyValueStore store(dir_);
+            EXPECT_EQ(store.mode(), KeyValueStore::Mode::Disk);
+            ASSERT_FALSE(store.setAsidePath().empty()) << log_;
+            EXPECT_EQ(readFile(store.setAsidePath()), bytes) << "kept as it was";
+            EXPECT_EQ(modeOf(store.setAsidePath()), 0644u);
+            EXPECT_TRUE(store.entries().empty());
+            EXPECT_TRUE(store.set(u"gems", u"20"));
+            EXPECT_NE(log_.find("not a save of this game"), std::string::npos) << log_;
+        }
+        KeyValueStore again(dir_);
+        EXPECT_EQ(again.fileState(), KeyValueStore::FileState::Ours);
+        EXPECT_EQ(again.get(u"gems"), u"20");
+    }
+}
+
+// Our own creation cut short (tables made, identity not yet written) is finished, not set aside;
+// a file of ours from a newer version is left alone.
+TEST_F(StoreTest, OurUnfinishedFileIsFinishedAndANewerOneIsLeftAlone) {
+    fs::create_directories(dir_);
+    execOn(file(),
+           "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT "
+           "ROWID;");
+    {
+        KeyValueStore store(dir_);
+        EXPECT_EQ(store.mode(), KeyValueStore::Mode::Disk);
+        EXPECT_TRUE(store.setAsidePath().empty()) << log_;
+        EXPECT_TRUE(store.set(u"gems", u"5"));
+    }
+    {
+        KeyValueStore store(dir_);
+        EXPECT_EQ(store.fileState(), KeyValueStore::FileState::Ours);
+        EXPECT_EQ(store.get(u"gems"), u"5");
+    }
+    execOn(file(), "PRAGMA user_version=2;");
+    const std::string bytes = readFile(file());
+    {
+        KeyValueStore store(dir_);
+        EXPECT_EQ(store.fileState(), KeyValueStore::FileState::Newer);
+        EXPECT_EQ(store.mode(), KeyValueStore::Mode::Memory);
+    }
+    EXPECT_EQ(readFile(file()), bytes);
+}
+
+// Read-only access, as the save dump opens the store: it reads a store of ours and writes no
+// byte, changes no mode, creates and renames nothing, whatever it finds.
+TEST_F(StoreTest, ReadOnlyAccessChangesNothingWhateverItFinds) {
+    using State = KeyValueStore::FileState;
+    {
+        KeyValueStore none(dir_, KeyValueStore::Access::ReadOnly);
+        EXPECT_EQ(none.fileState(), State::Missing);
+        EXPECT_EQ(none.mode(), KeyValueStore::Mode::Off);
+        EXPECT_FALSE(fs::exists(dir_)) << "no folder is created";
+    }
+    fillStore(dir_);
+    ::chmod(file().c_str(), 0644);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        State state;
+    };
+    const Case cases[] = {
+        {"a healthy store", [](const fs::path&) {}, State::Ours},
+        {"a damaged store", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); },
+         State::Damaged},
+        {"not ours",
+         [](const fs::path& f) {
+             fs::remove(f);
+             execOn(f, kForeign[0].sql);
+             ::chmod(f.c_str(), 0644);
+         },
+         State::NotOurs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(file());
+        const std::string bytes = readFile(file());
+        const std::vector<std::string> listing = folderListing(dir_);
+        {
+            KeyValueStore store(dir_, KeyValueStore::Access::ReadOnly);
+            EXPECT_EQ(store.fileState(), c.state) << store.fileProblem();
+            if (c.state == State::Ours) {
+                EXPECT_EQ(store.mode(), KeyValueStore::Mode::ReadOnly);
+                EXPECT_EQ(store.get(u"gems"), u"1250");
+                EXPECT_FALSE(store.set(u"gems", u"1")) << "writes are refused";
+            } else {
+                EXPECT_EQ(store.mode(), KeyValueStore::Mode::Off);
+                EXPECT_FALSE(store.fileProblem().empty());
+            }
+        }
+        EXPECT_EQ(readFile(file()), bytes);
+        EXPECT_EQ(modeOf(file()), 0644u);
+        EXPECT_EQ(folderListing(dir_), listing);
+    }
+}

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/log.h"
@@ -27,3 +33,38 @@ TEST(Log, CountsWarningsAndErrorsAndFormatsTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t sizeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+// The log file takes every line shown, with its time, and never grows past its bound: the older
+// lines move to "<file>.1".
+TEST(LogFile, KeepsEveryLineAndStaysSmall) {
+    char tmpl[] = "/tmp/lilyhop-logfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string file = dir + "/state/lilyhop/lilyhop.log";
+    eng::setLogLevel(eng::LogLevel::Error);
+    ASSERT_TRUE(eng::setLogFile(file.c_str(), 1000));
+    for (int i = 0; i < 40; ++i) LOG_ERROR("line %d of the log file test", i);
+    LOG_INFO("below the level: not written");
+    eng::setLogFile("", 0);
+    eng::setLogLevel(eng::LogLevel::Info);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("lilyhop error: line 39 of the log file test"), std::string::npos) << text;
+    EXPECT_EQ(text.find("below the level"), std::string::npos);
+    EXPECT_LE(sizeOf(file), 1000u);
+    EXPECT_GT(sizeOf(file + ".1"), 0u);
+    EXPECT_LE(sizeOf(file + ".1"), 1000u);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/state/lilyhop").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::filesystem::remove_all(dir);
+}

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -523,6 +524,42 @@ TEST_F(WindowTest, ClicksReachButtonsAndToggles) {
     EXPECT_TRUE(sawFinger);
 }
 
+TEST_F(WindowTest, AnObjectsScaleShrinksItAndWhatItHoldsAboutItsPivot) {
+    struct Case {
+        float scale;
+        float x, y;  // a click, pixels
+        int clicks;
+    };
+    // A panel at pixels 100..300 x 100..300 with its pivot in the middle, a button filling it.
+    const Case cases[] = {
+        {1.0f, 120, 120, 1},  // near a corner: inside at full size
+        {0.5f, 120, 120, 0},  // the half-size panel spans 150..250
+        {0.5f, 160, 160, 1},
+        {0.0f, 200, 200, 0},  // scaled to nothing: nothing to press
+    };
+    for (const Case& c : cases) {
+        int clicks = 0;
+        load([&](eng::Scene& s) {
+            auto& canvas = addCanvas(s);
+            auto& panel = s.create("Panel", &canvas);
+            place(panel, 100, 100, 200, 200).pivot = eng::Vec2(0.5f);
+            panel.getComponent<eng::RectTransform>()->anchoredPosition = eng::Vec2(200, 200);
+            panel.setLocalScale(eng::Vec3(c.scale, c.scale, 1.0f));
+            auto& b = s.create("Button", &panel);
+            auto& r = b.add<eng::RectTransform>();
+            r.anchorMin = eng::Vec2(0.0f);
+            r.anchorMax = eng::Vec2(1.0f);
+            r.sizeDelta = eng::Vec2(0.0f);
+            b.add<eng::Image>();
+            b.add<eng::Button>().onClick.push_back([&] { ++clicks; });
+        });
+        click(c.x, c.y);
+        frame();
+        frame();
+        EXPECT_EQ(clicks, c.clicks) << "scale " << c.scale << " at " << c.x;
+    }
+}
+
 TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     std::vector<int> pressed;
     int backs = 0;
@@ -545,6 +582,82 @@ TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
     frame();
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
     EXPECT_EQ(backs, 1);
+    // A controller's back and Start go back too; its other buttons do not.
+    for (auto b :
+         {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_GUIDE}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(b);
+        SDL_PushEvent(&e);
+    }
+    frame();
+    EXPECT_EQ(backs, 3);
+}
+
+// The desktop's keys, pressed as a player would: F11 twice leaves the window as it was, Alt+Enter
+// does what F11 does, and F12 saves the next frame into the pictures folder with a notice.
+TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
+    auto press = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    // Full screen takes effect when the window system answers; a few frames give it time.
+    auto settle = [this] {
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            SDL_Delay(20);
+        }
+    };
+    char tmpl[] = "/tmp/lilyhop-pictures-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string pictures = std::string(tmpl) + "/Pictures";
+    window_.screenshotFolder = pictures;
+    std::vector<std::string> notices;
+    window_.onNotice = [&](const std::string& t) { notices.push_back(t); };
+    load([&](eng::Scene& s) { addCameraAndSun(s); });
+    const eng::WindowSettings before = window_.placement();
+    ASSERT_FALSE(before.fullscreen);
+
+    press(SDLK_F11);
+    settle();
+    EXPECT_TRUE(window_.fullscreen());
+    press(SDLK_F11);
+    settle();
+    EXPECT_FALSE(window_.fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    settle();
+    EXPECT_TRUE(window_.fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    settle();
+    const eng::WindowSettings after = window_.placement();
+    EXPECT_FALSE(after.fullscreen);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(window_.drawableWidth(), before.width);
+
+    press(SDLK_F12);
+    frame();
+    window_.present();  // the screenshot is taken from the rendered frame, before it is shown
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(pictures))
+        files.push_back(e.path().filename().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("lilyhop-", 0), 0u) << files[0];
+    EXPECT_GT(std::filesystem::file_size(pictures + "/" + files[0]), 1000u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("Screenshot saved"), std::string::npos) << notices[0];
+
+    // A pictures folder that cannot be made: a notice says so, and nothing breaks.
+    window_.screenshotFolder = pictures + "/" + files[0] + "/inside-a-file";
+    press(SDLK_F12);
+    frame();
+    window_.present();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("not saved"), std::string::npos) << notices[1];
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
@@ -561,8 +674,8 @@ TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {
 }
 
 TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
-    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent };
-    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent}) {
+    enum class How { Sigterm, Sigint, CloseEvent, QuitEvent, GameAsks };
+    for (How how : {How::Sigterm, How::Sigint, How::CloseEvent, How::QuitEvent, How::GameAsks}) {
         // Each case on a freshly opened window: a quit is final for the window it closed.
         window_.close();
         eng::WindowOptions o;
@@ -588,6 +701,9 @@ TEST_F(WindowTest, QuitSignalsAndClosingQuitExactlyOnce) {
                 SDL_PushEvent(&e);
                 break;
             }
+            case How::GameAsks:  // the pause screen's quit
+                engine_.services.requestQuit();
+                break;
         }
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);
         EXPECT_FALSE(window_.pumpEvents(engine_)) << int(how);

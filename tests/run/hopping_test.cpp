@@ -2,9 +2,11 @@
 
 #include "flow/fade_out_image.h"
 #include "run/function_calls.h"
-#include "run/label_number.h"
+#include "shared/label_number.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
+#include "world/croc_surface.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 
 namespace lily::testing {

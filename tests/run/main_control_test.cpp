@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/main_scene_fixture.h"
+#include "world/id_2.h"
 
 namespace lily::testing {
 namespace {

@@ -4,6 +4,7 @@
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 
 namespace lily::testing {

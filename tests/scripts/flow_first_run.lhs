@@ -8,7 +8,6 @@ expect Procedural_Manager.moveEnviro == false
 expect @UI/Controls/Lane1.interactable == false
 click @UI/Menu/Play
 frames 1
-expect @UI/Menu.active == false
 expect @UI/SkipIntro.active == true
 expect Variable_Manager.enableCinematics == false
 expect FrogGameBegin.introPD.time >= 25.1
@@ -17,6 +16,8 @@ frames 1
 expect FrogGameBegin.introPD.time >= 41.2
 expect FrogGameBegin.introPD.time < 41.3
 expect @UI/SkipIntro.active == false
+# The menu has sunk away meanwhile and is switched off.
+until @UI/Menu.active == false within 30
 until @UI/Popup.active == true within 900
 expect SaveAndLoad.popupMessagesPlayed[0] == true
 expect @UI/Popup/Card/Message.text == "Tap the controls to move to either the left, middle or right rows"

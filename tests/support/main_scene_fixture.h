@@ -17,7 +17,6 @@
 #include "world/croc_underwater.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
-#include "world/river_markers.h"
 #include "world/vuraz_attack.h"
 
 namespace lily::testing {

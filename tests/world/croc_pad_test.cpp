@@ -5,6 +5,8 @@
 #include "platform/render_components.h"
 #include "run/function_calls.h"
 #include "support/main_scene_fixture.h"
+#include "world/croc_surface.h"
+#include "world/id_0.h"
 #include "world/player_death.h"
 
 namespace lily::testing {

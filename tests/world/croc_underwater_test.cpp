@@ -4,6 +4,7 @@
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
 #include "world/array_holder.h"
+#include "world/croc_min_attack.h"
 
 namespace lily::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "support/main_scene_fixture.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
+#include "world/croc_surface.h"
 #include "world/rotate_item.h"
 
 namespace lily::testing {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/main_scene_fixture.h"
+#include "world/id_0.h"
+#include "world/position_choice.h"
 
 namespace lily::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>          // Required for: value_ptr()
 
 #include "platform/animator.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/render_components.h"
@@ -44,13 +45,14 @@ struct FrameUniforms {
     glm::vec4 skyHorizon;
     glm::vec4 camRight;
     glm::vec4 camUp;
+    glm::vec4 quality;  // x 1: the water's ripple; y 1: the water's glint
 };
 
 #define FRAME_BLOCK                                                                          \
     "layout(std140) uniform Frame {\n"                                                       \
     "  mat4 uViewProj; mat4 uInvViewProj; vec4 uCamPos; vec4 uLightDir; vec4 uLightColor;\n" \
     "  vec4 uFogColor; vec4 uTint; vec4 uPost; vec4 uSkyTop; vec4 uSkyHorizon;\n"            \
-    "  vec4 uCamRight; vec4 uCamUp;\n"                                                       \
+    "  vec4 uCamRight; vec4 uCamUp; vec4 uQuality;\n"                                        \
     "};\n"
 
 #define LOOK_FUNCTIONS_FOG                                  \
@@ -158,8 +160,9 @@ void main() {
   float t = uCamPos.w;
   vec2 p = vWorld.xz;
   // Two slow wave trains across the river make the ripple the eye reads as flowing water.
-  float w1 = sin(p.x * 1.7 + p.y * 0.6 + t * 1.3);
-  float w2 = sin(p.x * -0.8 + p.y * 2.1 - t * 1.7);
+  // The low quality keeps the water flat: no wave trains, no glint.
+  float w1 = uQuality.x > 0.5 ? sin(p.x * 1.7 + p.y * 0.6 + t * 1.3) : 0.0;
+  float w2 = uQuality.x > 0.5 ? sin(p.x * -0.8 + p.y * 2.1 - t * 1.7) : 0.0;
   vec3 n = normalize(vec3(0.08 * w1, 1.0, 0.08 * w2));
   vec3 shallow = vec3(0.20, 0.62, 0.70);
   vec3 deep = vec3(0.06, 0.30, 0.42);
@@ -180,9 +183,12 @@ void main() {
   vec3 v = normalize(uCamPos.xyz - vWorld);
   vec3 h = normalize(v + uLightDir.xyz);
   // A tight highlight by repeated squaring (the 64th power): far cheaper than pow() per pixel.
-  float shine = max(dot(n, h), 0.0);
-  shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
-  shine *= uLightDir.w;
+  float shine = 0.0;
+  if (uQuality.y > 0.5) {
+    shine = max(dot(n, h), 0.0);
+    shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine; shine *= shine;
+    shine *= uLightDir.w;
+  }
   float diff = max(dot(n, uLightDir.xyz), 0.0);
   c = c * (uLightColor.w + 0.6 * diff) + uLightColor.rgb * shine * 0.8;
   if (uPost.w > 0.5) {
@@ -582,8 +588,10 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     // Scene space is left-handed (+x right, +y up, +z forward); GL's eye looks down -z.
     Mat4 view = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camWorld);
     float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-    Mat4 proj =
-        glm::perspective(glm::radians(cam->fieldOfView), aspect, cam->nearClip, cam->farClip);
+    const QualitySettings& quality = scene.engine().quality;
+    // A lower quality draws less of the world: what lies beyond is culled (the fog hides it).
+    Mat4 proj = glm::perspective(glm::radians(cam->fieldOfView), aspect, cam->nearClip,
+                                 cam->farClip * quality.drawDistanceScale());
     Mat4 viewProj = proj * view;
     Vec3 camPos = Vec3(camWorld[3]);
 
@@ -630,6 +638,8 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
     u.camRight =
         glm::vec4(Vec3(camWorld[0]) / std::max(1e-6f, glm::length(Vec3(camWorld[0]))), 0.0f);
     u.camUp = glm::vec4(Vec3(camWorld[1]) / std::max(1e-6f, glm::length(Vec3(camWorld[1]))), 0.0f);
+    u.quality = glm::vec4(quality.waterDetail() ? 1.0f : 0.0f, quality.highlights() ? 1.0f : 0.0f,
+                          0.0f, 0.0f);
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
 
@@ -670,7 +680,7 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, GlState& g
             continue;
         Mat4 m = ps->gameObject()->localToWorld();
         const auto& pool = ps->particles();
-        for (int i = 0; i < ps->particleCount(); ++i) {
+        for (int i = 0; i < ps->particleCount(); i += quality.particleStride()) {
             const auto& p = pool[static_cast<std::size_t>(i)];
             Vec3 wp = Vec3(m * glm::vec4(p.position, 1.0f));
             float life = ps->lifetime > 0.0f ? glm::clamp(p.age / ps->lifetime, 0.0f, 1.0f) : 1.0f;

@@ -245,13 +245,13 @@ void UiRenderer::walk(Scene& scene, int w, int h, Visit&& v) {
             scale = 1.0f;
         RectTransform::Rect screen{0.0f, 0.0f, static_cast<float>(w) / scale,
                                    static_cast<float>(h) / scale};
-        visit(canvas->gameObject(), screen, scale, 1.0f, false, true, true, v);
+        visit(canvas->gameObject(), screen, scale, 1.0f, false, true, true, Placement{}, v);
     }
 }
 
 template <class Visit>
 void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha,
-                       bool dimmed, bool blocks, bool isRoot, Visit& v) {
+                       bool dimmed, bool blocks, bool isRoot, Placement place, Visit& v) {
     if (!o->activeSelf())
         return;
     RectTransform::Rect rect = parent;
@@ -260,8 +260,20 @@ void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, f
     for (Component* c : o->components()) {
         const std::type_info& t = typeid(*c);
         if (t == typeid(RectTransform)) {
-            if (!isRoot)
-                rect = static_cast<RectTransform*>(c)->resolve(parent);
+            if (isRoot)
+                continue;
+            auto* rt = static_cast<RectTransform*>(c);
+            rect = rt->resolve(parent);
+            // The object's own scale, about its pivot, for it and all it holds.
+            const Vec3 ls = o->localScale();
+            if (ls.x != 1.0f || ls.y != 1.0f) {
+                const float px = rect.x + rect.w * rt->pivot.x;
+                const float py = rect.y + rect.h * rt->pivot.y;
+                place.ox += place.sx * px * (1.0f - ls.x);
+                place.oy += place.sy * py * (1.0f - ls.y);
+                place.sx *= ls.x;
+                place.sy *= ls.y;
+            }
         } else if (t == typeid(CanvasGroup)) {
             auto* g = static_cast<CanvasGroup*>(c);
             alpha *= glm::clamp(g->alpha, 0.0f, 1.0f);
@@ -276,9 +288,12 @@ void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, f
         dimmed = true;
     if (toggle != nullptr && !toggle->interactable)
         dimmed = true;
-    RectTransform::Rect px{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
-    v(Node{o, px, alpha, dimmed, blocks, scale}, button, toggle);
-    for (GameObject* ch : o->children()) visit(ch, rect, scale, alpha, dimmed, blocks, false, v);
+    RectTransform::Rect px{(place.ox + rect.x * place.sx) * scale,
+                           (place.oy + rect.y * place.sy) * scale, rect.w * place.sx * scale,
+                           rect.h * place.sy * scale};
+    v(Node{o, px, alpha, dimmed, blocks, scale * place.sy}, button, toggle);
+    for (GameObject* ch : o->children())
+        visit(ch, rect, scale, alpha, dimmed, blocks, false, place, v);
 }
 
 void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,
@@ -500,7 +515,8 @@ bool UiRenderer::pick(Scene& scene, int w, int h, Vec2 px, UiHit& out) {
     walk(scene, w, h, [&](const Node& n, Button* b, Toggle* t) {
         if (b == nullptr && t == nullptr)
             return;
-        if (!n.rect.contains(px))
+        // A control scaled down to nothing has nothing left to press.
+        if (n.rect.w <= 0.0f || n.rect.h <= 0.0f || !n.rect.contains(px))
             return;
         hits_.push_back({b, t, n.rect, n.blocks});
     });

@@ -57,9 +57,14 @@ class UiRenderer {
     };
     template <class Visit>
     void walk(Scene& scene, int w, int h, Visit&& visit);
+    // Where the object scales of the objects above put a rectangle: p -> offset + p * size,
+    // in canvas units (a panel bouncing in scales all it holds about its pivot).
+    struct Placement {
+        float ox = 0.0f, oy = 0.0f, sx = 1.0f, sy = 1.0f;
+    };
     template <class Visit>
     void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed,
-               bool blocks, bool isRoot, Visit& v);
+               bool blocks, bool isRoot, Placement place, Visit& v);
     bool build(Scene& scene, int w, int h);  // false when the text atlas was reset part way
     void drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha, float scale);
     void quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,

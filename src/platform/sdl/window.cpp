@@ -8,6 +8,11 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/engine.h"
@@ -73,6 +78,12 @@ struct Window::Impl {
     bool hapticsPrimed = false;
     std::array<Pressed, kMaxPointers> pressed{};
     std::vector<SDL_GameController*> controllers;
+    SDL_JoystickID lastController = -1;  // the controller whose button was pressed last
+
+    // The windowed size and position, remembered while the window is full screen.
+    WindowSettings windowed;
+    bool screenshotRequested = false;
+    bool controllerLost = false;  // for the owner's onControllerLost, after the event
 
     const Scene* laneScene = nullptr;
     std::array<Button*, 3> lanes{};
@@ -89,6 +100,34 @@ struct Window::Impl {
     void updateSizes() {
         SDL_GL_GetDrawableSize(window, &drawW, &drawH);
         SDL_GetWindowSize(window, &winW, &winH);
+    }
+    bool isFullscreen() const {
+        return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    // Keeps the windowed place up to date, so leaving full screen and the next start find it.
+    void rememberWindowed() {
+        if (window == nullptr || isFullscreen())
+            return;
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        windowed.hasPosition = true;
+    }
+    void setFullscreen(bool on) {
+        if (window == nullptr || on == isFullscreen())
+            return;
+        rememberWindowed();
+        const WindowSettings keep = windowed;
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            LOG_WARN("window: full screen cannot be %s: %s", on ? "entered" : "left",
+                     SDL_GetError());
+        if (!on) {
+            // Not every window system gives the window its size back: ask for it.
+            SDL_SetWindowSize(window, keep.width, keep.height);
+            if (keep.hasPosition)
+                SDL_SetWindowPosition(window, keep.x, keep.y);
+            windowed = keep;
+        }
+        updateSizes();
     }
     Vec2 mouseToPixels(int x, int y) const {
         float sx = winW > 0 ? static_cast<float>(drawW) / static_cast<float>(winW) : 1.0f;
@@ -207,7 +246,9 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_MOVED:
                     updateSizes();
+                    rememberWindowed();
                     break;
                 default:
                     break;
@@ -268,6 +309,17 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     break;  // handled by the owner's onBack below
+                // The desktop's own keys: full screen, and a screenshot into the pictures folder.
+                case SDLK_F11:
+                    setFullscreen(!isFullscreen());
+                    break;
+                case SDLK_RETURN:
+                    if ((ev.key.keysym.mod & KMOD_ALT) != 0)
+                        setFullscreen(!isFullscreen());
+                    break;
+                case SDLK_F12:
+                    screenshotRequested = true;
+                    break;
                 default:
                     break;
             }
@@ -282,13 +334,21 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             for (auto it = controllers.begin(); it != controllers.end(); ++it) {
                 SDL_Joystick* j = SDL_GameControllerGetJoystick(*it);
                 if (j != nullptr && SDL_JoystickInstanceID(j) == ev.cdevice.which) {
+                    LOG_INFO("input: controller %s disconnected", SDL_GameControllerName(*it));
                     SDL_GameControllerClose(*it);
                     controllers.erase(it);
                     break;
                 }
             }
+            // The player's controller is gone mid-game: the game pauses rather than play on
+            // without them.
+            if (ev.cdevice.which == lastController) {
+                lastController = -1;
+                controllerLost = true;
+            }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
+            lastController = ev.cbutton.which;
             switch (ev.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                 case SDL_CONTROLLER_BUTTON_X:
@@ -362,9 +422,23 @@ bool Window::open(const WindowOptions& options) {
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags);
+    // The remembered place, brought back onto a display that is there now.
+    WindowSettings place;
+    place.width = std::max(1, options.width);
+    place.height = std::max(1, options.height);
+    place.hasPosition = options.hasPosition;
+    place.x = options.x;
+    place.y = options.y;
+    std::vector<ScreenRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    keepOnScreen(place, displays);
+    m.window = SDL_CreateWindow(
+        options.title.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+        place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
     if (m.window == nullptr) {
         LOG_ERROR("window: cannot be created: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -384,6 +458,10 @@ bool Window::open(const WindowOptions& options) {
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     m.updateSizes();
+    m.windowed = place;
+    m.rememberWindowed();
+    m.lastController = -1;
+    m.screenshotRequested = false;
     m.gl.reset();
     if (!m.scene.init()) {
         LOG_ERROR("window: the 3D renderer does not start");
@@ -462,13 +540,24 @@ bool Window::pumpEvents(Engine& engine) {
                 (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && onBack) {
                 onBack();
             }
+            if (m.controllerLost) {
+                m.controllerLost = false;
+                if (onControllerLost)
+                    onControllerLost();
+            }
             if (ev.type == SDL_CONTROLLERBUTTONDOWN &&
-                ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack) {
+                (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
+                 ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) &&
+                onBack) {
                 onBack();
             }
         }
         if (gQuitSignal != 0) {
             LOG_INFO("window: quit signal received");
+            m.quitting = true;
+        }
+        if (engine.services.quitRequested && !m.quitting) {
+            LOG_INFO("window: the game asked to quit");
             m.quitting = true;
         }
     }
@@ -519,6 +608,10 @@ void Window::present() {
     Impl& m = *impl_;
     if (m.window == nullptr)
         return;
+    if (m.screenshotRequested) {
+        m.screenshotRequested = false;
+        saveRequestedScreenshot();
+    }
     SDL_GL_SwapWindow(m.window);
     auto now = Impl::Clock::now();
     int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
@@ -570,6 +663,83 @@ bool Window::screenshot(const std::string& pngPath) {
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     return gfx::writePng(pngPath, w, h, flipped.data());
+}
+
+void Window::setFullscreen(bool on) {
+    impl_->setFullscreen(on);
+}
+
+bool Window::fullscreen() const {
+    return impl_->isFullscreen();
+}
+
+WindowSettings Window::placement() const {
+    Impl& m = *impl_;
+    m.rememberWindowed();
+    WindowSettings s = m.windowed;
+    s.fullscreen = m.isFullscreen();
+    return s;
+}
+
+void Window::requestScreenshot() {
+    impl_->screenshotRequested = true;
+}
+
+// The pictures folder of the desktop's user folders: XDG_PICTURES_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs (what `xdg-user-dir PICTURES` reads), else ~/Pictures.
+std::filesystem::path defaultScreenshotFolder() {
+    const char* home = std::getenv("HOME");
+    const std::string homeDir = home != nullptr ? home : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path dirs =
+        (config != nullptr && config[0] == '/')
+            ? std::filesystem::path(config) / "user-dirs.dirs"
+            : std::filesystem::path(homeDir) / ".config" / "user-dirs.dirs";
+    std::ifstream in(dirs);
+    std::string line;
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(kKey, 0) != 0 || line.back() != '"')
+            continue;
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        // The file's only substitution is a leading $HOME; a value without it is absolute.
+        if (value.rfind("$HOME", 0) == 0)
+            value = homeDir + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return homeDir.empty() ? std::filesystem::path() : std::filesystem::path(homeDir) / "Pictures";
+}
+
+void Window::saveRequestedScreenshot() {
+    std::filesystem::path folder =
+        screenshotFolder.empty() ? defaultScreenshotFolder() : screenshotFolder;
+    auto notice = [this](const std::string& text) {
+        LOG_INFO("%s", text.c_str());
+        if (onNotice)
+            onNotice(text);
+    };
+    std::error_code ec;
+    if (folder.empty()) {
+        notice("Screenshot not saved: no pictures folder is known");
+        return;
+    }
+    std::filesystem::create_directories(folder, ec);
+    char name[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(name, sizeof name, "lilyhop-%Y-%m-%d-%H%M%S.png", &local);
+    std::filesystem::path file = folder / name;
+    // Two in one second get a number, never overwrite each other.
+    for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
+        file =
+            folder / (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(n) + ".png");
+    if (screenshot(file.string())) {
+        notice("Screenshot saved: " + file.string());
+    } else {
+        notice("Screenshot not saved: cannot write in " + folder.string());
+    }
 }
 
 float Window::measuredDelta() const {

@@ -12,10 +12,9 @@
 
 namespace lily {
 
-// The label's text as a decimal integer of type Int; nothing when it is not one or does not fit.
+// A label's text as a decimal integer of type Int; nothing when it is not one or does not fit.
 template <class Int>
-std::optional<Int> readLabelNumber(const eng::Text& label) {
-    std::string_view s = label.text;
+std::optional<Int> readLabelNumber(std::string_view s) {
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
         if (!s.empty() && s.front() == '-')
@@ -26,6 +25,11 @@ std::optional<Int> readLabelNumber(const eng::Text& label) {
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
         return std::nullopt;
     return v;
+}
+
+template <class Int>
+std::optional<Int> readLabelNumber(const eng::Text& label) {
+    return readLabelNumber<Int>(std::string_view(label.text));
 }
 
 // The label as the 32-bit signed integer the currency totals and the score are.

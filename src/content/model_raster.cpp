@@ -1,4 +1,4 @@
-#include "model_raster.h"
+#include "content/model_raster.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::lookAt
 
@@ -11,7 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>  // Required for: stbi_write_png
 
-namespace lily::content::test {
+namespace lily::content::raster {
 
 std::vector<glm::mat4> worldTransforms(const Model& m, std::span<const glm::mat4> local) {
     std::vector<glm::mat4> world(m.parts.size(), glm::mat4(1.0f));
@@ -29,6 +29,7 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
     Image img;
     img.width = img.height = size;
     img.rgb.assign(static_cast<std::size_t>(size * size * 3), 0);
+    img.coverage.assign(static_cast<std::size_t>(size * size), 0);
     for (std::size_t i = 0; i < img.rgb.size(); i += 3) {
         img.rgb[i] = 40;
         img.rgb[i + 1] = 44;
@@ -96,6 +97,7 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
                     if (!std::isfinite(depth[idx]))
                         ++img.covered;
                     depth[idx] = z;
+                    img.coverage[idx] = 255;
                     img.rgb[idx * 3] = static_cast<std::uint8_t>(c.x);
                     img.rgb[idx * 3 + 1] = static_cast<std::uint8_t>(c.y);
                     img.rgb[idx * 3 + 2] = static_cast<std::uint8_t>(c.z);
@@ -124,4 +126,65 @@ bool writePng(const std::string& path, std::span<const Image> tiles) {
     return stbi_write_png(path.c_str(), w, h, 3, out.data(), w * 3) != 0;
 }
 
-}  // namespace lily::content::test
+std::vector<std::uint8_t> drawIcon(int size) {
+    // Colours of the river and the pad, as the game shows them.
+    constexpr float kWater[3] = {38, 132, 168};
+    constexpr float kWaterDeep[3] = {22, 88, 128};
+    constexpr float kPad[3] = {72, 168, 62};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size * size * 4), 0);
+    const float s = static_cast<float>(size);
+    const float corner = s * 0.22f;
+    auto put = [&](int x, int y, const float* c, float a) {
+        const auto i = static_cast<std::size_t>((y * size + x) * 4);
+        for (int k = 0; k < 3; ++k) out[i + k] = static_cast<std::uint8_t>(c[k]);
+        out[i + 3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f);
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            // Rounded square: distance outside the inner rectangle, against the corner radius.
+            const float dx = std::max({corner - px, px - (s - corner), 0.0f});
+            const float dy = std::max({corner - py, py - (s - corner), 0.0f});
+            const float edge = corner - std::sqrt(dx * dx + dy * dy);
+            if (edge <= -0.5f)
+                continue;
+            const float t = py / s;
+            float c[3];
+            for (int k = 0; k < 3; ++k) c[k] = kWater[k] * (1.0f - t) + kWaterDeep[k] * t;
+            // The pad: an ellipse under the frog, with its notch.
+            const float ex = (px - s * 0.5f) / (s * 0.40f), ey = (py - s * 0.70f) / (s * 0.17f);
+            const bool notch = py > s * 0.70f && std::abs(px - s * 0.5f) < (py - s * 0.70f) * 0.5f;
+            if (ex * ex + ey * ey <= 1.0f && !notch)
+                std::copy(std::begin(kPad), std::end(kPad), c);
+            put(x, y, c, edge + 0.5f);
+        }
+    }
+    // Daz, three-quarters from the front, over the pad.
+    const Model& frog = model(frogModel(0));
+    const std::vector<glm::mat4> rest(frog.parts.size(), glm::mat4(1.0f));
+    const int frogSize = std::max(1, size * 3 / 4);
+    const Image img = render(frog, rest, View{25.0f, 20.0f}, frogSize, true);
+    const int ox = (size - frogSize) / 2, oy = size / 7;
+    for (int y = 0; y < frogSize; ++y) {
+        for (int x = 0; x < frogSize; ++x) {
+            const auto src = static_cast<std::size_t>(y * frogSize + x);
+            const int tx = ox + x, ty = oy + y;
+            if (img.coverage[src] == 0 || tx < 0 || ty < 0 || tx >= size || ty >= size)
+                continue;
+            const float c[3] = {static_cast<float>(img.rgb[src * 3]),
+                                static_cast<float>(img.rgb[src * 3 + 1]),
+                                static_cast<float>(img.rgb[src * 3 + 2])};
+            put(tx, ty, c, 1.0f);
+        }
+    }
+    return out;
+}
+
+bool writeIconPng(const std::string& path, int size) {
+    if (size <= 0)
+        return false;
+    const std::vector<std::uint8_t> rgba = drawIcon(size);
+    return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+}
+
+}  // namespace lily::content::raster

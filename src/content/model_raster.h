@@ -1,6 +1,6 @@
-// Test helper: a small CPU rasterizer that draws a posed model flat-shaded, the way the game's
-// renderer does (one sun, per-face normals, back faces culled), so tests can check what a player
-// would see and a person can look at the pictures without the game.
+// A small CPU rasterizer that draws a posed model flat-shaded, the way the game's renderer does
+// (one sun, per-face normals, back faces culled), with no window or GPU: tests check what a
+// player would see with it, and the build draws the game's icons with it.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,7 +12,7 @@
 
 #include "content/models.h"
 
-namespace lily::content::test {
+namespace lily::content::raster {
 
 struct View {
     float yawDeg = 0.0f;     // 0 looks at the model's front (camera on +z looking back along -z)
@@ -21,8 +21,9 @@ struct View {
 
 struct Image {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;  // row 0 is the top
-    std::size_t covered = 0;        // pixels any triangle reached
+    std::vector<std::uint8_t> rgb;       // row 0 is the top
+    std::vector<std::uint8_t> coverage;  // 255 where a triangle reached the pixel, else 0
+    std::size_t covered = 0;             // pixels any triangle reached
 };
 
 // World transform of every part from local transforms (parents come before children).
@@ -35,4 +36,10 @@ Image render(const Model& m, std::span<const glm::mat4> local, View view, int si
 // Several images side by side, written as a PNG. Returns false if the file cannot be written.
 bool writePng(const std::string& path, std::span<const Image> tiles);
 
-}  // namespace lily::content::test
+// The game's icon, `size` pixels square: Daz on a lily pad, on a rounded tile of river water,
+// transparent outside the tile. RGBA, row 0 the top.
+std::vector<std::uint8_t> drawIcon(int size);
+// The icon as a PNG file. Returns false if the file cannot be written.
+bool writeIconPng(const std::string& path, int size);
+
+}  // namespace lily::content::raster

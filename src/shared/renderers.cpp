@@ -1,4 +1,4 @@
-#include "run/renderers.h"
+#include "shared/renderers.h"
 
 #include <vector>
 

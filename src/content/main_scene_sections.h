@@ -1,0 +1,35 @@
+// The builders of "Main_Scene", one per section. buildMainScene calls them in order; each builds
+// its section's objects, wires the references among them and to the hubs and sections built
+// before it, and records in the SceneHubs what later sections reach. A new section is a new
+// builder here, called from buildMainScene at the point where what it needs exists.
+#pragma once
+
+#include "content/main_scene.h"
+
+namespace lily::content {
+
+// The hubs: the run controller, the save hub, the variable manager, the start of a game, the
+// leaderboard, the shared command object, and the sound sources and clips of the run
+// (main_scene.cpp).
+SceneHubs buildHubs(eng::Scene& scene);
+// The river's world: the block pool, the scenery loop, the start area, the underwater crocodile
+// pool's holder, the fall's crocodile and the death particles (main_scene_river.cpp).
+void buildRiver(eng::Scene& scene, SceneHubs& hubs);
+// The camera rig: the holder, the run camera and its poses, the block-spawn trigger and Vuraz
+// (main_scene_camera.cpp).
+void buildCameraRig(eng::Scene& scene, SceneHubs& hubs);
+// The underwater crocodiles, their zone, markers and end marker (main_scene_crocs.cpp).
+void buildUnderwaterCrocs(eng::Scene& scene, SceneHubs& hubs);
+// The frog on its first pad, its landing spots and lane probes, and the run's tuning
+// (main_scene_frog.cpp).
+void buildFrog(eng::Scene& scene, SceneHubs& hubs);
+// The sun (main_scene.cpp).
+void buildLight(eng::Scene& scene, SceneHubs& hubs);
+// The interface canvas, the lane buttons and the in-run display (main_scene_interface.cpp).
+void buildCanvas(eng::Scene& scene, SceneHubs& hubs);
+void buildLaneControls(eng::Scene& scene, SceneHubs& hubs);
+void buildHud(eng::Scene& scene, SceneHubs& hubs);
+// The desktop notice, over every page: built last (desktop_content.cpp).
+void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
+
+}  // namespace lily::content

@@ -1,0 +1,382 @@
+#include "content/menus_content.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/menu_looks.h"
+#include "content/panel_animation.h"
+#include "content/sound_bank.h"
+#include "content/ui_builders.h"
+#include "flow/frog_game_begin.h"
+#include "flow/pause_menu.h"
+#include "flow/ui_effects.h"
+#include "persist/save_and_load.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/ui.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "startup/variable_manager.h"
+#include "world/procedural_manager.h"
+
+namespace lily::content {
+
+using eng::GameObject;
+using eng::Vec2;
+
+namespace {
+
+// ---- scene values (canvas units at the 1080 x 1920 reference)
+
+const Vec2 kMid{0.5f, 0.5f};
+const Vec2 kCardSize{920.0f, 1480.0f};
+// The switches: a track and a knob that slides a quarter of the track either way.
+const Vec2 kSwitchSize{200.0f, 96.0f};
+const Vec2 kKnobSize{84.0f, 84.0f};
+constexpr float kRowTop = 330.0f;   // the first row's height on the card
+constexpr float kRowStep = 180.0f;  // between rows
+// Panels bounce in over half a second and out in a third.
+constexpr float kBounceInLength = 0.5f;
+constexpr float kBounceOutLength = 0.35f;
+constexpr float kMenuSlideLength = 0.45f;
+// Interface sounds play a little under the effects.
+constexpr float kClickVolume = 0.7f;
+// The play button's pulse: every 12 s once the menu has shown for 10 s.
+constexpr float kPlayPulseTime = 12.0f;
+// What lies behind a page is dimmed; the cards are nearly opaque so their text reads.
+const eng::Color kDim{0.02f, 0.05f, 0.08f, 0.6f};
+const eng::Color kCard{0.08f, 0.14f, 0.22f, 0.97f};
+const eng::Color kCloseColor{0.78f, 0.3f, 0.26f, 0.96f};
+
+struct Words {
+    const char* en;
+    const char* zh;
+};
+
+std::shared_ptr<eng::AnimatorController> panelStates() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "MenuPanel";
+    c->addState("Hidden", 1.0f, true);
+    c->addState("UI_bounceIn", kBounceInLength, false);
+    c->addState("UI_bounceIn_SV", kBounceInLength, false);
+    c->addState("UI_bounceOut", kBounceOutLength, false);
+    c->transitions.push_back({"UI_bounceOut", "Hidden", {}, 1.0f});
+    c->defaultState = "Hidden";
+    return c;
+}
+
+std::shared_ptr<eng::AnimatorController> menuStates() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "MainMenu";
+    c->addState("mainMenuIdle", 1.0f, true);
+    c->addState("mainMenuIn", kMenuSlideLength, false);
+    c->addState("mainMenuOut", kMenuSlideLength, false);
+    c->addState("mm_StoreOut", kMenuSlideLength, false);
+    c->transitions.push_back({"mainMenuIn", "mainMenuIdle", {}, 1.0f});
+    c->defaultState = "mainMenuIdle";
+    return c;
+}
+
+class Builder {
+  public:
+    Builder(eng::Scene& s, const SceneHubs& h) : s_(s), h_(h), vm_(*h.varManager) {}
+
+    void build();
+
+  private:
+    eng::Text& text(GameObject* parent, const char* name, Words w, Vec2 anchor, Vec2 pos, Vec2 size,
+                    float fontSize) {
+        eng::Text& t = ui::label(s_, parent, name, w.en, anchor, pos, size, fontSize);
+        auto& loc = t.gameObject()->add<LocalisedText>();
+        loc.label = &t;
+        loc.screenRes = vm_.screenRes;
+        loc.english = w.en;
+        loc.chinese = w.zh;
+        return t;
+    }
+    // A button with its caption; a press plays the interface click.
+    eng::Button& captioned(GameObject* parent, const char* name, Words w, Vec2 pos, Vec2 size) {
+        eng::Button& b = ui::button(s_, parent, name, kMid, pos, size, "button");
+        text(b.gameObject(), "Text", w, kMid, {0, 0}, size, size.y * 0.42f);
+        withClick(b);
+        return b;
+    }
+    void withClick(eng::Button& b) {
+        eng::AudioSource* src = uiSound_;
+        const eng::AudioClip* clip = &interfaceClips()[0];
+        b.onClick.push_back([src, clip] { src->playOneShot(clip, kClickVolume); });
+    }
+    // A bouncing panel: hidden (alpha 0, no presses) until it bounces in.
+    GameObject& bouncingPanel(const char* name, eng::Animator*& anim, eng::CanvasGroup*& group) {
+        GameObject& p = ui::panel(s_, h_.ui, name, true);
+        group = &p.add<eng::CanvasGroup>();
+        group->alpha = 0.0f;
+        anim = &p.add<eng::Animator>();
+        anim->setController(panelStates());
+        // The settings page opens over the pause screen, where the game's time stands still.
+        anim->unscaledTime = true;
+        auto& look = p.add<PanelAnimation>();
+        look.animator = anim;
+        look.group = group;
+        return p;
+    }
+    eng::Toggle& settingSwitch(GameObject* parent, const char* name, Words w, float y);
+    void buildSettings();
+    void buildPause(GameObject& panel);
+    void wireMenu();
+
+    eng::Scene& s_;
+    const SceneHubs& h_;
+    Variable_Manager& vm_;
+    eng::AudioSource* uiSound_ = nullptr;
+    FunctionCalls* settingsCalls_ = nullptr;
+    eng::Animator* settingsAnim_ = nullptr;
+    eng::CanvasGroup* settingsGroup_ = nullptr;
+    std::array<eng::Toggle*, SaveAndLoad::kUserPrefs> prefs_{};
+};
+
+eng::Toggle& Builder::settingSwitch(GameObject* parent, const char* name, Words w, float y) {
+    text(parent, (std::string(name) + "Label").c_str(), w, kMid, {-150, y}, {520, 110}, 54);
+    GameObject& o = s_.create(name, parent);
+    ui::rect(o, kMid, kMid, {270, y}, kSwitchSize);
+    auto& track = o.add<eng::Image>();
+    track.sprite = "toggle";
+    auto& tgl = o.add<eng::Toggle>();
+    GameObject& knob = s_.create("Knob", &o);
+    auto& knobRect = ui::rect(knob, kMid, kMid, {0, 0}, kKnobSize);
+    knob.add<eng::Image>().color = {0.96f, 0.97f, 0.95f, 1.0f};
+    auto& look = o.add<ToggleLook>();
+    look.toggle = &tgl;
+    look.track = &track;
+    look.knob = &knobRect;
+    look.knobTravel = (kSwitchSize.x - kKnobSize.x) * 0.5f - 6.0f;
+    return tgl;
+}
+
+void Builder::buildSettings() {
+    GameObject& page = bouncingPanel("Settings", settingsAnim_, settingsGroup_);
+    // The interface sounds play on the settings page's own source, which its switch silences.
+    uiSound_ = &page.add<eng::AudioSource>();
+    settingsCalls_ = &page.add<FunctionCalls>();
+    settingsCalls_->varManager = &vm_;
+    FunctionCalls* calls = settingsCalls_;
+
+    page.add<eng::Image>().color = kDim;  // the menu or the river dimmed behind the page
+    GameObject& card = s_.create("Card", &page);
+    ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
+    card.add<eng::Image>().color = kCard;
+    page.getComponent<PanelAnimation>()->target = &card;
+    text(&card, "Title", {"SETTINGS", "设置"}, {0.5f, 1.0f}, {0, -100}, {800, 120}, 80);
+    vm_.settingBtnExit =
+        &ui::button(s_, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");
+    vm_.settingBtnExit->gameObject()->getComponent<eng::Image>()->color = kCloseColor;
+    ui::label(s_, vm_.settingBtnExit->gameObject(), "Sign", "\u2715", kMid, {0, 0}, {130, 130}, 64);
+    withClick(*vm_.settingBtnExit);
+    eng::Animator* anim = settingsAnim_;
+    vm_.settingBtnExit->onClick.push_back([calls, anim] { calls->PlayUI_Out(anim); });
+
+    // Two tabs: the sound switches, and the rest (quality, the privacy page).
+    GameObject& soundTab = s_.create("SoundTab", &card);
+    ui::rect(soundTab, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& otherTab = s_.create("OtherTab", &card);
+    ui::rect(otherTab, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    otherTab.setActive(false);
+    auto tab = [&](const char* name, Words w, float x, GameObject& section, bool on) {
+        GameObject& o = s_.create(name, &card);
+        ui::rect(o, kMid, kMid, {x, 520}, {380, 110});
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        auto& t = o.add<eng::Toggle>();
+        t.setIsOnWithoutNotify(on);
+        text(&o, "Text", w, kMid, {0, 0}, {380, 110}, 48);
+        auto& look = o.add<ToggleLook>();
+        look.toggle = &t;
+        look.track = &img;
+        GameObject* sec = &section;
+        t.onValueChanged.push_back([calls, sec](bool) { calls->ToggleTabs(sec); });
+        return &t;
+    };
+    vm_.audioToggle = tab("Audio", {"SOUND", "声音"}, -200, soundTab, true);
+    vm_.otherToggle = tab("Other", {"OTHER", "其他"}, 200, otherTab, false);
+    // One tab is always chosen: choosing one gives up the other; the chosen one stays chosen.
+    auto pair = [](eng::Toggle* self, eng::Toggle* other) {
+        self->onValueChanged.push_back([self, other](bool on) {
+            if (on && other->isOn())
+                other->setIsOn(false);
+            else if (!on && !other->isOn())
+                self->setIsOn(true);
+        });
+    };
+    pair(vm_.audioToggle, vm_.otherToggle);
+    pair(vm_.otherToggle, vm_.audioToggle);
+
+    // The four off switches, in the order of the stored settings.
+    const Words names[] = {{"Sound effects", "音效"},
+                           {"Music", "音乐"},
+                           {"Interface sounds", "界面音效"},
+                           {"Vibration", "振动"}};
+    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics"};
+    for (std::size_t k = 0; k < prefs_.size(); ++k) {
+        prefs_[k] = &settingSwitch(&soundTab, objects[k], names[k],
+                                   kRowTop - kRowStep * static_cast<float>(k));
+    }
+    eng::Toggle* sfx = prefs_[0];
+    eng::Toggle* music = prefs_[1];
+    eng::Toggle* uiFx = prefs_[2];
+    sfx->onValueChanged.push_back([calls, sfx](bool) { calls->ToggleSFX(sfx); });
+    music->onValueChanged.push_back([calls, music](bool) { calls->ToggleMusic(music); });
+    uiFx->onValueChanged.push_back([calls, uiFx](bool) { calls->ToggleUIFX(uiFx); });
+    vm_.hapticsToggle = prefs_[3];
+    // Flipping the haptics switch stores it; switched back on, the pulse says so.
+    prefs_[3]->onValueChanged.push_back([calls](bool) { calls->ApplyHaptics(); });
+    eng::AudioSource* src = uiSound_;
+    const eng::AudioClip* flip = &interfaceClips()[1];
+    for (eng::Toggle* t : prefs_)
+        t->onValueChanged.push_back([src, flip](bool) { src->playOneShot(flip, kClickVolume); });
+
+    // Quality: three choices, one always chosen. High is the scene's level until the device
+    // adaptation or the player picks another.
+    text(&otherTab, "QualityLabel", {"Quality", "画质"}, kMid, {0, kRowTop}, {800, 110}, 54);
+    struct Level {
+        const char* name;
+        Words words;
+        int level;
+        float x;
+    };
+    const Level levels[] = {{"Quality_1_L", {"Low", "低"}, eng::QualitySettings::kLow, -280},
+                            {"Quality_2_M", {"Medium", "中"}, eng::QualitySettings::kMedium, 0},
+                            {"Quality_3_H", {"High", "高"}, eng::QualitySettings::kHigh, 280}};
+    std::array<eng::Toggle*, 3> group{};
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        GameObject& o = s_.create(levels[i].name, &otherTab);
+        ui::rect(o, kMid, kMid, {levels[i].x, kRowTop - 150}, {250, 120});
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        group[i] = &o.add<eng::Toggle>();
+        text(&o, "Text", levels[i].words, kMid, {0, 0}, {250, 120}, 46);
+        auto& look = o.add<ToggleLook>();
+        look.toggle = group[i];
+        look.track = &img;
+    }
+    group[2]->setIsOnWithoutNotify(true);
+    eng::Engine* engine = &s_.engine();
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        eng::Toggle* self = group[i];
+        const int level = levels[i].level;
+        self->onValueChanged.push_back([=](bool on) {
+            calls->QualitySetting(self);
+            if (on) {
+                engine->quality.level = level;
+                for (eng::Toggle* other : group) {
+                    if (other != self && other->isOn())
+                        other->setIsOn(false);
+                }
+            } else {
+                bool any = false;
+                for (eng::Toggle* other : group) any = any || other->isOn();
+                if (!any)
+                    self->setIsOn(true);
+            }
+        });
+    }
+    vm_.privacyButton =
+        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -200}, {520, 140});
+
+    // The settings switches are the ones the save hub stores and restores.
+    h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());
+
+    // The menu's settings button opens the page.
+    if (vm_.settingsButton != nullptr) {
+        vm_.settingsButton->interactable = true;
+        withClick(*vm_.settingsButton);
+        vm_.settingsButton->onClick.push_back([calls, anim] { calls->PlayUI_In(anim); });
+    }
+}
+
+void Builder::buildPause(GameObject& holder) {
+    MainControl& mc = *h_.mainControl;
+    GameObject& panel = ui::panel(s_, &holder, "Panel", false);
+    panel.add<eng::Image>().color = kDim;
+    auto& pause = holder.add<PauseMenu>();
+    pause.panel = &panel;
+    pause.mainControl = &mc;
+    pause.prMan = h_.prMan;
+    pause.deathPrompt = vm_.deathPrmptCnGrp;
+    pause.fnCalls = &panel.add<FunctionCalls>();
+    pause.fnCalls->varManager = &vm_;
+    for (eng::Button* b : h_.frogGameBegin->controlBtns) pause.laneButtons.push_back(b);
+
+    GameObject& card = s_.create("Card", &panel);
+    ui::rect(card, kMid, kMid, {0, 0}, {760, 1080});
+    card.add<eng::Image>().color = kCard;
+    text(&card, "Title", {"PAUSED", "暂停"}, {0.5f, 1.0f}, {0, -110}, {700, 130}, 84);
+    const Vec2 size{560, 150};
+    PauseMenu* p = &pause;
+    captioned(&card, "Resume", {"Resume", "继续"}, {0, 220}, size).onClick.push_back([p] {
+        p->Resume();
+    });
+    captioned(&card, "Settings", {"Settings", "设置"}, {0, 40}, size).onClick.push_back([p] {
+        p->OpenSettings();
+    });
+    captioned(&card, "Home", {"Home", "主菜单"}, {0, -140}, size).onClick.push_back([p] {
+        p->Home();
+    });
+    captioned(&card, "Quit", {"Quit", "退出"}, {0, -320}, size).onClick.push_back([p] {
+        p->Quit();
+    });
+
+    // The on-screen pause button, for a mouse or a finger, while a run is under way.
+    auto& btn =
+        ui::button(s_, h_.hud, "PauseButton", {0.0f, 1.0f}, {110, -110}, {130, 130}, "icon_pause");
+    btn.onClick.push_back([p] { p->Open(); });
+    withClick(btn);
+    pause.pauseButton = btn.gameObject();
+    btn.gameObject()->setActive(false);
+    // The settings page opens over the pause panel.
+    pause.settingsPage = settingsAnim_;
+    pause.settingsGroup = settingsGroup_;
+}
+
+void Builder::wireMenu() {
+    SaveAndLoad& sl = *h_.saveLoad;
+    GameObject* menu = s_.find("UI/Menu");
+    if (menu == nullptr || sl.animA == nullptr)
+        return;
+    sl.animA->setController(menuStates());
+    auto& slide = menu->add<MenuSlide>();
+    slide.animator = sl.animA;
+    slide.rect = menu->getComponent<eng::RectTransform>();
+    slide.group = &menu->add<eng::CanvasGroup>();
+    // Play: the menu sinks away while the intro goes on.
+    if (vm_.playBtn != nullptr) {
+        FunctionCalls* calls = menu->getComponent<FunctionCalls>();
+        eng::Animator* anim = sl.animA;
+        withClick(*vm_.playBtn);
+        vm_.playBtn->onClick.insert(vm_.playBtn->onClick.begin(),
+                                    [calls, anim] { calls->FrogSelectUIOut(anim); });
+        // The button a new player must find pulses, but not under the settings page.
+        auto& pulse = vm_.playBtn->gameObject()->add<UI_Effects>();
+        pulse.pulseTime = kPlayPulseTime;
+        pulse.thisBtn = vm_.playBtn;
+        pulse.cnGroup = settingsGroup_;
+    }
+}
+
+void Builder::build() {
+    // The settings page draws over the pause panel (the later child is drawn on top), and the
+    // pause panel's buttons sound on the page's interface source: the panel comes first, empty.
+    GameObject& pausePanel = ui::panel(s_, h_.ui, "Pause", true);
+    buildSettings();
+    buildPause(pausePanel);
+    wireMenu();
+}
+
+}  // namespace
+
+void buildMenus(eng::Scene& s, const SceneHubs& hubs) {
+    Builder(s, hubs).build();
+}
+
+}  // namespace lily::content

@@ -1,0 +1,101 @@
+// The settings page's operations of the command class: four off switches (sound effects, music,
+// interface sounds, haptics) kept in the save hub's settings flags, the haptic pulse, and the
+// three quality choices.
+#include <string>
+
+#include "persist/save_and_load.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/media.h"
+#include "run/function_calls.h"
+#include "run/main_control.h"
+#include "startup/variable_manager.h"
+
+namespace lily {
+
+namespace {
+// The entries of SaveAndLoad.savedUserPrefs.
+constexpr std::size_t kPrefEffects = 0;
+constexpr std::size_t kPrefMusic = 1;
+constexpr std::size_t kPrefInterface = 2;
+constexpr std::size_t kPrefHaptics = 3;
+// Bones per vertex of each quality choice.
+constexpr int kFewBones = 2;
+constexpr int kAllBones = 4;
+}  // namespace
+
+void FunctionCalls::storeUserPref(std::size_t entry, bool value) {
+    SaveAndLoad* sl = varManager != nullptr ? varManager->saveLoad : nullptr;
+    if (sl == nullptr) {
+        LOG_ERROR("a setting changed without a save hub to keep it");
+        return;
+    }
+    // The flags are sized by the scene; a short array keeps what fits and says so.
+    if (entry >= sl->savedUserPrefs.size()) {
+        LOG_WARN("settings flag %zu is beyond the %zu the save hub keeps", entry,
+                 sl->savedUserPrefs.size());
+        return;
+    }
+    sl->savedUserPrefs[entry] = value;
+}
+
+void FunctionCalls::ToggleSFX(eng::Toggle* tgl) {
+    if (tgl == nullptr)
+        return;
+    for (eng::AudioSource* src : varManager->soundEffects) {
+        if (src != nullptr)
+            src->enabled = !tgl->isOn();
+    }
+    storeUserPref(kPrefEffects, tgl->isOn());
+}
+
+void FunctionCalls::ToggleMusic(eng::Toggle* tgl) {
+    if (tgl == nullptr)
+        return;
+    for (eng::AudioSource* src : varManager->music) {
+        if (src == nullptr)
+            continue;
+        if (tgl->isOn()) {
+            src->enabled = false;
+        } else {
+            src->enabled = true;
+            if (!src->isPlaying())
+                src->play();
+        }
+    }
+    storeUserPref(kPrefMusic, tgl->isOn());
+}
+
+void FunctionCalls::ToggleUIFX(eng::Toggle* tgl) {
+    if (tgl == nullptr)
+        return;
+    if (auto* src = gameObject()->getComponent<eng::AudioSource>())
+        src->enabled = !tgl->isOn();
+    else
+        LOG_WARN("%s has no interface-sound source to switch", gameObject()->path().c_str());
+    storeUserPref(kPrefInterface, tgl->isOn());
+}
+
+void FunctionCalls::ApplyHaptics() {
+    eng::Toggle* off = varManager != nullptr ? varManager->hapticsToggle : nullptr;
+    if (off == nullptr || !off->isOn())
+        engine().services.hapticPulse();
+    if (off != nullptr)
+        storeUserPref(kPrefHaptics, off->isOn());
+}
+
+void FunctionCalls::QualitySetting(eng::Toggle* thisToggle) {
+    if (thisToggle == nullptr || !thisToggle->isOn())
+        return;
+    const std::string& n = thisToggle->gameObject()->name();
+    if (n.find("1_L") != std::string::npos || n.find("2_M") != std::string::npos) {
+        engine().quality.skinWeights = kFewBones;
+    } else if (n.find("3_H") != std::string::npos) {
+        engine().quality.skinWeights = kAllBones;
+    } else {
+        LOG_WARN("quality toggle %s names no level (1_L, 2_M, 3_H)",
+                 thisToggle->gameObject()->path().c_str());
+    }
+}
+
+}  // namespace lily

@@ -1,0 +1,55 @@
+// The pause screen of the desktop: Escape (or a gamepad's Start), the on-screen pause button, or
+// the window losing focus during a run stops the game where it is and shows a panel with
+// resume, settings, home and quit. Progress is saved as on an application pause; resume goes on
+// from the same moment.
+#pragma once
+
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace lily {
+
+class MainControl;
+class Procedural_Manager;
+class FunctionCalls;
+
+class PauseMenu : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "PauseMenu"; }
+    void describe(eng::FieldTable& t) override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+
+    eng::GameObject* panel = nullptr;        // shown while paused
+    eng::GameObject* pauseButton = nullptr;  // the on-screen button, shown while a run plays
+    MainControl* mainControl = nullptr;
+    Procedural_Manager* prMan = nullptr;
+    FunctionCalls* fnCalls = nullptr;         // the panel's own command object
+    eng::CanvasGroup* deathPrompt = nullptr;  // no pause over the death prompt
+    eng::Animator* settingsPage = nullptr;    // opened over the pause panel
+    eng::CanvasGroup* settingsGroup = nullptr;
+    std::vector<eng::Button*> laneButtons;  // held while paused, so no key hops the frog
+
+    bool isPaused = false;
+    float timeScaleBefore = 1.0f;
+
+    // A run is under way: the river moves and the death prompt is not showing.
+    bool canPause() const;
+    void Open();
+    void Resume();
+    void OpenSettings();
+    void Home();
+    void Quit();
+    // Escape, a controller's back or Start: closes the settings page if it shows, else
+    // resumes a paused run, else pauses a run.
+    void Back();
+
+  private:
+    std::vector<bool> laneWasUsable_;
+    bool sendingPause_ = false;
+};
+
+}  // namespace lily

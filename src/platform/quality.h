@@ -1,0 +1,28 @@
+// The render quality the game chooses: a level (low, medium, high) and the skinning quality
+// (bones per vertex). The windowed renderer reads the level each frame; headless runs keep it as
+// plain state, so tests and the driver can see what a setting chose.
+#pragma once
+
+namespace eng {
+
+struct QualitySettings {
+    static constexpr int kLow = 0;
+    static constexpr int kMedium = 1;
+    static constexpr int kHigh = 2;
+
+    int level = kHigh;
+    int skinWeights = 4;  // bones that may move one vertex: 1, 2 or 4
+
+    // What each level costs the renderer (docs/engine.md lists them).
+    // Low is the fast path for weak hardware: the world ends sooner in the fog, the water is
+    // flat without the sun's glint, and only every other particle is drawn. Medium keeps the
+    // water's ripple but not its glint.
+    float drawDistanceScale() const {
+        return level <= kLow ? 0.6f : level == kMedium ? 0.8f : 1.0f;
+    }
+    bool waterDetail() const { return level >= kMedium; }
+    bool highlights() const { return level >= kHigh; }
+    int particleStride() const { return level <= kLow ? 2 : 1; }
+};
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+// The marker of a block's pad at block-local z 0.
+#pragma once
+
+#include "platform/object.h"
+
+namespace lily {
+
+// Marks the pad at block-local z 0; rises the pad while active.
+class ID_0 : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "ID_0"; }
+    void describe(eng::FieldTable& t) override;
+    void update() override;
+    bool active = false;
+    bool hasCroc = false;
+    float speed = 2.0f;  // rise speed, units per second
+};
+
+}  // namespace lily
