@@ -16,8 +16,12 @@ trap 'rm -rf "$out"' EXIT INT TERM
 
 play() {
     d=$(mktemp -d)
-    "$bin" --headless --autoplay --seed "$1" --seconds "$secs" --data-dir "$d" >"$out/seed$1.txt" 2>&1
-    echo "exit=$?" >>"$out/seed$1.txt"
+    # The log (standard error) joins the transcript after the run, so its lines never split one.
+    "$bin" --headless --autoplay --seed "$1" --seconds "$secs" --data-dir "$d" >"$out/seed$1.txt" \
+        2>"$out/seed$1.err"
+    code=$?
+    cat "$out/seed$1.err" >>"$out/seed$1.txt"
+    echo "exit=$code" >>"$out/seed$1.txt"
     rm -rf "$d"
 }
 
@@ -34,7 +38,7 @@ wait
 
 status=0
 for s in $seeds; do
-    awk -v seed="$s" '
+    awk -v seed="$s" -v allScores="$out/scores.txt" '
         /^run [0-9]+:/ {
             runs++
             score = $3; sub("score=", "", score); scores[runs] = score + 0
@@ -56,6 +60,7 @@ for s in $seeds; do
         /^exit=/ { code = substr($0, 6) + 0 }
         END {
             # Median of the run scores, the run under way included.
+            for (i = 1; i <= runs; i++) print scores[i] >> allScores
             for (i = 1; i <= runs; i++)
                 for (j = i + 1; j <= runs; j++)
                     if (scores[j] < scores[i]) { t = scores[i]; scores[i] = scores[j]; scores[j] = t }
@@ -87,12 +92,20 @@ awk '
         }
     }
     END {
+        # The median of the scores of all runs, all seeds together.
+        n = 0
+        while ((getline v < scoresFile) > 0) all[++n] = v + 0
+        for (i = 1; i <= n; i++)
+            for (j = i + 1; j <= n; j++)
+                if (all[j] < all[i]) { t = all[i]; all[i] = all[j]; all[j] = t }
+        median = n == 0 ? 0 : (n % 2 ? all[(n + 1) / 2] : (all[n / 2] + all[n / 2 + 1]) / 2)
         line = ""
         for (d in deaths) line = line sprintf("%s%s=%d", line == "" ? "" : ", ", d, deaths[d])
         endLine = ""
         for (d in ends) endLine = endLine sprintf("%s%s=%d", endLine == "" ? "" : ", ", d, ends[d])
-        printf("total: seeds=%d stuck=%d failed=%d deaths: %s; runs ended by: %s\n", seeds, stuck,
-               failed, line == "" ? "none" : line, endLine == "" ? "none" : endLine)
+        printf("total: seeds=%d runs=%d median=%g stuck=%d failed=%d deaths: %s; runs ended by: %s\n",
+               seeds, n, median, stuck, failed, line == "" ? "none" : line,
+               endLine == "" ? "none" : endLine)
         exit (stuck > 0 || failed > 0) ? 1 : 0
-    }' "$out/summary.txt" || status=1
+    }' scoresFile="$out/scores.txt" "$out/summary.txt" || status=1
 exit $status
