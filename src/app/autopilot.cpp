@@ -346,7 +346,8 @@ void Autopilot::referee(MainControl& mc, bool promptShows) {
     if (surfaceRun && eng::approxEqual(frog, lastFrogPos_)) {
         stillFor_ += dt;
         if (stillFor_ > kStandStillLimit)
-            reportStuck(mc, "the frog stood still for 5 s with its lanes usable");
+            reportStuck(mc,
+                        "the frog stood still for 5 s with its lanes shown and the river running");
     } else {
         stillFor_ = 0.0;
     }
