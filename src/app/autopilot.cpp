@@ -89,6 +89,21 @@ void Autopilot::beforeFrame() {
     if (homeGoing_ && !pressMenuPlay(*mc))
         return;
 
+    // In the air the fingers fly the frog; the lanes wait for the landing.
+    if (mc->setJetpack) {
+        if (!wasFlying_)
+            ++flights_;
+        wasFlying_ = true;
+        pressAt_ = -1.0;
+        steerFlight(*mc);
+        return;
+    }
+    if (wasFlying_)
+        liftFingers();
+    wasFlying_ = false;
+    if (useSkill(*mc))
+        return;
+
     if (mc->setUnderwater) {
         if (!wasUnderwater_)
             ++dives_;
@@ -197,6 +212,66 @@ void Autopilot::steerUnderwater() {
     }
 }
 
+bool Autopilot::useSkill(MainControl& mc) {
+    eng::GameObject* o = mc.saveLoad->davoSkillButton;
+    eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    if (b == nullptr || !b->acceptsPointer() || mc.isFlying || !mc.prMan->moveEnviro)
+        return false;
+    const float behind = mc.player->position().z - mc.prMan->mainCam->position().z;
+    const bool cameraClose = behind < kSkillCameraClose;
+    bool helps = false;
+    if (mc.jetPackActive) {
+        // The flight carries the frog well clear of the camera (a hop under way is given up).
+        helps = behind < kJetpackCameraClose && !mc.setUnderwater && mc.tapCount == 0 &&
+                secondPressAt_ < 0.0;
+    } else if (mc.camoflaugeActive) {
+        // Hidden from the crocodiles: under water, or leaving a pad where one waits.
+        helps = mc.setUnderwater ||
+                (mc.currentLilyID != nullptr && mc.currentLilyID->hasCroc && !mc.isMoving);
+    } else if (mc.slowmoActive) {
+        helps = cameraClose || mc.prMan->speed >= kSkillFastRiver;
+    }
+    if (!helps)
+        return false;
+    engine_.queueClick(*b);
+    ++skills_;
+    if (!mc.jetPackActive)
+        return false;
+    // The frog is about to lift off: the hop it was about to make is off.
+    pressAt_ = -1.0;
+    pressTwice_ = false;
+    return true;
+}
+
+void Autopilot::steerFlight(MainControl& mc) {
+    const float w = static_cast<float>(engine_.services.screenWidth);
+    const float h = static_cast<float>(engine_.services.screenHeight);
+    const eng::Vec3 frog = mc.player->position();
+    // Over the lane of the pad the flight will land on, at a middling height.
+    float laneX = frog.x;
+    if (mc.posVal >= 0 && static_cast<std::size_t>(mc.posVal) < mc.gridSpotsTemp.size())
+        laneX = mc.gridSpotsTemp[static_cast<std::size_t>(mc.posVal)]->position().x;
+    const float midSky = 0.5f * (mc.skyMin + mc.skyMax);
+    const float side = std::clamp((laneX - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
+    const float lift = std::clamp((midSky - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
+    eng::Vec2 left{kLeftX * w, kLeftY * h};
+    eng::Vec2 right{kRightX * w, kRightY * h};
+    if (!leftDown_) {
+        engine_.input.queueTouch(kLeftFinger, left, eng::TouchPhase::Began);
+        leftDown_ = true;
+    } else {
+        engine_.input.queueTouch(kLeftFinger, left + eng::Vec2(side * w, kForwardDrag * h),
+                                 eng::TouchPhase::Moved);
+    }
+    if (!rightDown_) {
+        engine_.input.queueTouch(kRightFinger, right, eng::TouchPhase::Began);
+        rightDown_ = true;
+    } else {
+        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, lift * h),
+                                 eng::TouchPhase::Moved);
+    }
+}
+
 void Autopilot::liftFingers() {
     const float w = static_cast<float>(engine_.services.screenWidth);
     const float h = static_cast<float>(engine_.services.screenHeight);
@@ -231,6 +306,7 @@ void Autopilot::onDeath(MainControl& mc) {
     // The fingers come off the screen and nothing more is pressed until the prompt shows.
     liftFingers();
     wasUnderwater_ = false;
+    wasFlying_ = false;
     pressAt_ = -1.0;
     pressTwice_ = false;
     secondPressAt_ = -1.0;
@@ -444,6 +520,8 @@ Autopilot::Report Autopilot::report() const {
     r.hops = hops_;
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;
+    r.skills = skills_;
+    r.flights = flights_;
     MainControl* mc = controller(engine_);
     if (mc == nullptr)
         return r;

@@ -36,6 +36,8 @@ class Autopilot {
         int hops = 0;
         int doubleTaps = 0;
         int dives = 0;
+        int skills = 0;   // skill button presses
+        int flights = 0;  // jetpack flights flown
         bool ended = false;
         std::string cause;  // how the run ended, or "still hopping"
         // Over the whole autoplay.
@@ -82,12 +84,23 @@ class Autopilot {
     static constexpr double kStandStillLimit = 5.0;
     static constexpr double kHopLimit = 2.0;
     static constexpr double kSwimLimit = 240.0;
+    // When a skill helps: slow motion once the camera is this close behind the frog (units
+    // along z) or the river runs this fast; the jetpack a little earlier, as its lift-off takes
+    // a moment and the camera must not catch the frog on the way up. A frog whose hops all land
+    // rarely lets the camera nearer than about 7 units, so a player reaches for the skill there.
+    static constexpr float kSkillCameraClose = 7.0f;
+    static constexpr float kJetpackCameraClose = 8.0f;
+    static constexpr float kSkillFastRiver = 3.0f;
 
   private:
     void planPress();
     bool chooseLane(MainControl& mc);
     void steerUnderwater();
     void liftFingers();
+    // Presses the skill button when the frog's skill is ready and would help now.
+    bool useSkill(MainControl& mc);
+    // Holds the flight over the lane of the pad ahead, a little ahead of the camera.
+    void steerFlight(MainControl& mc);
     void onDeath(MainControl& mc);
     void answerPrompt(MainControl& mc);
     bool pressMenuPlay(MainControl& mc);
@@ -110,6 +123,9 @@ class Autopilot {
     float startZ_ = -1e9f;       // the rig's z when the river first moved
     int doubleTaps_ = 0;
     int dives_ = 0;
+    int skills_ = 0;
+    int flights_ = 0;
+    bool wasFlying_ = false;
 
     // Deaths and the prompt.
     bool deathSeen_ = false;

@@ -243,25 +243,14 @@ int runHeadless(const Options& opt) {
         quitOnSignal(engine);
         engine.frame();
     };
-    if (!opt.script.empty()) {
-        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
-        runner.stepFrame = step;
-        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
-        if (!result)
-            return kExitUsage;
-        code = result->exitCode;
-        quit = result->quit;
-        if (code == 0 && !quit && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames; ++i) step();
-        }
-    } else if (opt.autoplay) {
+    // The autopilot plays run after run (through the death prompt: revives, restarts, the way
+    // home) until the time is up; each run's line is printed as it ends.
+    auto autoplay = [&] {
         lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
-        // Runs follow one another through the death prompt (revives, restarts, the way home)
-        // until the time is up; each run's line is printed as it ends.
         while (engine.time.time < end && !pilot.stuck()) {
             quitOnSignal(engine);
             pilot.beforeFrame();
@@ -274,11 +263,11 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d restarts=%d homes=%d best=%d score=%d flies=%d "
             "gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d stuckRuns=%d end=\"%s\" "
-            "deathsByCause=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d stuckRuns=%d "
+            "end=\"%s\" deathsByCause=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.restarts, r.homes, r.bestScore, r.score, r.flies, r.gems,
-            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.stuckRuns,
-            r.cause.c_str(), r.deathsByCause.c_str());
+            static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives, r.skills, r.flights,
+            r.stuckRuns, r.cause.c_str(), r.deathsByCause.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -287,6 +276,24 @@ int runHeadless(const Options& opt) {
             LOG_ERROR("autoplay: %d stuck run(s)", r.stuckRuns);
             code = 1;
         }
+    };
+    if (!opt.script.empty()) {
+        lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
+        runner.stepFrame = step;
+        const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
+        if (!result)
+            return kExitUsage;
+        code = result->exitCode;
+        quit = result->quit;
+        // With --autoplay the script sets the game up (a frog, its skill) and the autopilot
+        // plays on from there.
+        if (code == 0 && !quit && opt.autoplay) {
+            autoplay();
+        } else if (code == 0 && !quit && opt.frames > 0) {
+            for (long long i = 0; i < opt.frames; ++i) step();
+        }
+    } else if (opt.autoplay) {
+        autoplay();
     } else {
         // No script: start a run as a player would (play, skip, continue, countdown), and
         // watch what happens.
@@ -393,7 +400,9 @@ int runWindowed(const Options& opt) {
         if (!result)
             return kExitUsage;
         code = result->exitCode;
-    } else {
+    }
+    // With --autoplay a script only sets the game up; the autopilot plays on from there.
+    if (opt.script.empty() || (opt.autoplay && code == 0)) {
         std::unique_ptr<lily::app::Autopilot> pilot;
         // A windowed autoplay ends, like a headless one, when --seconds of game time are up (it
         // plays on until the window closes when no --seconds is given).
@@ -448,7 +457,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", opt.script, "Automation script to run, or - for standard input")
         ->check(kScriptPath);
     app.add_flag("--autoplay", opt.autoplay,
-                 "Let the autopilot play, through the lane buttons and touches");
+                 "Let the autopilot play, through the lane buttons and touches (after --script, "
+                 "if given)");
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,

@@ -234,11 +234,10 @@ void DeathPromptView::update() {
         std::snprintf(buf, sizeof buf, zh ? "之后 %lld" : "then %lld", nextGem);
         gemLadder->setText(buf);
     }
-    // Only Rerir has the free revive, and only while it is not cooling down.
+    // Only Rerir has the free revive; the run controller's timers lock and release it.
     const bool isRerir = mainControl->saveLoad->frogNum == kFrogRerir;
     if (rerirButton->gameObject()->activeSelf() != isRerir)
         rerirButton->gameObject()->setActive(isRerir);
-    rerirButton->interactable = !mainControl->rerirCooldown;
 }
 
 void DeathPromptView::describe(eng::FieldTable& t) {

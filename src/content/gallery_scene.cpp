@@ -32,6 +32,8 @@ struct Exhibit {
     ModelId model;
     std::string_view state;  // empty: the rest pose
     float time;              // normalized time the pose is held at
+    int skin = 0;
+    std::string_view caption = {};  // added to the label: what the skin is
 };
 
 // Each model at rest, then the animated ones again in their states.
@@ -58,6 +60,7 @@ std::vector<Exhibit> exhibits() {
         {ModelId::LilyPad, kPadBounce, 0.3f},
         {ModelId::Fly, kFlyFlap, 0.3f},
         {ModelId::AccJetpack, kJetpackOpen, 1.0f},
+        {ModelId::FrogRerir, {}, 0.0f, kRerirCamouflageSkin, "camouflage"},
     };
     for (const Exhibit& e : posed) out.push_back(e);
     return out;
@@ -109,7 +112,8 @@ void buildGalleryScene(eng::Scene& s) {
                      static_cast<float>(row) * kRowRise + 0.3f,
                      static_cast<float>(row) * kRowDepth - 4.0f};
         const Model& m = model(e.model);
-        eng::GameObject& o = s.create(m.name + (e.state.empty() ? "" : " " + std::string(e.state)));
+        eng::GameObject& o = s.create(m.name + (e.state.empty() ? "" : " " + std::string(e.state)) +
+                                      (e.caption.empty() ? "" : " " + std::string(e.caption)));
         // Big models are shown smaller so every cell reads.
         eng::Vec3 size = m.boundsMax - m.boundsMin;
         float extent = std::max(size.x, std::max(size.y, size.z));
@@ -119,6 +123,7 @@ void buildGalleryScene(eng::Scene& s) {
         o.setLocalEulerAngles({0.0f, 150.0f, 0.0f});  // three-quarter view towards the camera
         auto& r = o.add<eng::MeshRenderer>();
         r.model = registeredModel(e.model);
+        r.skin = e.skin;
         if (!e.state.empty()) {
             auto ctl = std::make_shared<eng::AnimatorController>();
             ctl->name = std::string(e.state);

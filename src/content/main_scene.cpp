@@ -101,6 +101,7 @@ void buildMainScene(eng::Scene& s) {
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
     buildMenus(s, h);
+    buildSkills(s, h);
     buildDesktopNotice(s, h);
     attachRenderers(s);
     ui::styleInterface(s);

@@ -63,6 +63,9 @@ Procedural_block& buildBlock(eng::Scene& scene, eng::GameObject& parent, int ind
 // rig, the frog and the interface are in place (main_scene_sections.h has the others).
 void buildIntroAndMenu(eng::Scene& scene, const SceneHubs& hubs);  // intro_content.cpp
 void wireSaveAndLoad(eng::Scene& scene, const SceneHubs& hubs);    // save_content.cpp
+// The skill button and indicator, the free revive's fill, the jetpack's and the sun's animators
+// (skills_content.cpp); after the save hub's wiring, which makes the accessories.
+void buildSkills(eng::Scene& scene, const SceneHubs& hubs);
 // Build index 0: the loading scene that opens "Main_Scene" at once.
 void buildLoaderScene(eng::Scene& scene);
 

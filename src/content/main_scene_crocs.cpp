@@ -41,7 +41,8 @@ std::shared_ptr<eng::AnimatorController> underwaterCrocController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "CrocUnderwater";
     c->addState("Croc_Swim", 1.2f, true);
-    c->addState("Baby_Croc_Snap", 0.8f, false);
+    // A baby crocodile's call as it bites (its voice: content/croc_voice.h).
+    c->addState("Baby_Croc_Snap", 0.8f, false).events.push_back({0.3f, "PlayCrocSound"});
     c->defaultState = "Croc_Swim";
     return c;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/main_scene_sections.h"
+#include "content/models.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
 #include "platform/media.h"
@@ -72,13 +73,15 @@ constexpr int kSpawnCrocChance = 20;
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Frog";
-    c->addState("Frog_Idle", 1.2f, true);
+    // Six breaths of 1.2 s to a pass; half way through the frog croaks (heard in the menu).
+    c->addState("Frog_Idle", 1.2f * states::kBreathsPerIdle, true)
+        .events.push_back({0.5f, "FrogCroak"});
     c->addState("Frog_Jump", 0.45f, false);
     c->addState("Frog_Big_Jump", 0.55f, false);
     c->addState("Frog_Dive_In", 0.6f, false);
     c->addState("Frog_Dive", 0.8f, false);
     c->addState("Frog_Swim", 1.0f, true);
-    c->addState("Frog_Fly", 0.6f, true);
+    c->addState("Jump_Fly", 0.6f, true);
     c->floatParameters = {"BlendX", "BlendY"};
     for (const char* s : {"Frog_Jump", "Frog_Big_Jump"})
         c->transitions.push_back({s, "Frog_Idle", {}, 1.0f});

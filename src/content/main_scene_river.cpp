@@ -34,7 +34,10 @@ std::shared_ptr<eng::AnimatorController> fallCrocController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "FallCroc";
     c->addState("Croc_Wait", 1.0f, true);
-    c->addState("Croc_Snap", 0.5f, false);
+    // It grumbles as it comes up and calls as its jaws close (its voice: content/croc_voice.h).
+    auto& snap = c->addState("Croc_Snap", 0.5f, false);
+    snap.events.push_back({0.0f, "PlayCrocGrumble"});
+    snap.events.push_back({0.4f, "PlayCrocSound"});
     c->transitions.push_back({"Croc_Snap", "Croc_Wait", {}, 1.0f});
     c->defaultState = "Croc_Wait";
     return c;

@@ -86,9 +86,12 @@ std::vector<std::vector<glm::vec3>> frogSkins(int frog) {
                     row(0xffd22e, 0xfff6cc, 0x232323, 0x2a2a2a, 0xff9a1a),
                     row(0x2c2c38, 0x70707e, 0x33ffc0, 0xff3a3a, 0x4c4c5c)};
         case 2:
+            // The fourth row is his camouflage: the murky green-blue of the river and its pads,
+            // so he all but vanishes against the water.
             return {row(0x8ad63a, 0xfff0bb, 0x4f9a24, 0xff4a1a, 0xff8a1a),
                     row(0xd8362f, 0xffd6bd, 0x861a1a, 0xffe23a, 0xffc03a),
-                    row(0x1f9a4a, 0xd2ffb4, 0x0d5a2a, 0xffd23a, 0x5ad07a)};
+                    row(0x1f9a4a, 0xd2ffb4, 0x0d5a2a, 0xffd23a, 0x5ad07a),
+                    row(0x2f6a5e, 0x4f8a72, 0x1d4a3c, 0x5a7a4a, 0x3a7060)};
         case 3:
             return {row(0x7a9a3a, 0xf2e4ae, 0x4a6a22, 0xffc21a, 0xa0bc5e),
                     row(0x3a5ad0, 0xc8d8ff, 0x1a2a7a, 0xffd23a, 0x6a8af0),
@@ -374,8 +377,9 @@ void poseFrog(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
     const FrogShape& s = shapeOf(static_cast<int>(id) - static_cast<int>(ModelId::FrogDaz));
     constexpr float kTau = 6.2831853f;
     if (state == states::kFrogIdle) {
-        // Breathing: the body swells a little and the head nods with it.
-        const float b = std::sin(wrap01(t) * kTau);
+        // Breathing: the body swells a little and the head nods with it, several breaths to
+        // one pass of the idle (the frog croaks once a pass).
+        const float b = std::sin(wrap01(t * states::kBreathsPerIdle) * kTau);
         out[kBody] = about(glm::vec3(0.0f, s.bodyBottomY, 0.0f),
                            scale(glm::vec3(1.0f + 0.02f * b, 1.0f + 0.035f * b, 1.0f)));
         out[kHead] = about(neckPivot(s), rotateX(-2.5f * b));

@@ -138,6 +138,8 @@ enum class ModelId : int {
 inline constexpr int kModelCount = static_cast<int>(ModelId::Count);
 inline constexpr int kAccessoryCount = kSlotCount;
 inline constexpr int kFrogSkinCount = kSlotsPerFrog;
+// Rerir's model has one skin more than the store sells: his camouflage, worn while it runs.
+inline constexpr int kRerirCamouflageSkin = kFrogSkinCount;
 
 // Every model, in enum order, for tables over all of them.
 std::span<const ModelId> allModels();
@@ -178,6 +180,8 @@ int findPart(const Model& m, std::string_view partName);
 // Animator state names the poses know. Every other name gives the rest pose.
 namespace states {
 inline constexpr std::string_view kFrogIdle = "Frog_Idle";
+// One pass of "Frog_Idle" is this many breaths.
+inline constexpr float kBreathsPerIdle = 6.0f;
 inline constexpr std::string_view kFrogJump = "Frog_Jump";
 inline constexpr std::string_view kFrogBigJump = "Frog_Big_Jump";
 inline constexpr std::string_view kFrogDiveIn = "Frog_Dive_In";

@@ -36,7 +36,7 @@ void FrogGameBegin::ShowStartGameUI() {
         introPD->setTime(kIntroClosing);
         introPD->play();
         saveLoad->fnCalls->SoundThemeSwitch(kThemeRun);
-        // The sun's default pose is set here once the frog's presentation lands.
+        prMan->mainControl->SetDefaultLightSettings(false);
         CountDownIntr(cntDwnTxtMain);
     }
     // Always asked: it shows only while popup 0 is unseen, and then the popup's continue
@@ -103,7 +103,7 @@ eng::Routine FrogGameBegin::CountDownTime() {
         labelAnim->play("countdownSlideIn", 0, 0.0f);
     controlHolder->setActive(true);
     ShowButtonUI(anim);
-    // The skill button is hidden here once the frog skills land.
+    saveLoad->fnCalls->CheckAchvForSkillButton(false);
     co_await eng::waitSeconds(kCountdownStep);
 
     for (;;) {
@@ -142,7 +142,7 @@ eng::Routine FrogGameBegin::CountDownTime() {
     mainCam->setActive(true);
     intro->setActive(false);
     ResetButtonInteractiveTrue();
-    // The skill button becomes usable here once the frog skills land.
+    saveLoad->fnCalls->CheckAchvForSkillButton(true);
     prMan->moveEnviro = true;
     liliesScore->setActive(true);
     initialStart = true;

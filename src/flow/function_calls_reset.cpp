@@ -98,9 +98,6 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
         manager = mc.prMan;
     ResetCamera();        // 1
     mc.ResetFrogTimer();  // 2
-    // The skill timers will count Rerir's free revive down; until they do, a reset ends its
-    // cooldown.
-    mc.rerirCooldown = false;
     // 3. The float zone comes back a moment after the reset, once. The call lives on the
     // command hub, so resets from different controls share it and never double it.
     FunctionCalls& hub = mc.fnCalls != nullptr ? *mc.fnCalls : *this;

@@ -617,7 +617,7 @@ void SaveAndLoad::ResetStart() {
 void SaveAndLoad::SetRerirSkillEnded() {
     if (mainControl == nullptr)
         return;
-    rerirBodyMaterial = mainControl->normalRerir;
+    mainControl->SetRerirBodyMaterial(mainControl->normalRerir);
     mainControl->isCamoflauged = false;
 }
 

@@ -9,6 +9,7 @@ namespace lily {
 FunctionCalls::FunctionCalls() {
     registerRunCalls();
     registerFlowCalls();
+    registerSkillCalls();
 }
 
 void FunctionCalls::describe(eng::FieldTable& t) {

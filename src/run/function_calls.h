@@ -32,8 +32,14 @@ class FunctionCalls : public eng::Behaviour {
     void AddTapCount(std::int32_t pos);
     void TouchControls(std::int32_t dir, bool doubleTap);
     void ActivateLily(float pos);
-    // Frog skills: silent until they land.
-    void CheckAchvForSkillButton(bool /*unlocked*/) {}
+
+    // ---- run: frog skills (function_calls_skills.cpp)
+
+    // Locks the skill button and shows the icon of the frog's skill (false), or makes it usable
+    // unless it is cooling down or a skill is running (true).
+    void CheckAchvForSkillButton(bool active);
+    // The skill button: fires the frog's skill and starts the button's 90 s cooldown.
+    void ApplySkillAbility(eng::Button* thisButton);
 
     // ---- run: the death prompt's payments and the revives (function_calls_revive.cpp)
 
@@ -132,6 +138,9 @@ class FunctionCalls : public eng::Behaviour {
     // Each subsystem registers its operations that are called by name.
     void registerRunCalls();
     void registerFlowCalls();
+    void registerSkillCalls();
+    // The jetpack's lift-off, one step a frame, until the flight steering takes over.
+    eng::Routine MovePlayerUp();
     eng::Timeline* introTimeline() const;
     void registerAudioCalls();
     eng::Routine FadeInRoutine(eng::AudioSource* audS, float vol, bool loop);

@@ -44,9 +44,10 @@ MainControl::MainControl() {
     registerCall("SetMessageUnderwater", [this] { SetMessageUnderwater(); });
     registerCall("SetAnimsCheck", [this] { SetAnimsCheck(); });
     registerRoutine("MoveUnderwater", [this] { return MoveUnderwater(); });
-    // The jetpack's engine loop comes with the frog skills; scheduled from here already, it
-    // cancels its own pending calls until then.
-    registerCall("JetpackLoop", [this] { cancelInvoke("JetpackLoop"); });
+    registerCall("JetpackLoop", [this] { JetpackLoop(); });
+    // The intro's timeline sets the sun in motion; the home screen's binding rests it.
+    registerCall("SunMotion", [this] { SetDefaultLightSettings(true); });
+    registerCall("SetHomeLightValues", [this] { SetHomeLightValues(); });
 }
 
 void MainControl::start() {
@@ -69,20 +70,6 @@ void MainControl::DisableCrocs() {
 
 void MainControl::ResetMessages() {
     fgB->initialStart = false;
-}
-
-void MainControl::PlayCrocSound(eng::AudioSource* src) {
-    if (src == nullptr)
-        return;
-    const std::string& n = src->gameObject()->name();
-    int slot = kClipCrocCall;
-    if (n == "Vuraz_intro") {
-        slot = kClipVurazIntroCall;
-    } else if (n.find("Baby") != std::string::npos) {
-        slot = kClipBabyCrocCall;
-    }
-    if (static_cast<std::size_t>(slot) < clips.size())
-        src->playOneShot(clips[static_cast<std::size_t>(slot)]);
 }
 
 void MainControl::update() {
@@ -281,6 +268,7 @@ void MainControl::describe(eng::FieldTable& t) {
     t.add("animSet", animSet);
     t.add("gemsUIStats", gemsUIStats);
     t.add("onceSetCroc", onceSetCroc);
+    t.add("skillLockedForDive", skillLockedForDive);
     t.add("crocsUnderwaterSet", crocsUnderwaterSet);
 
     t.add("scoreVal", scoreVal);

@@ -39,6 +39,7 @@ class MainControl : public eng::Behaviour {
     static constexpr std::uint32_t frogBigJump = eng::stateHash("Frog_Big_Jump");
     static constexpr std::uint32_t frogDive = eng::stateHash("Frog_Dive");
     static constexpr std::uint32_t frogDiveIn = eng::stateHash("Frog_Dive_In");
+    static constexpr std::uint32_t jumpFly = eng::stateHash("Jump_Fly");
     static constexpr const char* frogBlendX = "BlendX";
     static constexpr const char* frogBlendY = "BlendY";
     // The wait between two steps of "LandingSequence" and "MoveUnderwater": shorter than a
@@ -83,7 +84,8 @@ class MainControl : public eng::Behaviour {
     eng::Text* abilityText = nullptr;
     std::vector<eng::Image*> timerImages;
     std::vector<std::string> buttonImages;  // sprite names: 0 jetpack, 1 camouflage, 2 slow motion
-    int normalRerir = 0;                    // material ids of Rerir's normal and camouflage skin
+    // Rerir's body materials, as skins of his model: the normal one carries the skin he wears.
+    int normalRerir = 0;
     int camoRerir = 0;
     std::vector<eng::ParticleSystem*> psHolder;
     std::vector<eng::GameObject*> gemsUIParticles;
@@ -144,6 +146,8 @@ class MainControl : public eng::Behaviour {
     bool davoCooldown = false;
     bool rerirCooldown = false;
     bool onceSetCroc = false;
+    // The dive locked the jetpack's button; it comes back once the frog is above water.
+    bool skillLockedForDive = false;
     std::vector<bool> crocsUnderwaterSet;
 
     // --- counters, lane indices and scores
@@ -201,10 +205,15 @@ class MainControl : public eng::Behaviour {
     void UnderwaterAnimationsToggle();
     void SetAnimsCheck();
 
-    // Steps that later parts of the run fill in; until then they do nothing.
-    void RandFrogSFX() {}
-    void FrogSFX() {}
-    void AchievementCooldownTimers() {}
+    // Frog skills (main_control_skills.cpp).
+    void JetpackLoop();
+    void AchievementCooldownTimers();
+    void ResetFrogTimer();
+    // Ends a lift-off or flight that a death or a reset cut short.
+    void StopFlight();
+    // Material entry 0 of Rerir's body: normalRerir or camoRerir.
+    void SetRerirBodyMaterial(int material);
+
     // Death, revive and resume (main_control_death.cpp).
     void Died(bool diedByJumping);
     void FrogEaten(eng::GameObject* particleDeath);
@@ -215,10 +224,13 @@ class MainControl : public eng::Behaviour {
     void ResetVars();
     void EnablePlayer();
 
-    // Frog presentation (main_control_presentation.cpp).
+    // Frog presentation and sounds (main_control_presentation.cpp).
     void SetFrogDefaultPos(eng::GameObject* pad);
-    // The skill timers' reset: with the frog skills.
-    void ResetFrogTimer() {}
+    void RandFrogSFX();
+    void FrogSFX();
+    void PlayCrocGrumble(eng::AudioSource* src);
+    void SetDefaultLightSettings(bool val);
+    void SetHomeLightValues();
 
     bool deathCallForTests() const { return deathCall; }
 

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "run/function_calls.h"
 #include "shared/audio_slots.h"
 #include "shared/frogs.h"
 #include "shared/lanes.h"
+#include "shared/skills.h"
 #include "world/croc_surface.h"
 #include "world/croc_underwater.h"
 #include "world/id_0.h"
@@ -32,8 +34,7 @@ constexpr float kHopMoveDelay = 0.001f;  // the frog starts moving one frame aft
 constexpr float kDiveMoveDelay = 0.07f;
 constexpr float kIsFlyingDelay = 0.9f;
 constexpr float kLandingJumpStart = 0.08f;
-constexpr float kResetHolderZ = 2.5f;  // local z of the landing spots after a reset
-constexpr std::size_t kJetpackAccessory = 5;
+constexpr float kResetHolderZ = 2.5f;                // local z of the landing spots after a reset
 const eng::Vec3 kFrogOnPadEuler{90.0f, 0.0f, 0.0f};  // the frog's seat on a pad
 
 // A surface crocodile the frog got away from (by a high jump or into a whirlpool) goes on to
@@ -170,14 +171,16 @@ eng::Routine MainControl::LandingSequence() {
             jetPackOnce = false;
             emVal = 1;
             anim->play(frogJump, 0, kLandingJumpStart);
-            if (saveLoad->physcialAccessories.size() > kJetpackAccessory) {
-                if (auto* a = saveLoad->physcialAccessories[kJetpackAccessory]
+            if (saveLoad->physcialAccessories.size() > kJetpackAccessorySlot) {
+                if (auto* a = saveLoad->physcialAccessories[kJetpackAccessorySlot]
                                   ->getComponent<eng::Animator>()) {
                     a->play("jetpack_close", 0, 0.0f);
                 }
             }
             if (saveLoad->controlType != nullptr)
                 saveLoad->controlType->gameObject()->setActive(true);
+            // The lift-off took the lane buttons away; down again, the frog may hop on.
+            fgB->ResetButtonInteractiveTrue();
             prMan->speedUpTo = 5.0f;
             frogFx->stop();
             frogFx->loop = false;

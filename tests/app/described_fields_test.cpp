@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
+#include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
+#include "content/sun_pose.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -350,6 +352,8 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::content::DeathPromptView>(),
          {},
          {}},
+        {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
+        {"CrocVoice", "content/croc_voice.h", maker<lily::content::CrocVoice>(), {}, {}},
         {"ArrayHolder", "world/array_holder.h", maker<lily::ArrayHolder>(), {}, {}},
         {"CreatureSpawn", "world/creature_spawn.h", maker<lily::CreatureSpawn>(), {}, {}},
         // The turn it steers towards is a rotation, which the table has no form for.

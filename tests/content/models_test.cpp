@@ -215,8 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Models, EveryModel,
 
 TEST(ModelSkins, FrogsHaveThreeDistinctSkinsAndTheKoiFour) {
     for (ModelId id : allModels()) {
-        const int expected =
-            (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount : (id == ModelId::Koi ? 4 : 1);
+        const int expected = id == ModelId::FrogRerir ? kFrogSkinCount + 1  // and his camouflage
+                             : (static_cast<int>(id) < kFrogCount) ? kFrogSkinCount
+                                                                   : (id == ModelId::Koi ? 4 : 1);
         ASSERT_EQ(skinCount(id), expected) << nameOf(id);
         for (int a = 0; a < expected; ++a) {
             for (int b = a + 1; b < expected; ++b) {

@@ -384,6 +384,14 @@ TEST_F(WindowTest, ImagesFillAndIconsStayInsideTheirRectangles) {
         {"icon_home", eng::FillMethod::None, 1, 0.1, 0.8, 0.1, 0.8, 0.05, 0.8, 0.1, 0.9},
         {"icon_restart", eng::FillMethod::None, 1, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7, 0.05, 0.7},
         {"icon_video", eng::FillMethod::None, 1, 0.1, 0.9, 0.05, 0.8, 0.05, 0.8, 0.05, 0.8},
+        // A skill: a disc (inked) with the skill drawn dark on it, so less ink than the disc.
+        {"ability_jetpack", eng::FillMethod::None, 1, 0.3, 0.66, 0.3, 0.66, 0.3, 0.66, 0.3, 0.66},
+        {"ability_camouflage", eng::FillMethod::None, 1, 0.2, 0.66, 0.2, 0.66, 0.2, 0.66, 0.2,
+         0.66},
+        {"ability_slowmo", eng::FillMethod::None, 1, 0.2, 0.66, 0.2, 0.66, 0.2, 0.66, 0.2, 0.66},
+        // The cooldown's disc, a quarter of it swept: the top right quarter only.
+        {"ability_fill", eng::FillMethod::Radial360, 0.25f, 0, 0.01, 0.28, 0.42, 0.28, 0.42, 0,
+         0.01},
     };
     constexpr float kSize = 100, kGap = 120;
     load([&](eng::Scene& s) {
@@ -560,7 +568,7 @@ TEST_F(WindowTest, AnObjectsScaleShrinksItAndWhatItHoldsAboutItsPivot) {
     }
 }
 
-TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
+TEST_F(WindowTest, KeysPressTheLaneAndSkillButtonsAndEscapeGoesBack) {
     std::vector<int> pressed;
     int backs = 0;
     window_.onBack = [&] { ++backs; };
@@ -572,15 +580,26 @@ TEST_F(WindowTest, KeysPressTheLaneButtonsAndEscapeGoesBack) {
             place(l, 20.0f + 200.0f * static_cast<float>(i), 20, 180, 80);
             l.add<eng::Button>().onClick.push_back([&pressed, i] { pressed.push_back(i); });
         }
+        // The skill button, pressed by Space and by a gamepad's shoulder buttons (as 3 here).
+        auto& skill = s.create("SkillButton", &controls);
+        place(skill, 20.0f, 120, 80, 80);
+        skill.add<eng::Button>().onClick.push_back([&pressed] { pressed.push_back(3); });
     });
-    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_DOWN, SDLK_d, SDLK_ESCAPE}) {
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_SPACE, SDLK_DOWN, SDLK_d, SDLK_ESCAPE}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
         SDL_PushEvent(&e);
     }
+    for (SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(b);
+        SDL_PushEvent(&e);
+    }
     frame();
-    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 2}));
+    EXPECT_EQ(pressed, (std::vector<int>{2, 0, 3, 1, 2, 3, 3}));
     EXPECT_EQ(backs, 1);
     // A controller's back and Start go back too; its other buttons do not.
     for (auto b :
@@ -658,6 +677,33 @@ TEST_F(WindowTest, FullScreenKeysAndTheScreenshotKey) {
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices[1].find("not saved"), std::string::npos) << notices[1];
     std::filesystem::remove_all(tmpl);
+}
+
+// Unplugging the controller the player was using tells the game once; another controller
+// going away does not.
+TEST_F(WindowTest, UnpluggingTheControllerInUseIsReported) {
+    int lost = 0;
+    window_.onControllerLost = [&] { ++lost; };
+    load([](eng::Scene&) {});
+    auto push = [](Uint32 type, SDL_JoystickID which) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERBUTTONDOWN) {
+            e.cbutton.which = which;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+        } else {
+            e.cdevice.which = which;
+        }
+        SDL_PushEvent(&e);
+    };
+    push(SDL_CONTROLLERBUTTONDOWN, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 3);  // not the one in use
+    frame();
+    EXPECT_EQ(lost, 0);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);
+    push(SDL_CONTROLLERDEVICEREMOVED, 7);  // reported once
+    frame();
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(WindowTest, FocusAndMinimisePauseAndResumeOnce) {

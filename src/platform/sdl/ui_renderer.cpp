@@ -23,7 +23,12 @@ enum Mode {
     kHome = 5,
     kRestart = 6,
     kVideo = 7,
-    kPlain = 9
+    kPlain = 9,
+    // The frog skills: a disc with the skill drawn dark on it.
+    kAbilityJetpack = 10,
+    kAbilityCamouflage = 11,
+    kAbilitySlowmo = 12,
+    kAbilityFill = 13  // the disc alone: a round button's cooldown shade
 };
 
 // A disabled control keeps its place but reads as unavailable: darker and a little faded.
@@ -52,6 +57,14 @@ float spriteMode(std::string_view s) {
         return kRestart;
     if (s == "icon_video")
         return kVideo;
+    if (s == "ability_jetpack")
+        return kAbilityJetpack;
+    if (s == "ability_camouflage")
+        return kAbilityCamouflage;
+    if (s == "ability_slowmo")
+        return kAbilitySlowmo;
+    if (s == "ability_fill")
+        return kAbilityFill;
     return kRounded;
 }
 
@@ -161,6 +174,29 @@ void main() {
       float play = sdTri(p, vec2(-0.38, -0.25), vec2(-0.38, 0.25), vec2(0.05, 0.0));
       float lens = sdTri(p, vec2(0.42, 0.0), vec2(0.88, 0.38), vec2(0.88, -0.38));
       d = min(max(body, -play), lens);
+    } else if (mode >= 10 && mode <= 12) {
+      float icon = 1.0;
+      if (mode == 10) {
+        float tanks = min(sdBox(p - vec2(-0.24, 0.12), vec2(0.13, 0.34)),
+                          sdBox(p - vec2(0.24, 0.12), vec2(0.13, 0.34))) - 0.06;
+        float flames = min(sdTri(p, vec2(-0.38, -0.3), vec2(-0.1, -0.3), vec2(-0.24, -0.72)),
+                           sdTri(p, vec2(0.1, -0.3), vec2(0.38, -0.3), vec2(0.24, -0.72)));
+        icon = min(tanks, flames);
+      } else if (mode == 11) {
+        float leaf = max(length(p - vec2(0.32, -0.32)) - 0.72, length(p - vec2(-0.32, 0.32)) - 0.72);
+        float vein = abs(p.x + p.y) * 0.7071 - 0.045;
+        icon = max(leaf, -vein);
+      } else {
+        float glass = min(sdTri(p, vec2(-0.42, 0.58), vec2(0.42, 0.58), vec2(0.0, 0.02)),
+                          sdTri(p, vec2(0.0, -0.02), vec2(0.42, -0.58), vec2(-0.42, -0.58)));
+        float caps = min(sdBox(p - vec2(0.0, 0.66), vec2(0.5, 0.07)),
+                         sdBox(p - vec2(0.0, -0.66), vec2(0.5, 0.07)));
+        icon = min(glass, caps);
+      }
+      d = length(p) - 0.95;
+      if (icon < 0.0) shade = 0.3;
+    } else if (mode == 13) {
+      d = length(p) - 0.95;
     }
     a = cover(d, aa);
   }

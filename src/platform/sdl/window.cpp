@@ -86,7 +86,7 @@ struct Window::Impl {
     bool controllerLost = false;  // for the owner's onControllerLost, after the event
 
     const Scene* laneScene = nullptr;
-    std::array<Button*, 3> lanes{};
+    std::array<Button*, 4> lanes{};  // the three lane buttons, then the skill button
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastPresent{};
@@ -148,6 +148,8 @@ struct Window::Impl {
     }
     void pointerDown(Engine& e, int finger, Vec2 px);
     void pointerUp(Engine& e, int finger, Vec2 px);
+    // A press of lane button `index`, or of the skill button (kSkillButton).
+    static constexpr int kSkillButton = 3;
     void lane(Engine& e, int index);
     void handle(Engine& e, const SDL_Event& ev);
 };
@@ -203,7 +205,8 @@ void Window::Impl::lane(Engine& e, int index) {
     Scene* s = e.scene();
     if (s == nullptr)
         return;
-    static constexpr std::array<std::string_view, 3> kNames{"Lane0", "Lane1", "Lane2"};
+    static constexpr std::array<std::string_view, 4> kNames{"Lane0", "Lane1", "Lane2",
+                                                            "SkillButton"};
     // The cache holds for the scene it was filled in; a button still listed there under its
     // name is certainly that scene's lane button.
     const auto& all = s->buttons();
@@ -306,6 +309,9 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                 case SDLK_d:
                     lane(e, 2);
                     break;
+                case SDLK_SPACE:
+                    lane(e, kSkillButton);
+                    break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     break;  // handled by the owner's onBack below
@@ -361,6 +367,10 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
                 case SDL_CONTROLLER_BUTTON_B:
                     lane(e, 2);
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    lane(e, kSkillButton);
                     break;
                 default:
                     break;
