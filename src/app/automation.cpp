@@ -13,50 +13,14 @@ namespace lily::app {
 namespace {
 
 bool parseInt(std::string_view s, long long& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseScriptInt(s, out);
 }
 
 bool parseNumber(std::string_view s, double& out) {
-    return eng::FieldTable::parseDouble(s, out).empty();
-}
-
-bool isOperator(std::string_view op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
-           op == "contains";
+    return parseScriptNumber(s, out);
 }
 
 }  // namespace
-
-std::vector<std::string> splitWords(std::string_view line, bool& ok) {
-    ok = true;
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
-        if (c == '#')
-            break;
-        std::string w;
-        if (c == '"') {
-            std::size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                ok = false;
-                return words;
-            }
-            w.assign(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                w.push_back(line[i++]);
-        }
-        words.push_back(std::move(w));
-    }
-    return words;
-}
 
 // ---------------------------------------------------------------- paths
 
@@ -66,43 +30,85 @@ eng::GameObject* PathResolver::object(std::string_view path) const {
     return engine_.scene()->find(path.substr(1));
 }
 
-PathResolver::Target PathResolver::field(std::string_view path) {
-    Target t;
-    eng::Scene* scene = engine_.scene();
-    if (scene == nullptr) {
-        t.error = "no scene is loaded";
-        return t;
+namespace {
+
+// "Type" or "Type[n]": the name and the instance index (0 without brackets); false when the
+// brackets do not hold a whole number.
+bool splitIndexed(std::string_view spec, std::string_view& name, std::size_t& index) {
+    index = 0;
+    std::size_t br = spec.find('[');
+    if (br == std::string_view::npos) {
+        name = spec;
+        return !name.empty();
     }
-    if (scene != tablesScene_) {
-        tables_.clear();
-        tablesScene_ = scene;
+    long long i = 0;
+    if (spec.back() != ']' || !parseInt(spec.substr(br + 1, spec.size() - br - 2), i) || i < 0)
+        return false;
+    name = spec.substr(0, br);
+    index = static_cast<std::size_t>(i);
+    return !name.empty();
+}
+
+// "isInvoking(Name)" -> "Name" when `rest` is a call of `what`.
+bool callArgument(std::string_view rest, std::string_view what, std::string_view& arg) {
+    if (rest.size() < what.size() + 2 || rest.substr(0, what.size()) != what ||
+        rest[what.size()] != '(' || rest.back() != ')')
+        return false;
+    arg = rest.substr(what.size() + 1, rest.size() - what.size() - 2);
+    return true;
+}
+
+}  // namespace
+
+bool PathResolver::readsAsNumber(const eng::FieldValue& v, double& out) {
+    if (v.numeric) {
+        out = v.number;
+        return true;
     }
-    std::size_t dot = path.find('.');
-    if (dot == std::string_view::npos) {
-        t.error = "expected Class.field";
-        return t;
-    }
-    std::string_view cls = path.substr(0, dot);
-    std::string_view rest = path.substr(dot + 1);
-    // "Engine.field": the engine's own counters and settings, listed under no component.
-    eng::Component* c = cls == "Engine" ? nullptr : scene->findComponentByType(cls);
-    if (c == nullptr && cls != "Engine") {
-        t.error = "no instance of " + std::string(cls) + " in scene " + scene->name();
-        return t;
-    }
-    eng::FieldTable* table = nullptr;
+    return !v.text.empty() && parseNumber(v.text, out);
+}
+
+// The fields of a component, or with no component the engine's own counters and settings.
+eng::FieldTable& PathResolver::tableOf(eng::Component* c) {
     for (auto& [comp, tab] : tables_) {
         if (comp == c)
-            table = &tab;
+            return tab;
     }
-    if (table == nullptr) {
-        tables_.emplace_back(c, eng::FieldTable());
-        table = &tables_.back().second;
-        if (c != nullptr)
-            c->describe(*table);
-        else
-            engine_.describe(*table);
+    tables_.emplace_back(c, eng::FieldTable());
+    if (c != nullptr) {
+        c->describe(tables_.back().second);
+    } else {
+        engine_.describe(tables_.back().second);
     }
+    return tables_.back().second;
+}
+
+PathResolver::Target PathResolver::componentField(eng::Component& c, const std::string& who,
+                                                  std::string_view rest, std::string_view path) {
+    Target t;
+    // Pending delayed calls and running routines of a behaviour, by their names.
+    std::string_view arg;
+    const bool invoking = callArgument(rest, "isInvoking", arg);
+    if (invoking || callArgument(rest, "isRoutineRunning", arg)) {
+        auto* b = dynamic_cast<eng::Behaviour*>(&c);
+        if (b == nullptr) {
+            t.error = who + " is not a behaviour";
+        } else if (invoking ? !b->hasCall(arg) : b->findRoutine(arg) < 0) {
+            t.error =
+                who + " has no " + (invoking ? "delayed call " : "routine ") + std::string(arg);
+        } else {
+            t.computed = true;
+            t.value =
+                eng::FieldTable::boolean(invoking ? b->isInvoking(arg) : b->isRoutineRunning(arg));
+        }
+        return t;
+    }
+    return tableField(tableOf(&c), who, rest, path);
+}
+
+PathResolver::Target PathResolver::tableField(eng::FieldTable& table, const std::string& who,
+                                              std::string_view rest, std::string_view path) {
+    Target t;
     // field, field[i], field.x
     std::string name(rest);
     std::size_t index = 0;
@@ -120,28 +126,107 @@ PathResolver::Target PathResolver::field(std::string_view path) {
         index = static_cast<std::size_t>(i);
         indexed = true;
     }
-    const eng::FieldTable::Entry* e = table->find(name);
+    const eng::FieldTable::Entry* e = table.find(name);
     if (e == nullptr) {
-        t.error = std::string(cls) + " has no field " + name;
+        t.error = who + " has no field " + name;
         return t;
     }
     if (e->size) {
         if (!indexed) {
-            t.error = std::string(cls) + "." + name + " is an array: give an index";
+            t.error = who + "." + name + " is an array: give an index";
             return t;
         }
         if (index >= e->size()) {
-            t.error = "index " + std::to_string(index) + " out of range for " + std::string(cls) +
-                      "." + name + " (size " + std::to_string(e->size()) + ")";
+            t.error = "index " + std::to_string(index) + " out of range for " + who + "." + name +
+                      " (size " + std::to_string(e->size()) + ")";
             return t;
         }
     } else if (indexed) {
-        t.error = std::string(cls) + "." + name + " is not an array";
+        t.error = who + "." + name + " is not an array";
         return t;
     }
     t.entry = e;
     t.index = index;
     return t;
+}
+
+PathResolver::Target PathResolver::field(std::string_view path) {
+    Target t;
+    eng::Scene* scene = engine_.scene();
+    if (scene == nullptr) {
+        t.error = "no scene is loaded";
+        return t;
+    }
+    if (scene != tablesScene_) {
+        tables_.clear();
+        tablesScene_ = scene;
+    }
+    // "@path/to/object:Type[n].field" names a component of one object; "Type[n].field" the
+    // scene's n-th instance of a type (the first without an index).
+    eng::GameObject* owner = nullptr;
+    std::string_view spec = path;
+    if (!path.empty() && path[0] == '@') {
+        std::size_t colon = path.find(':');
+        owner = object(path.substr(0, colon));
+        if (owner == nullptr) {
+            t.error = "no object " + std::string(path.substr(0, colon));
+            return t;
+        }
+        spec = path.substr(colon + 1);
+    }
+    std::size_t dot = spec.find('.');
+    std::string_view type;
+    std::size_t nth = 0;
+    if (dot == std::string_view::npos || !splitIndexed(spec.substr(0, dot), type, nth)) {
+        t.error = owner != nullptr ? "expected @path:Type.field or @path:Type[n].field"
+                                   : "expected Class.field";
+        return t;
+    }
+    std::string_view rest = spec.substr(dot + 1);
+    // "Engine.field": the engine's own counters and settings, listed under no component.
+    if (owner == nullptr && type == "Engine" && nth == 0)
+        return tableField(tableOf(nullptr), "Engine", rest, path);
+
+    eng::Component* c = nullptr;
+    std::size_t seen = 0;
+    if (owner != nullptr) {
+        for (eng::Component* oc : owner->components()) {
+            if (type == oc->typeName() && seen++ == nth) {
+                c = oc;
+                break;
+            }
+        }
+    } else {
+        for (const auto& sc : scene->allComponents()) {
+            if (type == sc->typeName() && seen++ == nth) {
+                c = sc.get();
+                break;
+            }
+        }
+    }
+    std::string who =
+        owner != nullptr ? "@" + owner->path() + ":" + std::string(type) : std::string(type);
+    if (nth > 0)
+        who += "[" + std::to_string(nth) + "]";
+    if (c == nullptr) {
+        if (owner == nullptr) {
+            t.error = seen == 0
+                          ? "no instance of " + std::string(type) + " in scene " + scene->name()
+                          : std::to_string(seen) + " instance(s) of " + std::string(type) +
+                                " in scene " + scene->name() + ", no [" + std::to_string(nth) + "]";
+            return t;
+        }
+        std::string have;
+        for (eng::Component* oc : owner->components())
+            have += (have.empty() ? "" : ", ") + std::string(oc->typeName());
+        t.error = "@" + owner->path() + " has " +
+                  (seen == 0 ? "no " + std::string(type)
+                             : std::to_string(seen) + " " + std::string(type) + ", no [" +
+                                   std::to_string(nth) + "]") +
+                  " (it has: " + (have.empty() ? "nothing" : have) + ")";
+        return t;
+    }
+    return componentField(*c, who, rest, path);
 }
 
 PathValue PathResolver::objectProperty(std::string_view path, std::string_view* setValue,
@@ -231,22 +316,31 @@ PathValue PathResolver::objectProperty(std::string_view path, std::string_view* 
                 }
             });
         }
-        v.value = eng::FieldTable::number(static_cast<double>(p[axis]));
+        v.value = eng::FieldTable::number(p[axis]);
     }
     return v;
 }
 
+namespace {
+// "@path:Type.field" names a component's field; "@path.property" a property of the object.
+bool namesObjectProperty(std::string_view path) {
+    return !path.empty() && path[0] == '@' && path.find(':') == std::string_view::npos;
+}
+}  // namespace
+
 PathValue PathResolver::get(std::string_view path) {
-    if (!path.empty() && path[0] == '@')
+    if (namesObjectProperty(path))
         return objectProperty(path, nullptr, nullptr);
     Target t = field(path);
+    if (t.computed)
+        return {true, {}, t.value};
     if (t.entry == nullptr)
         return {false, t.error, {}};
     return {true, {}, t.entry->get(t.index)};
 }
 
 std::string PathResolver::set(std::string_view path, std::string_view value) {
-    if (!path.empty() && path[0] == '@') {
+    if (namesObjectProperty(path)) {
         std::string err;
         PathValue v = objectProperty(path, &value, &err);
         if (!v.found)
@@ -254,10 +348,10 @@ std::string PathResolver::set(std::string_view path, std::string_view value) {
         return err;
     }
     Target t = field(path);
+    if (t.computed || (t.entry != nullptr && !t.entry->set))
+        return std::string(path) + " is read-only";
     if (t.entry == nullptr)
         return t.error;
-    if (!t.entry->set)
-        return std::string(path) + " is read-only";
     return t.entry->set(t.index, value);
 }
 
@@ -272,65 +366,11 @@ int ScriptRunner::fail(int line, const std::string& msg, int code) {
 }
 
 bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out) {
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        bool ok = true;
-        std::vector<std::string> w = splitWords(text, ok);
-        if (!ok) {
-            fail(line, "unterminated quote", 2);
-            return false;
-        }
-        if (w.empty())
-            continue;
-        const std::string& c = w[0];
-        auto argc = w.size() - 1;
-        long long n = 0;
-        double d = 0;
-        bool good = true;
-        std::string why;
-        if (c == "frames") {
-            good = argc == 1 && parseInt(w[1], n) && n >= 0;
-            why = "usage: frames N";
-        } else if (c == "seconds") {
-            good = argc == 1 && parseNumber(w[1], d) && d >= 0;
-            why = "usage: seconds S";
-        } else if (c == "until") {
-            // until PATH OP VALUE within N
-            good = argc == 5 && isOperator(w[2]) && w[4] == "within" && parseInt(w[5], n) && n > 0;
-            why = "usage: until PATH OP VALUE within N";
-        } else if (c == "lane") {
-            good = argc == 1 && parseInt(w[1], n) && n >= 0 && n <= 2;
-            why = "usage: lane 0|1|2";
-        } else if (c == "click" || c == "get" || c == "screenshot") {
-            good = argc == 1;
-            why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");
-        } else if (c == "touch") {
-            double x = 0, y = 0;
-            good = argc == 4 && (w[1] == "begin" || w[1] == "move" || w[1] == "end") &&
-                   parseInt(w[2], n) && n >= 0 && parseNumber(w[3], x) && parseNumber(w[4], y);
-            why = "usage: touch begin|move|end ID X Y";
-        } else if (c == "set") {
-            good = argc == 2;
-            why = "usage: set PATH VALUE";
-        } else if (c == "expect") {
-            good = argc == 3 && isOperator(w[2]);
-            why = "usage: expect PATH OP VALUE (OP: == != < <= > >= contains)";
-        } else if (c == "pause" || c == "resume" || c == "quit") {
-            good = argc == 0;
-            why = "usage: " + c;
-        } else {
-            good = false;
-            why = "unknown command \"" + c + "\"";
-        }
-        if (!good) {
-            fail(line, why, 2);
-            return false;
-        }
-        out.push_back({line, std::move(w)});
-    }
-    return true;
+    ScriptError error;
+    if (parseScript(in, out, error))
+        return true;
+    fail(error.line, error.why, 2);
+    return false;
 }
 
 bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op,
@@ -343,23 +383,28 @@ bool ScriptRunner::compare(const eng::FieldValue& seen, std::string_view op,
         wantNumber = true;
         w = want == "true" ? 1.0 : 0.0;
     }
-    if (seen.numeric && wantNumber) {
-        double s = seen.number;
-        // Values print with six significant digits; compare floats at that precision so that
-        // a printed value can be pasted back into an expectation.
-        double tol = 1e-6 * std::max(1.0, std::abs(w));
+    // A label whose text is a number compares as that number.
+    double s = 0;
+    if (wantNumber && PathResolver::readsAsNumber(seen, s)) {
+        // Values print as the shortest text that reads back to them, so a printed value pasted
+        // back is equal. A float compares at float precision: the wanted number is rounded to
+        // the nearest float first, as the field would store it.
+        if (seen.single) {
+            s = static_cast<double>(static_cast<float>(s));
+            w = static_cast<double>(static_cast<float>(w));
+        }
         if (op == "==")
-            return std::abs(s - w) <= tol;
+            return s == w;
         if (op == "!=")
-            return std::abs(s - w) > tol;
+            return s != w;
         if (op == "<")
-            return s < w - tol;
+            return s < w;
         if (op == "<=")
-            return s <= w + tol;
+            return s <= w;
         if (op == ">")
-            return s > w + tol;
+            return s > w;
         if (op == ">=")
-            return s >= w - tol;
+            return s >= w;
         return false;
     }
     if (op == "==")
@@ -375,12 +420,18 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
     long long n = 0;
     if (c == "frames") {
         parseInt(w[1], n);
-        for (long long i = 0; i < n; ++i) stepFrame();
+        for (long long i = 0; i < n; ++i) {
+            if (!step())
+                return kStopped;
+        }
     } else if (c == "seconds") {
         double s = 0;
         parseNumber(w[1], s);
         double end = engine_.time.time + s - 1e-9;
-        while (engine_.time.time < end) stepFrame();
+        while (engine_.time.time < end) {
+            if (!step())
+                return kStopped;
+        }
     } else if (c == "until") {
         parseInt(w[5], n);
         for (long long i = 0;; ++i) {
@@ -395,7 +446,8 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
                                 " after " + std::to_string(n) + " frames",
                             3);
             }
-            stepFrame();
+            if (!step())
+                return kStopped;
         }
     } else if (c == "lane") {
         parseInt(w[1], n);
@@ -430,7 +482,8 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
         PathValue v = paths_.get(w[1]);
         if (!v.found)
             return fail(cmd.line, v.error, 2);
-        out_ << w[1] << " = " << v.value.text << "\n";
+        // Flushed, so a tool that reads the output as the game runs sees each value at once.
+        out_ << w[1] << " = " << v.value.text << std::endl;
     } else if (c == "set") {
         std::string err = paths_.set(w[1], w[2]);
         if (!err.empty())
@@ -457,6 +510,11 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
     return 0;
 }
 
+bool ScriptRunner::step() {
+    stepFrame();
+    return !(stopRequested && stopRequested());
+}
+
 ScriptResult ScriptRunner::run(std::istream& script, const std::string& name) {
     name_ = name;
     std::vector<Command> cmds;
@@ -465,6 +523,8 @@ ScriptResult ScriptRunner::run(std::istream& script, const std::string& name) {
     for (const Command& c : cmds) {
         bool quit = false;
         int code = execute(c, quit);
+        if (code == kStopped)
+            return {0, false, true};
         if (code != 0)
             return {code, false};
         if (quit)

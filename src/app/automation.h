@@ -2,6 +2,8 @@
 // The language is documented in docs/automation.md.
 #pragma once
 
+#include "app/script_parser.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -29,14 +31,26 @@ class PathResolver {
     std::string set(std::string_view path, std::string_view value);
     // The object a "@path" names (without a property), or nullptr.
     eng::GameObject* object(std::string_view path) const;
+    // Numbers in the text of a value (a label's "34"): the reading of the whole text, if any.
+    static bool readsAsNumber(const eng::FieldValue& v, double& out);
 
   private:
+    // A field of a component's table, or a value computed by the driver (read-only).
     struct Target {
         const eng::FieldTable::Entry* entry = nullptr;
         std::size_t index = 0;
         std::string error;
+        bool computed = false;
+        eng::FieldValue value;
     };
     Target field(std::string_view path);
+    // "field", "field[i]", "field.x", "isInvoking(Name)" of one component; `who` names it in
+    // messages.
+    Target componentField(eng::Component& c, const std::string& who, std::string_view rest,
+                          std::string_view path);
+    Target tableField(eng::FieldTable& table, const std::string& who, std::string_view rest,
+                      std::string_view path);
+    eng::FieldTable& tableOf(eng::Component* c);  // nullptr: the engine's own
     PathValue objectProperty(std::string_view path, std::string_view* setValue,
                              std::string* setError);
 
@@ -46,8 +60,9 @@ class PathResolver {
 };
 
 struct ScriptResult {
-    int exitCode = 0;   // 0 ok, 2 bad script, 3 failed expectation
-    bool quit = false;  // the script ended with `quit`
+    int exitCode = 0;      // 0 ok, 2 bad script, 3 failed expectation
+    bool quit = false;     // the script ended with `quit`
+    bool stopped = false;  // ended early because stopRequested said so
 };
 
 class ScriptRunner {
@@ -55,20 +70,22 @@ class ScriptRunner {
     ScriptRunner(eng::Engine& e, std::ostream& out, std::ostream& err);
     // Hook to run one frame (the app's loop: headless, or windowed with rendering).
     std::function<void()> stepFrame;
+    // Asked after every frame: true ends the script there (a stop signal), as if it had ended.
+    std::function<bool()> stopRequested;
     // Hook for `screenshot FILE`; returns false when no window can take one.
     std::function<bool(const std::string&)> screenshot;
 
     ScriptResult run(std::istream& script, const std::string& name);
 
   private:
-    struct Command {
-        int line;
-        std::vector<std::string> words;
-    };
+    using Command = ScriptCommand;
     bool parse(std::istream& in, std::vector<Command>& out);
     int execute(const Command& c, bool& quit);
     bool compare(const eng::FieldValue& seen, std::string_view op, std::string_view want) const;
     int fail(int line, const std::string& msg, int code);
+    // One frame; false when a stop was requested after it.
+    bool step();
+    static constexpr int kStopped = -1;  // execute's code when a stop ended the script
 
     eng::Engine& engine_;
     PathResolver paths_;
@@ -76,8 +93,5 @@ class ScriptRunner {
     std::ostream& err_;
     std::string name_;
 };
-
-// Splits a line into words; double quotes group words ("GO" or "3 2 1"); '#' starts a comment.
-std::vector<std::string> splitWords(std::string_view line, bool& ok);
 
 }  // namespace lily::app

@@ -142,23 +142,26 @@ const CLI::Validator kWindowSize(
     },
     "WxH");
 
-// SIGINT and SIGTERM end the game as a close would: the quit callbacks run (the full save), then
-// the process exits. The handler only records the signal; the frame loop acts on it.
+// SIGINT and SIGTERM end the game as a close would. The handler only records the signal; the
+// loops see it between frames and end, and the quit path runs as after any run: the quit
+// callbacks (the full save), the summary, and a normal return from main, so the store is
+// closed by its destructor and leaves no journal files behind.
 volatile std::sig_atomic_t gStopSignal = 0;
 
 extern "C" void onStopSignal(int sig) {
     gStopSignal = sig;
 }
 
-// Called between frames: on a stop signal, quit the way the application does and exit.
-void quitOnSignal(eng::Engine& engine) {
-    if (gStopSignal == 0)
-        return;
-    const int sig = gStopSignal;
-    LOG_INFO("signal %d: quitting", sig);
-    engine.applicationQuit();
-    std::cout.flush();
-    std::exit(128 + sig);
+bool stopRequested() {
+    return gStopSignal != 0;
+}
+
+// The exit code of a run ended by a signal, the shell's convention; `code` otherwise.
+int exitCodeAfterSignal(int code) {
+    if (!stopRequested())
+        return code;
+    LOG_INFO("signal %d: quit", static_cast<int>(gStopSignal));
+    return 128 + static_cast<int>(gStopSignal);
 }
 
 std::filesystem::path dataDir(const Options& opt) {
@@ -239,20 +242,16 @@ int runHeadless(const Options& opt) {
     }
     int code = 0;
     bool quit = false;
-    auto step = [&engine] {
-        quitOnSignal(engine);
-        engine.frame();
-    };
+    auto step = [&engine] { engine.frame(); };
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
-    // home) until the time is up; each run's line is printed as it ends.
+    // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
         lily::app::startRun(engine);
         lily::app::Autopilot pilot(engine, opt.seed);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
-        while (engine.time.time < end && !pilot.stuck()) {
-            quitOnSignal(engine);
+        while (engine.time.time < end && !pilot.stuck() && !stopRequested()) {
             pilot.beforeFrame();
             engine.frame();
             while (pilot.takeRunLine(line)) std::printf("%s\n", line.c_str());
@@ -280,6 +279,7 @@ int runHeadless(const Options& opt) {
     if (!opt.script.empty()) {
         lily::app::ScriptRunner runner(engine, std::cout, std::cerr);
         runner.stepFrame = step;
+        runner.stopRequested = stopRequested;
         const std::optional<lily::app::ScriptResult> result = runScript(runner, opt.script);
         if (!result)
             return kExitUsage;
@@ -290,7 +290,7 @@ int runHeadless(const Options& opt) {
         if (code == 0 && !quit && opt.autoplay) {
             autoplay();
         } else if (code == 0 && !quit && opt.frames > 0) {
-            for (long long i = 0; i < opt.frames; ++i) step();
+            for (long long i = 0; i < opt.frames && !stopRequested(); ++i) step();
         }
     } else if (opt.autoplay) {
         autoplay();
@@ -300,13 +300,13 @@ int runHeadless(const Options& opt) {
         if (!lily::app::startRun(engine))
             return 1;
         long long n = opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames;
-        for (long long i = 0; i < n; ++i) step();
+        for (long long i = 0; i < n && !stopRequested(); ++i) step();
     }
     // The end of a run is the application closing: the quit callbacks save the progress.
     if (!quit)
         engine.applicationQuit();
     std::cout << lily::app::summaryLine(engine) << "\n";
-    return code;
+    return exitCodeAfterSignal(code);
 }
 
 // A windowed run: the same game, drawn and heard, with real time and real input. --frames,

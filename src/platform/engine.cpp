@@ -264,6 +264,8 @@ void Engine::describe(FieldTable& t) {
     t.add("skinWeights", quality.skinWeights);
     t.add("timeScale", time.timeScale);
     t.add("quitRequested", services.quitRequested);
+    t.add("frameCount", count(time.frameCount), {});
+    t.add("time", [this](std::size_t) { return FieldTable::number(time.time); }, {});
 }
 
 }  // namespace eng

@@ -1,22 +1,31 @@
 #include "platform/fields.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/object.h"
 
 namespace eng {
 
-FieldValue FieldTable::number(double v) {
+namespace {
+// The shortest text that reads back to exactly `v` (std::to_chars without a precision).
+template <class F>
+std::string shortest(F v) {
     char buf[64];
-    // Six significant digits read well and are stable across runs; integers print exactly.
-    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.6g", v);
-    }
-    return {buf, true, v};
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
+FieldValue FieldTable::number(double v) {
+    return {shortest(v), true, v};
+}
+
+FieldValue FieldTable::number(float v) {
+    return {shortest(v), true, static_cast<double>(v), true};
+}
+
+std::string FieldTable::vectorText(Vec3 v) {
+    return "(" + shortest(v.x) + ", " + shortest(v.y) + ", " + shortest(v.z) + ")";
 }
 
 FieldValue FieldTable::boolean(bool v) {
@@ -33,15 +42,6 @@ std::string FieldTable::parseBool(std::string_view s, bool& out) {
         return {};
     }
     return "expected true or false, got \"" + std::string(s) + "\"";
-}
-
-std::string FieldTable::parseDouble(std::string_view s, double& out) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc() || r.ptr != e)
-        return "expected a number, got \"" + std::string(s) + "\"";
-    return {};
 }
 
 FieldValue FieldTable::refValue(const GameObject* o) {
@@ -67,7 +67,7 @@ void FieldTable::addArray(std::string name, Getter get, Setter set, Size size) {
 template <class T>
 static void addNumber(FieldTable& t, std::string name, T& v) {
     t.add(
-        std::move(name), [&v](std::size_t) { return FieldTable::number(static_cast<double>(v)); },
+        std::move(name), [&v](std::size_t) { return FieldTable::number(v); },
         [&v](std::size_t, std::string_view s) {
             double d = 0;
             std::string err = FieldTable::parseDouble(s, d);
@@ -96,14 +96,7 @@ void FieldTable::add(std::string name, double& v) {
 }
 
 void FieldTable::add(std::string name, Vec3& v) {
-    add(name,
-        [&v](std::size_t) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v.x), double(v.y),
-                          double(v.z));
-            return FieldValue{buf, false, 0};
-        },
-        {});
+    add(name, [&v](std::size_t) { return FieldValue{vectorText(v), false, 0}; }, {});
     const char* axes[] = {".x", ".y", ".z"};
     for (int i = 0; i < 3; ++i) addNumber(*this, name + axes[i], v[i]);
 }
@@ -141,8 +134,7 @@ void FieldTable::add(std::string name, std::vector<bool>& v) {
 template <class T>
 static void addNumberArray(FieldTable& t, std::string name, std::vector<T>& v) {
     t.addArray(
-        std::move(name),
-        [&v](std::size_t i) { return FieldTable::number(static_cast<double>(v[i])); },
+        std::move(name), [&v](std::size_t i) { return FieldTable::number(v[i]); },
         [&v](std::size_t i, std::string_view s) {
             double d = 0;
             std::string err = FieldTable::parseDouble(s, d);

@@ -4,10 +4,12 @@
 // frame.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -17,11 +19,14 @@ namespace eng {
 class GameObject;
 class Component;
 
-// A field's value as text, with a numeric reading where it has one.
+// A field's value as text, with a numeric reading where it has one. Numbers print as the
+// shortest text that reads back to the same value; a single-precision value prints (and
+// compares) at its own precision, so a printed value pasted back compares equal.
 struct FieldValue {
     std::string text;
     bool numeric = false;
     double number = 0.0;
+    bool single = false;  // the value is a float: compare at float precision
 };
 
 class FieldTable {
@@ -75,9 +80,24 @@ class FieldTable {
     static FieldValue refValue(const Component* c);
     static FieldValue refValue(const GameObject* o);
     static FieldValue number(double v);
+    static FieldValue number(float v);
+    template <class Int>
+    requires std::is_integral_v<Int>
+    static FieldValue number(Int v) { return number(static_cast<double>(v)); }
     static FieldValue boolean(bool v);
+    // "(x, y, z)", each axis as the shortest text that reads back to it.
+    static std::string vectorText(Vec3 v);
     static std::string parseBool(std::string_view s, bool& out);
-    static std::string parseDouble(std::string_view s, double& out);
+    // The whole text as a number; empty on success, else what was wrong. Inline, so readers of
+    // texts that need no field table (the script parser) share it.
+    static std::string parseDouble(std::string_view s, double& out) {
+        const char* b = s.data();
+        const char* e = s.data() + s.size();
+        auto r = std::from_chars(b, e, out);
+        if (r.ec != std::errc() || r.ptr != e)
+            return "expected a number, got \"" + std::string(s) + "\"";
+        return {};
+    }
 
   private:
     std::vector<Entry> entries_;

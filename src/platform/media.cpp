@@ -14,6 +14,14 @@ void AudioSource::describe(FieldTable& t) {
               return FieldValue{clip != nullptr ? clip->name : "null", false, 0};
           },
           {});
+    t.add("time", [this](std::size_t) { return FieldTable::number(time_); }, {});
+    // Sound effects are one-shots: which was the last, and how many plays have started.
+    t.add("lastOneShot",
+          [this](std::size_t) {
+              return FieldValue{lastOneShot_ != nullptr ? lastOneShot_->name : "null", false, 0};
+          },
+          {});
+    t.add("playCount", [this](std::size_t) { return FieldTable::number(plays_); }, {});
 }
 
 void AudioSource::onActivated() {

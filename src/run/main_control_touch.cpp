@@ -63,7 +63,9 @@ void MainControl::ControlTypeOne() {
 void MainControl::ControlTypeTwo() {
     const eng::Input& in = engine().input;
     const eng::Services& screen = engine().services;
-    const int boundary = screen.screenWidth / 2;
+    // The halves meet at the middle column (integer division of the width). The touch's x is
+    // compared as it is: only a touch exactly on the column counts for both halves.
+    const float boundary = static_cast<float>(screen.screenWidth / 2);
     const float wUnit = static_cast<float>(screen.screenWidth) / frogSwimAccuracy;
     const float hUnit = static_cast<float>(screen.screenHeight) / frogSwimAccuracy;
     const float k = swimSpeed * static_cast<float>(underwaterSpeed);
@@ -77,7 +79,7 @@ void MainControl::ControlTypeTwo() {
     // A left-half finger: the first one starts tracking (and whatever the mode does then); the
     // tracked one's latest position is the drag's far end.
     auto readLeftFinger = [&](const eng::Touch& t, auto&& startTracking) {
-        if (static_cast<int>(t.position.x) > boundary)
+        if (t.position.x > boundary)
             return;
         if (finId1 == -1) {
             finId1 = t.fingerId;
@@ -90,7 +92,7 @@ void MainControl::ControlTypeTwo() {
         }
     };
     auto readRightFinger = [&](const eng::Touch& t, float& vy) {
-        if (static_cast<int>(t.position.x) < boundary)
+        if (t.position.x < boundary)
             return;
         if (finId2 == -1) {
             finId2 = t.fingerId;

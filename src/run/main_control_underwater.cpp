@@ -110,7 +110,7 @@ eng::Routine MainControl::MoveUnderwater() {
                     b->lilySpawn2->setActive(false);
                 for (eng::GameObject* g : b->gemItems) {
                     g->setActive(false);
-                    if (auto* col = g->getComponent<eng::BoxCollider>())
+                    if (auto* col = g->getComponent<eng::Collider>())
                         col->enabled = false;
                 }
             }

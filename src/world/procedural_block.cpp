@@ -308,17 +308,13 @@ void addVec3Array(eng::FieldTable& t, const std::string& name, std::vector<eng::
     t.addArray(
         name,
         [&v](std::size_t i) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", double(v[i].x), double(v[i].y),
-                          double(v[i].z));
-            return eng::FieldValue{buf, false, 0};
+            return eng::FieldValue{eng::FieldTable::vectorText(v[i]), false, 0};
         },
         {}, [&v] { return v.size(); });
     const char* axes[] = {".x", ".y", ".z"};
     for (int a = 0; a < 3; ++a) {
         t.addArray(
-            name + axes[a],
-            [&v, a](std::size_t i) { return eng::FieldTable::number(double(v[i][a])); },
+            name + axes[a], [&v, a](std::size_t i) { return eng::FieldTable::number(v[i][a]); },
             [&v, a](std::size_t i, std::string_view s) {
                 double d = 0;
                 std::string err = eng::FieldTable::parseDouble(s, d);

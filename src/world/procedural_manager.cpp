@@ -1,10 +1,14 @@
 #include "world/procedural_manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "run/main_control.h"
+#include "shared/label_number.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_block.h"
 
@@ -131,9 +135,26 @@ void Procedural_Manager::PromptUser() {
     auto* group = uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     if (group != nullptr && group->alpha > 0.0f)
         return;  // already showing: open it once
+    RaiseBestToShownScore();
     moveEnviro = false;
     mainControl->controlHolder->setActive(false);
     invoke("Prompt", 0.25f);
+}
+
+// Every death reaches the prompt through here, and not every one passes the run controller's
+// death (the camera's crocodile and an underwater bite do not): the best score is raised here
+// so the prompt never shows a best below the score beside it. Underwater the score label runs
+// ahead of scoreVal with the distance swum, and that shown number is the run's score.
+void Procedural_Manager::RaiseBestToShownScore() {
+    MainControl& mc = *mainControl;
+    if (mc.saveLoad == nullptr)
+        return;
+    std::int64_t score = mc.scoreVal;
+    if (mc.lilyScore != nullptr) {
+        if (std::optional<std::int32_t> shown = readLabelInt(*mc.lilyScore))
+            score = std::max<std::int64_t>(score, *shown);
+    }
+    mc.saveLoad->SetHighScoreValue(score);
 }
 
 void Procedural_Manager::Prompt() {

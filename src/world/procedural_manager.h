@@ -64,6 +64,7 @@ class Procedural_Manager : public eng::Behaviour {
     void Prompt();
 
   private:
+    void RaiseBestToShownScore();
     eng::Routine SetEnvActive();
     eng::Routine SlowDown();
     eng::Routine _FadeWhirlpool();

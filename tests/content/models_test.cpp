@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/model_raster.h"
+#include "support/temp_dir.h"
 
 namespace lily::content {
 namespace {
@@ -458,8 +459,8 @@ TEST(ModelPoses, SmallAnimationsMoveAndSettle) {
 
 TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
     const Model& m = model(ModelId::FrogDaz);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "lilyhop_models_test_daz.obj").string();
+    lily::testing::TempDir dir("lilyhop-obj");
+    const std::string path = dir.file("daz.obj");
     ASSERT_TRUE(writeObj(m, path));
     std::ifstream in(path);
     std::size_t v = 0, f = 0, g = 0;
@@ -474,7 +475,6 @@ TEST(ModelObj, WritesEveryTriangleAndReportsFailure) {
     EXPECT_EQ(f, triangleCount(m));
     EXPECT_EQ(v, triangleCount(m) * 3);
     EXPECT_EQ(g, m.parts.size());
-    std::filesystem::remove(path);
     EXPECT_FALSE(writeObj(m, "/nonexistent-dir-for-lilyhop/x.obj"));
 }
 

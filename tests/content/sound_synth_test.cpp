@@ -15,6 +15,7 @@
 
 #include "content/music_synth.h"
 #include "content/synth_dsp.h"
+#include "support/temp_dir.h"
 
 namespace lily::content {
 namespace {
@@ -490,12 +491,10 @@ std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
 class SoundWav : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lilyhop-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        ASSERT_FALSE(tmp_.path().empty());
+        dir_ = tmp_.path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    lily::testing::TempDir tmp_{"lilyhop-wav"};  // removed with the fixture
     std::filesystem::path dir_;
 };
 

@@ -18,6 +18,7 @@
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
+#include "support/temp_dir.h"
 
 namespace lily::testing {
 namespace {
@@ -258,16 +259,13 @@ class SettingsRestart : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::setLogLevel(eng::LogLevel::Error);
-        char tmpl[] = "/tmp/lilyhop-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         store = std::make_unique<eng::KeyValueStore>(dir);
     }
     void TearDown() override {
         enginePtr.reset();
         store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         eng::setLogLevel(eng::LogLevel::Info);
     }
     void boot() {
@@ -292,6 +290,7 @@ class SettingsRestart : public ::testing::Test {
         ASSERT_TRUE(store->set(
             name, EncryptorDecryptor::EncryptDecrypt(SaveAndLoad::key, eng::toUtf16(value))));
     }
+    TempDir tmp{"lilyhop-settings"};  // removed with the fixture
     std::filesystem::path dir;
     std::unique_ptr<eng::KeyValueStore> store;
     std::unique_ptr<eng::Engine> enginePtr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>  // Required for: mkdtemp()
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -24,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/utf16.h"
 #include "run/main_control.h"
+#include "support/temp_dir.h"
 
 namespace lily::testing {
 namespace {
@@ -34,17 +34,14 @@ class SaveAndLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::setLogLevel(eng::LogLevel::Error);
-        char tmpl[] = "/tmp/lilyhop-saveload-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         store = std::make_unique<KeyValueStore>(dir);
         ASSERT_TRUE(store->persistent());
     }
     void TearDown() override {
         enginePtr.reset();
         store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         eng::setLogLevel(eng::LogLevel::Info);
     }
 
@@ -101,6 +98,7 @@ class SaveAndLoadTest : public ::testing::Test {
         engine().scene()->find(path)->getComponent<eng::Text>()->setText(t);
     }
 
+    TempDir tmp{"lilyhop-saveload"};  // removed with the fixture
     std::filesystem::path dir;
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<eng::Engine> enginePtr;

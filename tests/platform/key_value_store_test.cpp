@@ -26,6 +26,7 @@
 
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
@@ -68,9 +69,8 @@ void captureLog(eng::LogLevel, const char* line, void* user) {
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lilyhop-store-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(tmp_.path().empty());
+        root_ = tmp_.path();
         dir_ = root_ / "data" / "lilyhop";
         eng::setLogSink(captureLog, &log_);
         eng::setLogLevel(static_cast<eng::LogLevel>(4));  // keep the console quiet; sink sees all
@@ -78,8 +78,6 @@ class StoreTest : public ::testing::Test {
     void TearDown() override {
         eng::setLogSink(nullptr, nullptr);
         eng::setLogLevel(eng::LogLevel::Info);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     std::size_t countInLog(const std::string& what) const {
         std::size_t n = 0;
@@ -88,6 +86,7 @@ class StoreTest : public ::testing::Test {
     }
     fs::path file() const { return dir_ / "save.db"; }
 
+    lily::testing::TempDir tmp_{"lilyhop-store"};  // removed with the fixture
     fs::path root_;
     fs::path dir_;
     std::string log_;

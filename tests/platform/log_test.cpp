@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ std::size_t sizeOf(const std::string& path) {
 // The log file takes every line shown, with its time, and never grows past its bound: the older
 // lines move to "<file>.1".
 TEST(LogFile, KeepsEveryLineAndStaysSmall) {
-    char tmpl[] = "/tmp/lilyhop-logfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    lily::testing::TempDir tmp("lilyhop-logfile");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string dir = tmp.str();
     const std::string file = dir + "/state/lilyhop/lilyhop.log";
     eng::setLogLevel(eng::LogLevel::Error);
     ASSERT_TRUE(eng::setLogFile(file.c_str(), 1000));
@@ -66,5 +65,4 @@ TEST(LogFile, KeepsEveryLineAndStaysSmall) {
     struct stat st {};
     ASSERT_EQ(::stat((dir + "/state/lilyhop").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/log.h"
 #include "platform/window_settings.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,20 +20,17 @@ using eng::WindowSettings;
 class WindowSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/lilyhop-window-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         file = dir / "lilyhop" / "window.ini";
         eng::setLogLevel(eng::LogLevel::Error);
     }
-    void TearDown() override {
-        eng::setLogLevel(eng::LogLevel::Info);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { eng::setLogLevel(eng::LogLevel::Info); }
     void write(const std::string& text) {
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
+    lily::testing::TempDir tmp{"lilyhop-window"};  // removed with the fixture
     fs::path dir, file;
 };
 

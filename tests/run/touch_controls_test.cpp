@@ -64,13 +64,28 @@ TEST_F(SwimSteering, LeftDragAloneDoesNotMoveAFarTarget) {
     EXPECT_EQ(target(), before);
 }
 
-TEST_F(SwimSteering, TheMiddleColumnIsBothHalves) {
-    touch(0, 640, 200, eng::TouchPhase::Began);
-    frames(1);
-    eng::FieldTable table;
-    mc->describe(table);
-    EXPECT_EQ(table.find("finId1")->get(0).text, "0");
-    EXPECT_EQ(table.find("finId2")->get(0).text, "0");
+TEST_F(SwimSteering, OnlyExactlyTheMiddleColumnIsBothHalves) {
+    struct Case {
+        float x;
+        const char* finId1;  // the left-half finger
+        const char* finId2;  // the right-half finger
+    };
+    // Half a pixel either side of the column is one half only: the x is not cut to a whole
+    // number before the comparison.
+    const Case cases[] = {
+        {640.0f, "0", "0"},  {640.5f, "-1", "0"}, {639.5f, "0", "-1"},
+        {639.0f, "0", "-1"}, {641.0f, "-1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        SetUp();
+        touch(0, c.x, 200, eng::TouchPhase::Began);
+        frames(1);
+        eng::FieldTable table;
+        mc->describe(table);
+        EXPECT_EQ(table.find("finId1")->get(0).text, c.finId1);
+        EXPECT_EQ(table.find("finId2")->get(0).text, c.finId2);
+    }
 }
 
 TEST_F(SwimSteering, ThreeFingersOrAThirdFingerIdAreNotRead) {

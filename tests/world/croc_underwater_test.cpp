@@ -142,6 +142,14 @@ using UnderwaterMode = MainSceneTest;
 TEST_F(UnderwaterMode, TheLookSwitchesOnOnceBelowTheSurface) {
     settlePool();
     mc->frogCamDist = -1e6f;
+    // Every surface gem is out and can be picked up when the dive starts.
+    for (Procedural_block* b : pm->generateItems) {
+        for (eng::GameObject* g : b->gemItems) {
+            g->setActive(true);
+            ASSERT_NE(g->getComponent<eng::Collider>(), nullptr);
+            g->getComponent<eng::Collider>()->enabled = true;
+        }
+    }
     mc->UnderwaterMode();
     EXPECT_TRUE(mc->hasSurfaced);
     EXPECT_FLOAT_EQ(pm->speed, 0.5f);
@@ -161,7 +169,11 @@ TEST_F(UnderwaterMode, TheLookSwitchesOnOnceBelowTheSurface) {
     EXPECT_FALSE(mc->isRoutineRunning("MoveUnderwater"));
     EXPECT_TRUE(eng::approxEqual(mc->mainCam->localPosition(), mc->mainCmTgt[3]->localPosition()));
     for (Procedural_block* b : pm->generateItems) {
-        for (eng::GameObject* g : b->gemItems) EXPECT_FALSE(g->activeSelf());
+        for (eng::GameObject* g : b->gemItems) {
+            EXPECT_FALSE(g->activeSelf());
+            // A hidden gem keeps no live collider at the underwater pose.
+            EXPECT_FALSE(g->getComponent<eng::Collider>()->enabled) << g->path();
+        }
     }
 }
 
