@@ -85,3 +85,11 @@ soak: deps
 	$(MAKE) build BUILD=build-asan BUILD_TYPE=Debug \
 	  CMAKE_FLAGS="-DLILYHOP_SANITIZE=ON -DLILYHOP_BENCH=OFF"
 	tools/soak $(CURDIR)/build-asan/lilyhop $(SOAK_MINUTES)
+
+# The autopilot as a referee: SEEDS autoplays of SECONDS game seconds; prints per seed the runs,
+# what ended them, the median and best scores and any stuck runs, and fails on a stuck run.
+SEEDS ?= $(shell seq 1 20)
+SECONDS ?= 600
+.PHONY: autoplay-check
+autoplay-check: build
+	SEEDS="$(SEEDS)" SECONDS="$(SECONDS)" JOBS="$(JOBS)" tools/autoplay_check.sh ./$(BUILD)/lilyhop

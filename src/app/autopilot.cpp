@@ -47,7 +47,7 @@ eng::Button* laneButton(eng::Engine& e, int lane) {
 }  // namespace
 
 Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed)
-    : engine_(engine), random_(seed ^ 0xA11CE) {}
+    : engine_(engine), random_(seed ^ 0xA11CE), seed_(seed) {}
 
 void Autopilot::beforeFrame() {
     MainControl* mc = controller(engine_);
@@ -67,6 +67,7 @@ void Autopilot::beforeFrame() {
     // An underwater crocodile's bite opens the prompt without marking the frog dead.
     auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
+    referee(*mc, promptShows);
     if (mc->died || mc->restarted || promptShows) {
         if (!deathSeen_)
             onDeath(*mc);
@@ -306,6 +307,13 @@ void Autopilot::onDeath(MainControl& mc) {
         cause_ = "bitten on a pad";
     } else {
         cause_ = "fell into the water";
+    }
+    auto seen = std::find_if(deathCauses_.begin(), deathCauses_.end(),
+                             [this](const auto& c) { return c.first == cause_; });
+    if (seen == deathCauses_.end()) {
+        deathCauses_.emplace_back(cause_, 1);
+    } else {
+        ++seen->second;
     }
     // The fingers come off the screen and nothing more is pressed until the prompt shows.
     liftFingers();
@@ -563,8 +571,9 @@ bool Autopilot::shopAtHome() {
 
 void Autopilot::endRun(const char* then) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s",
-                  runNumber_, runScore_, runDeaths_, runRevives_, cause_.c_str(), then);
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s%s",
+                  runNumber_, runScore_, runDeaths_, runRevives_, cause_.c_str(), then,
+                  runStuck_ ? " stuck" : "");
     lines_.emplace_back(buf);
     ++totals_.runs;
     if (std::string_view(then) == "home") {
@@ -574,6 +583,9 @@ void Autopilot::endRun(const char* then) {
     }
     totals_.bestScore = std::max(totals_.bestScore, runScore_);
     ++runNumber_;
+    runStuck_ = false;
+    stillFor_ = hopFor_ = swimFor_ = 0.0;
+    hopOpen_ = false;
     runDeaths_ = 0;
     runRevives_ = 0;
     runVideoWatched_ = false;
@@ -583,10 +595,95 @@ void Autopilot::endRun(const char* then) {
 
 std::string Autopilot::currentRunLine() const {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" (under way)",
+    std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" (under way)%s",
                   runNumber_, runScore_, runDeaths_, runRevives_,
-                  deathSeen_ ? cause_.c_str() : "still hopping");
+                  deathSeen_ ? cause_.c_str() : "still hopping", runStuck_ ? " stuck" : "");
     return buf;
+}
+
+bool Autopilot::takeStuckLine(std::string& line) {
+    if (stuckLines_.empty())
+        return false;
+    line = std::move(stuckLines_.front());
+    stuckLines_.erase(stuckLines_.begin());
+    return true;
+}
+
+// The referee: soft-locks a player would meet in a run that goes on. The legitimate pauses are
+// left out: the death camera and the prompt, tutorial popups and the countdown after them (the
+// river stands still), the menu, the swim and the flight (no lane buttons), and the lane gate
+// holding a tap while the camera is close (the frog is then about to be caught, which ends the
+// run).
+void Autopilot::referee(MainControl& mc, bool promptShows) {
+    const double dt = engine_.time.deltaTime;
+    const bool alive = !mc.died && !mc.restarted && !mc.deathCallForTests() && !promptShows;
+    const bool popup = mc.buttonPopup != nullptr && mc.buttonPopup->activeInHierarchy();
+    const bool surfaceRun = alive && !popup && !homeGoing_ && mc.prMan->moveEnviro &&
+                            mc.controlHolder->activeInHierarchy() && !mc.setUnderwater &&
+                            !mc.setJetpack;
+    const eng::Vec3 frog = mc.player->position();
+
+    // A frog that stands still with its lanes shown and the river running.
+    if (surfaceRun && eng::approxEqual(frog, lastFrogPos_)) {
+        stillFor_ += dt;
+        if (stillFor_ > kStandStillLimit)
+            reportStuck(mc,
+                        "the frog stood still for 5 s with its lanes shown and the river running");
+    } else {
+        stillFor_ = 0.0;
+    }
+    lastFrogPos_ = frog;
+
+    // A hop that does not land: it begins when the lane controls hand the tap on, and ends with
+    // the landing (the landing spots move on), a dive, a flight or a death.
+    if (lastTapCount_ > 0 && mc.tapCount == 0 && alive && !mc.setUnderwater) {
+        hopOpen_ = true;
+        hopFor_ = 0.0;
+        hopSpotsZ_ = mc.jumpPoints->position().z;
+    }
+    lastTapCount_ = mc.tapCount;
+    if (hopOpen_) {
+        if (!alive || mc.setUnderwater || mc.setJetpack ||
+            mc.jumpPoints->position().z != hopSpotsZ_) {
+            hopOpen_ = false;
+        } else {
+            hopFor_ += dt;
+            if (hopFor_ > kHopLimit)
+                reportStuck(mc, "a hop did not land within 2 s");
+        }
+    }
+
+    // A swim that never meets a bubble wall.
+    if (alive && mc.setUnderwater && !popup) {
+        swimFor_ += dt;
+        if (swimFor_ > kSwimLimit)
+            reportStuck(mc, "the swim went on for 240 s without meeting a bubble wall");
+    } else if (!mc.setUnderwater) {
+        swimFor_ = 0.0;
+    }
+}
+
+void Autopilot::reportStuck(MainControl& mc, const char* what) {
+    if (runStuck_)
+        return;
+    runStuck_ = true;
+    ++totals_.stuckRuns;
+    const eng::Vec3 frog = mc.player->position();
+    eng::Button* lane = laneButton(engine_, 0);
+    char buf[480];
+    std::snprintf(buf, sizeof buf,
+                  "stuck: seed=%llu run=%d frame=%llu time=%.2f: %s; saw score=%d isMoving=%d "
+                  "tapCount=%d posVal=%d hasRing=%d lanesInteractable=%d frog=(%.2f, %.2f, %.2f) "
+                  "shown=%d bodyCollider=%d movePt.z=%.2f camera.z=%.2f",
+                  static_cast<unsigned long long>(seed_), runNumber_,
+                  static_cast<unsigned long long>(engine_.time.frameCount), engine_.time.time, what,
+                  mc.scoreVal, mc.isMoving, mc.tapCount, mc.posVal, mc.hasRing,
+                  lane != nullptr && lane->interactable, static_cast<double>(frog.x),
+                  static_cast<double>(frog.y), static_cast<double>(frog.z),
+                  mc.player->activeInHierarchy(), mc.bCol->enabled,
+                  static_cast<double>(mc.movePt->position().z),
+                  static_cast<double>(mc.prMan->mainCam->position().z));
+    stuckLines_.emplace_back(buf);
 }
 
 bool Autopilot::takeRunLine(std::string& line) {
@@ -620,6 +717,11 @@ void Autopilot::watch(MainControl& mc) {
 
 Autopilot::Report Autopilot::report() const {
     Report r = totals_;
+    for (const auto& [cause, n] : deathCauses_) {
+        if (!r.deathsByCause.empty())
+            r.deathsByCause += ", ";
+        r.deathsByCause += cause + "=" + std::to_string(n);
+    }
     r.hops = hops_;
     r.doubleTaps = doubleTaps_;
     r.dives = dives_;

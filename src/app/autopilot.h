@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -55,11 +56,17 @@ class Autopilot {
         bool stuck = false;  // the game stopped answering a player (see stuckReason)
         std::string stuckReason;
         std::string bought;  // what it bought at home, in order ("Davo, jet-pack, ...")
+        int stuckRuns = 0;   // runs in which the referee saw a soft-lock (see takeStuckLine)
+        // Every death by its cause, revived or not: "caught by the camera=3, fell into ...".
+        std::string deathsByCause;
     };
     Report report() const;
 
     // One line for each run that has ended since the last call (false when there is none).
     bool takeRunLine(std::string& line);
+    // One line for each soft-lock the referee has seen since the last call: the seed, the
+    // frame, and what it saw.
+    bool takeStuckLine(std::string& line);
     bool stuck() const { return totals_.stuck; }
     // The line of the run under way, for the end of the autoplay.
     std::string currentRunLine() const;
@@ -77,12 +84,20 @@ class Autopilot {
     // has not moved on for this long, is a stuck game (real seconds).
     static constexpr double kPromptLateSeconds = 8.0;
     static constexpr double kIdleLimitSeconds = 60.0;
+    // The referee (game seconds): a frog that stands still this long while its lanes are
+    // usable, a hop that has not landed this long after it was handled, or a swim that no
+    // bubble wall has ended this long after the dive, is a soft-lock. A player presses within
+    // a third of a second of landing and a hop lasts about a third of a second.
+    static constexpr double kStandStillLimit = 5.0;
+    static constexpr double kHopLimit = 2.0;
+    static constexpr double kSwimLimit = 240.0;
     // When a skill helps: slow motion once the camera is this close behind the frog (units
     // along z) or the river runs this fast; the jetpack a little earlier, as its lift-off takes
-    // a moment and the camera must not catch the frog on the way up.
-    static constexpr float kSkillCameraClose = 4.5f;
-    static constexpr float kJetpackCameraClose = 6.0f;
-    static constexpr float kSkillFastRiver = 3.5f;
+    // a moment and the camera must not catch the frog on the way up. A frog whose hops all land
+    // rarely lets the camera nearer than about 7 units, so a player reaches for the skill there.
+    static constexpr float kSkillCameraClose = 7.0f;
+    static constexpr float kJetpackCameraClose = 8.0f;
+    static constexpr float kSkillFastRiver = 3.0f;
     // Real seconds between two presses while shopping, and the most presses one visit takes.
     static constexpr double kShopStepSeconds = 0.5;
     static constexpr int kShopMaxPresses = 80;
@@ -102,6 +117,8 @@ class Autopilot {
     void endRun(const char* then);
     bool somethingToBuy(MainControl& mc) const;
     void watch(MainControl& mc);
+    void referee(MainControl& mc, bool promptShows);
+    void reportStuck(MainControl& mc, const char* what);
 
     eng::Engine& engine_;
     eng::Random random_;
@@ -144,6 +161,19 @@ class Autopilot {
     int shopPresses_ = 0;
     std::string pendingBuy_;        // what the prompt now open offers
     bool boughtThisVisit_ = false;  // a frog was bought on this visit: one a visit
+
+    // The referee's watch over the run under way.
+    std::uint64_t seed_ = 0;
+    eng::Vec3 lastFrogPos_{0.0f};
+    double stillFor_ = 0.0;  // game seconds the frog has stood still with its lanes usable
+    int lastTapCount_ = 0;
+    bool hopOpen_ = false;  // a handled tap whose hop has not landed yet
+    double hopFor_ = 0.0;
+    float hopSpotsZ_ = 0.0f;  // the landing spots' z when the hop was handled
+    double swimFor_ = 0.0;
+    bool runStuck_ = false;  // this run has been reported
+    std::vector<std::string> stuckLines_;
+    std::vector<std::pair<std::string, int>> deathCauses_;  // in the order first seen
 };
 
 }  // namespace lily::app

@@ -43,6 +43,7 @@ struct Options {
     long long frames = -1;
     std::string script;
     bool autoplay = false;
+    bool fixedStep = false;  // windowed runs step 1/60 s per frame, as headless runs do
     double seconds = -1.0;
     bool dumpSave = false;
     std::string lang;  // "en" or "zh"; empty: the system locale
@@ -312,19 +313,25 @@ int runHeadless(const Options& opt) {
             pilot.beforeFrame();
             engine.frame();
             while (pilot.takeRunLine(line)) std::printf("%s\n", line.c_str());
+            while (pilot.takeStuckLine(line)) std::printf("%s\n", line.c_str());
         }
         std::printf("%s\n", pilot.currentRunLine().c_str());
         lily::app::Autopilot::Report r = pilot.report();
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d videos=%d restarts=%d homes=%d best=%d "
             "score=%d flies=%d gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d end=\"%s\" "
-            "bought=\"%s\"\n",
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d stuckRuns=%d "
+            "end=\"%s\" deathsByCause=\"%s\" bought=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.videoRevives, r.restarts, r.homes, r.bestScore, r.score,
             r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
-            r.skills, r.flights, r.cause.c_str(), r.bought.c_str());
+            r.skills, r.flights, r.stuckRuns, r.cause.c_str(), r.deathsByCause.c_str(),
+            r.bought.c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
+            code = 1;
+        }
+        if (r.stuckRuns > 0) {
+            LOG_ERROR("autoplay: %d stuck run(s)", r.stuckRuns);
             code = 1;
         }
     };
@@ -403,7 +410,9 @@ int runWindowed(const Options& opt) {
                 notice->Show(text);
         }
     };
-    engine.time.fixedStep = false;
+    // Real time, unless asked to step like a headless run (a scripted windowed run then plays
+    // the same frames as headless, so its screenshots show what a headless script checked).
+    engine.time.fixedStep = opt.fixedStep;
     engine.render = [&window](eng::Scene& s) { window.render(s); };
     // Escape, a controller's back or Start: the pause screen decides what going back means.
     window.onBack = [&engine] {
@@ -518,6 +527,8 @@ int main(int argc, char** argv) {
     bool windowed = false;
     app.add_flag("--windowed", windowed, "Play in a window (the default)");
     app.add_flag("--fullscreen", opt.fullscreen, "Play full screen");
+    app.add_flag("--fixed-step", opt.fixedStep,
+                 "Windowed: step a fixed 1/60 s per frame as headless runs do, not real time");
     CLI::Option* sizeOption =
         app.add_option("--size", opt.size,
                        "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")

@@ -95,10 +95,19 @@ constexpr float kKoiDepth = -0.35f;
 constexpr Vec3 kBubbleWallSize{5.6f, 3.0f, 0.6f};
 constexpr float kBubbleWallZ = -1.25f;
 
-// The surface crocodile: its attack volume covers the pad it waits at; its emerge-and-snap
-// sequence (seconds) surfaces it while the frog is still two pads away and snaps at about the
-// time the frog would land.
-constexpr Vec3 kCrocAttackSize{0.7f, 0.6f, 0.7f};
+// The surface crocodile: its jaws reach out from the pad it waits at towards the pad it faces,
+// the one the frog hops to next. A frog standing on the crocodile's pad is clear of them; one
+// that leaves without the high jump (which disarms them) flies through them and is eaten. The
+// jaws are part of the head, so they take part only while the head is up: every end of an
+// encounter (the dive's clear-away, a revive, a restart, a re-lay) puts the head away and the
+// jaws with it. Its emerge-and-snap sequence (seconds) surfaces it while the frog is still two
+// pads away and snaps at about the time the frog would land.
+constexpr Vec3 kCrocAttackSize{0.5f, 0.6f, 0.8f};
+// Along the crocodile's facing: the jaws span 1.2 to 2.0 units ahead of its pad, inside every
+// hop to the next row (2.5 to 3.5 units long) and clear of a frog seated on the pad, which sits
+// up to 0.4 units ahead of the pad's centre (its seat, and the landing spots that follow it
+// after a revive).
+constexpr float kCrocJawsReach = 1.6f;
 constexpr double kCrocEmergeEnd = 0.8;
 constexpr double kCrocSnapAt = 2.0;
 constexpr double kCrocSequence = 2.6;
@@ -374,7 +383,8 @@ void buildSurfaceCroc(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     GameObject& head = s.create("CrocHead", &holder);
     head.setActive(false);
     pb.crocHead = &head;
-    GameObject& attack = s.create("CrocAttack", &holder);
+    GameObject& attack = s.create("CrocAttack", &head);
+    attack.setLocalPosition({0.0f, 0.0f, kCrocJawsReach});
     attack.setTag("Croc");
     auto& bite = attack.add<eng::BoxCollider>();
     bite.isTrigger = true;

@@ -48,7 +48,11 @@ void buildCanvas(eng::Scene& s, SceneHubs& h) {
 
 void buildLaneControls(eng::Scene& s, SceneHubs& h) {
     GameObject& controls = s.create("Controls", h.ui);
-    rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
+    // The lane buttons are the control scheme of a run on the surface: the dive (and the jetpack's
+    // lift-off) hides them with the panel, and the surfacing, the landing after a flight, the
+    // revives and the resets show them again. A press in the swim or while the bubble wall
+    // carries the frog up would start a hop (or a dive) from under the water.
+    h.saveLoad->controlType = &rect(controls, {0, 0}, {1, 0}, {0, 160}, {0, 320});
     h.mainControl->controlHolder = &controls;
     for (int lane = 0; lane < static_cast<int>(kLaneCount); ++lane) {
         float x = (static_cast<float>(lane) - 1.0f) * 340.0f;
@@ -93,9 +97,6 @@ void buildHud(eng::Scene& s, SceneHubs& h) {
         if (pd != nullptr)
             pd->fadeOutImage = &fade;
     }
-    GameObject& scheme = s.create("ControlScheme", &hud);
-    saveLoad.controlType = &rect(scheme, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 360}, {600, 60});
-    label(s, &scheme, "Hint", "", {0.5f, 0.5f}, {0, 0}, 36);
     h.hud = &hud;
 }
 

@@ -21,6 +21,7 @@
 #include "world/player_death.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
+#include "world/vuraz_attack.h"
 
 namespace lily {
 
@@ -115,7 +116,9 @@ void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
 void FunctionCalls::revive() {
     MainControl& mc = *varManager->mainControl;
     PlayUI_Out(panelAnimator(*gameObject()));
-    mc.fgB->RenderPostProcessingTrue(true);
+    // The run's main look only for a revive on a pad: underwater the swim keeps its own look
+    // (the underwater revive puts it back).
+    mc.fgB->RenderPostProcessingTrue(!mc.setUnderwater);
     if (mc.setUnderwater) {
         ResetFrogUnderwater();
     } else {
@@ -230,7 +233,10 @@ void FunctionCalls::ResetFrogUnderwater() {
         varManager->mainCam->setLocalEulerAngles(mc.mainCmTgt[kUnderwaterPose]->localEulerAngles());
     }
     mc.EnablePlayer();  // 3
-    mc.controlHolder->setActive(true);
+    // The lane controls are the control-scheme panel here, which the dive hid and only the
+    // surfacing shows again: the swim goes on without lane buttons to press.
+    if (sl.controlType == nullptr || mc.controlHolder != sl.controlType->gameObject())
+        mc.controlHolder->setActive(true);
     mc.bCol->enabled = true;
     mc.isMoving = true;
     pm.moveEnviro = true;  // 4
@@ -243,6 +249,21 @@ void FunctionCalls::ResetFrogUnderwater() {
             mc.crocsUnderwaterSet[i] = false;
     }
     SoundThemeSwitch(kThemeUnderwater);  // 7
+
+    // The frog lives again. A frog caught by the camera while it swam is dead (`died`) and has
+    // been handed to the chasing crocodile (`restarted`): left so, its landings would score
+    // nothing, its tongue would catch nothing, the camera could never end the run again and the
+    // chasing crocodile would stay in view. So the revive clears both and sends the chasing
+    // crocodile back, as the revive on a pad does.
+    mc.died = false;
+    mc.restarted = false;
+    if (VurazAttack* v = varManager->vurazAttack) {
+        v->StopAllRoutinesCroc();
+        v->ResetMainVuraz();
+    }
+    // The swim goes on under the water's own look, whoever switched the post-processing back on.
+    if (mc.volm != nullptr && varManager->ppUnderwater != nullptr && mc.underwaterSet)
+        mc.volm->profile = varManager->ppUnderwater;
 }
 
 void FunctionCalls::ResetFrog() {

@@ -38,8 +38,11 @@ constexpr float kResetHolderZ = 2.5f;                // local z of the landing s
 const eng::Vec3 kFrogOnPadEuler{90.0f, 0.0f, 0.0f};  // the frog's seat on a pad
 
 // A surface crocodile the frog got away from (by a high jump or into a whirlpool) goes on to
-// its closing section.
+// its closing section. Its jaws are disarmed either way: the frog that dives off a crocodile's
+// pad is never bitten, whichever lanes the pad, the whirlpool and the jaws are in.
 void sendCrocAway(MainControl& mc, CrocSurface& croc) {
+    if (croc.attackCollider != nullptr)
+        croc.attackCollider->enabled = false;
     mc.cancelInvoke("ExtraResume");
     croc.pD->setTime(kCrocEscapeTime);
     croc.pD->resume();
@@ -87,10 +90,8 @@ void MainControl::SetJump(std::int32_t pos, bool doubleTap) {
         bool c = currentLilyID != nullptr && currentLilyID->hasCroc;  // a crocodile waits here
         if (d && c) {
             // The high jump escapes it.
-            if (setCroc != nullptr) {
-                setCroc->attackCollider->enabled = false;
+            if (setCroc != nullptr)
                 sendCrocAway(*this, *setCroc);
-            }
         } else if (c && !d && pos != hasRing) {
             Died(true);
         }

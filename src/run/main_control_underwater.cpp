@@ -52,9 +52,17 @@ void MainControl::UnderwaterMode() {
         frogFx->playOneShot(clips[kClipDive]);
     hasSurfaced = true;  // no pad crocodile meanwhile
     startRoutine("MoveUnderwater");
-    for (CrocUnderwater* c : prMan->crcUndwtr) {
+    for (std::size_t i = 0; i < prMan->crcUndwtr.size(); ++i) {
+        CrocUnderwater* c = prMan->crcUndwtr[i];
         c->setEnabled(true);
         c->SetCurrentState(CrocState::Wander);
+        // A crocodile waiting in the pool comes to its marker, which travels with the camera:
+        // left where the last surfacing put it, it would lie far behind a frog that has hopped
+        // on for a while, and the blocks laid during the swim (which take only crocodiles ahead
+        // of the frog) would never place it.
+        const bool inUse = i < crocsUnderwaterSet.size() && crocsUnderwaterSet[i];
+        if (!inUse && !c->gameObject()->activeSelf() && c->target != nullptr)
+            c->gameObject()->setPosition(c->target->position());
     }
     prMan->speed = kUnderwaterRiverSpeed;
     prMan->speedUpTo = kUnderwaterTargetSpeed;

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kSeed = 5;                 // a seed whose sessions die, revive and restart
-constexpr const char* kSeconds = "200";  // game seconds a session plays
+constexpr int kSeed = 4;                 // a seed whose sessions die and restart
+constexpr const char* kSeconds = "400";  // game seconds a session plays
 
 // What one process printed, and how it ended.
 struct Output {

@@ -29,6 +29,18 @@ INSTANTIATE_TEST_SUITE_P(Distances, VectorEquality,
                                            EqualCase{{1, 2, 3}, {1, 2, 3.001f}, false},
                                            EqualCase{{10, 0, 250}, {10, 0, 250}, true}));
 
+// Far down the river a float step is wider than 1e-5: from 128 units on, neighbouring floats
+// are 1.5e-5 apart, at 20000 about 0.002. A few steps apart is still the same place; a hundredth
+// of a unit is not, until the coordinates are in the tens of thousands.
+INSTANTIATE_TEST_SUITE_P(
+    FarFromTheOrigin, VectorEquality,
+    ::testing::Values(EqualCase{{1.2f, 0, 171.61f}, {1.2f, 0, 171.61002f}, true},
+                      EqualCase{{1.2f, 0, 171.61f}, {1.2f, 0, 171.6102f}, false},
+                      EqualCase{{0, 0, 1019.78f}, {0, 0, 1019.7803f}, true},
+                      EqualCase{{0, 0, 1019.78f}, {0, 0, 1019.79f}, false},
+                      EqualCase{{0, 0, 20000.0f}, {0, 0, 20000.008f}, true},
+                      EqualCase{{0, 0, 20000.0f}, {0, 0, 20000.05f}, false}));
+
 TEST(MoveTowards, StepsByAtMostTheDeltaAndLandsExactlyOnTheTarget) {
     eng::Vec3 p{0, 0, 0};
     const eng::Vec3 target{0, 0, 1};

@@ -70,6 +70,36 @@ TEST_P(Reparent, KeepsTheWorldPoseUnderTheNewParentAndBack) {
     EXPECT_EQ(h.scene().find("Frog"), child);
 }
 
+// A frog sent to a spot far down the river, under its pad (turned and scaled inside a scaled
+// block), reads back at that spot: the arrival on a pad is a vector equality, and a frog that
+// never compares equal to its target never lands.
+TEST(WorldPosition, WrittenUnderAParentReadsBackEqualFarDownTheRiver) {
+    eng::GameObject* frog = nullptr;
+    eng::GameObject* block = nullptr;
+    Harness h([&](eng::Scene& s) {
+        auto& env = s.create("Environment");
+        env.setLocalPosition({0.0f, 0.0f, 0.0f});
+        block = &s.create("Block", &env);
+        block->setLocalScale({3.0f, 1.0f, 5.0f});
+        auto& pad = s.create("Pad", block);
+        pad.setLocalPosition({0.4f, 0.0f, -0.5f});
+        pad.setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        pad.setLocalScale({1.0f / 3.0f, 1.0f / 5.0f, 1.0f});
+        frog = &s.create("Frog", &pad);
+        frog->setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    });
+    int missed = 0;
+    for (int row = 0; row < 2000; ++row) {
+        const float z = 2.5f * static_cast<float>(row) + 0.11376f;
+        block->setLocalPosition({0.0f, 0.0f, z + 2.5f});
+        const eng::Vec3 spot{1.2f, 0.0f, z + 0.365f};
+        frog->setPosition(spot);
+        if (!eng::approxEqual(frog->position(), spot))
+            ++missed;
+    }
+    EXPECT_EQ(missed, 0) << "rows up to z 5000 where the frog never arrives";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Parents, Reparent,
     ::testing::Values(

@@ -251,14 +251,28 @@ TEST_F(Revive, UnderwaterTheSwimGoesOn) {
     dieAndWaitForPrompt();
     mc->setUnderwater = true;
     mc->isSetUnderwater = true;  // the dive's own set-up was done before the death
+    mc->underwaterSet = true;    // the camera was below the surface
     mc->crocsUnderwaterSet.assign(mc->crocsUnderwaterSet.size(), true);
+    // Caught by the camera while it swam: the chasing crocodile has it.
+    mc->restarted = true;
+    vuraz->StartCrocAttack();
+    frames(3);
     const float frogZ = saveLoad()->frogMain->position().z;
     flies->setText("1000");
     engine().queueClick(button("ReviveFlies"));
     frames(1);
     EXPECT_TRUE(mc->isMoving);
-    EXPECT_TRUE(mc->died);  // the swim's own state is left as it was
+    // The frog lives again: it scores, its tongue catches and the camera can end the run; the
+    // chasing crocodile goes back.
+    EXPECT_FALSE(mc->died);
+    EXPECT_FALSE(mc->restarted);
+    EXPECT_FALSE(vuraz->isRoutineRunning("CrocAttack"));
+    EXPECT_FLOAT_EQ(vuraz->speed, -3.0f);
+    // The riverbed keeps the underwater look, not the sky-blue of the surface's.
+    EXPECT_EQ(mc->volm->profile, mc->fnCalls->varManager->ppUnderwater);
+    EXPECT_TRUE(saveLoad()->mainCamData->renderPostProcessing);
     EXPECT_TRUE(pm->moveEnviro);
+    EXPECT_FALSE(mc->controlHolder->activeInHierarchy()) << "lane buttons to press in the swim";
     for (bool set : mc->crocsUnderwaterSet) EXPECT_FALSE(set);
     // The dive-in is played from its end, so the swim follows at once.
     EXPECT_EQ(mc->anim->currentStateName(), "Frog_Swim");

@@ -1,0 +1,135 @@
+// A crocodile waiting at a pad: standing on its pad is safe, the high jump escapes it, leaving
+// without the high jump is the bite; and its jaws never outlive the encounter.
+#include <gtest/gtest.h>
+
+#include "platform/render_components.h"
+#include "run/function_calls.h"
+#include "support/main_scene_fixture.h"
+#include "world/croc_surface.h"
+#include "world/id_0.h"
+#include "world/player_death.h"
+
+namespace lily::testing {
+namespace {
+
+class CrocPad : public MainSceneTest {
+  protected:
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        settlePool();
+        app::startRun(engine());
+        frames(1);
+    }
+    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
+    // A hop to the pad ahead, with one press or the two of a high jump.
+    void hop(bool twice) {
+        ASSERT_GE(mc->posVal, 0) << "no pad ahead";
+        const int lane = mc->posVal;
+        press(lane);
+        if (twice) {
+            frames(4);
+            press(lane);
+        }
+        seconds(0.8);
+    }
+    // The crocodile of block 0 waits at its second pad, the frog's next landing: it is decided
+    // as the pad-activation trigger decides it (past the score of 25, after the croc alert), and
+    // started as the rise of the next row's pad starts it.
+    void armCrocAtNextPad() {
+        mc->lilyScore->setText("30");  // the first landing takes the shown score back
+        mc->scoreVal = 30;
+        saveLoad()->popupMessagesPlayed[1] = true;
+        mc->onceSetCroc = true;
+        block0 = pm->generateItems[0];
+        mc->pScr->SpawnCrocs(*block0->blockItems[1]->getComponent<eng::Collider>());
+        ASSERT_EQ(mc->setCroc, block0->crocSpawn);
+        mc->fnCalls->ActivateLily(pm->generateItems[1]->blockItems[0]->localPosition().x);
+        frames(1);
+        ASSERT_TRUE(block0->crocHead->activeInHierarchy());
+    }
+    bool anyJawsTakePart() const {
+        for (Procedural_block* b : pm->generateItems) {
+            if (b->crocSpawn->attackCollider->participates())
+                return true;
+        }
+        return false;
+    }
+    bool frogShown() const {
+        std::vector<eng::MeshRenderer*> rs;
+        mc->player->getComponentsInChildren(rs, true);
+        for (eng::MeshRenderer* r : rs) {
+            if (!r->visible)
+                return false;
+        }
+        return !rs.empty();
+    }
+    SaveAndLoad* saveLoad() const { return mc->saveLoad; }
+    Procedural_block* block0 = nullptr;
+};
+
+TEST_F(CrocPad, StandingIsSafeAndOnlyTheHighJumpLeavesAlive) {
+    struct Case {
+        bool highJump;
+        bool dies;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.highJump ? "high jump" : "single press");
+        reset();
+        SetUp();
+        armCrocAtNextPad();
+        hop(false);  // onto the crocodile's pad
+        ASSERT_EQ(mc->player->parent(), block0->blockItems[1]);
+        ASSERT_NE(mc->currentLilyID, nullptr);
+        EXPECT_TRUE(mc->currentLilyID->hasCroc);
+        // The crocodile's whole sequence, snap included, passes while the frog stands there.
+        seconds(3.0);
+        EXPECT_FALSE(mc->died);
+        EXPECT_TRUE(frogShown());
+        EXPECT_TRUE(mc->bCol->enabled);
+        EXPECT_EQ(mc->scoreVal, 31);
+        EXPECT_TRUE(fgB->controlBtns[0]->interactable);
+
+        hop(c.highJump);
+        EXPECT_EQ(mc->died, c.dies);
+        EXPECT_EQ(frogShown(), !c.dies);  // the bitten frog is taken by the jaws
+        if (c.dies) {
+            seconds(1.0);
+            EXPECT_EQ(pm->uiAnim->currentStateName(), "UI_bounceIn");
+        } else {
+            EXPECT_EQ(mc->scoreVal, 32);
+            EXPECT_TRUE(fgB->controlBtns[0]->interactable);
+        }
+    }
+}
+
+TEST_F(CrocPad, TheJawsGoWithTheEncounter) {
+    enum class End { Restart, DiveAway, ReviveAfterBite };
+    for (End end : {End::Restart, End::DiveAway, End::ReviveAfterBite}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        reset();
+        SetUp();
+        armCrocAtNextPad();
+        hop(false);
+        ASSERT_TRUE(anyJawsTakePart());
+        switch (end) {
+            case End::Restart:
+                mc->fnCalls->ResetEnviro(pm->gameObject());
+                break;
+            case End::DiveAway:
+                mc->hasRing = (mc->posVal + 1) % 3;
+                mc->SetJump(mc->hasRing, false);
+                break;
+            case End::ReviveAfterBite:
+                hop(false);
+                ASSERT_TRUE(mc->died);
+                mc->fnCalls->ResetFrogOnCurrentLilly();
+                break;
+        }
+        frames(2);
+        EXPECT_FALSE(mc->died);
+        EXPECT_FALSE(anyJawsTakePart());
+    }
+}
+
+}  // namespace
+}  // namespace lily::testing
