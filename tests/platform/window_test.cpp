@@ -813,34 +813,40 @@ TEST_F(WindowTest, TheSkyHasNoSeamAtAnyTiltOfTheView) {
     const Case cases[] = {{{20, 0, 0}, false},  {{0, 0, 0}, true},    {{-30, 0, 0}, true},
                           {{10, 0, 25}, false}, {{5, 10, -35}, true}, {{60, 0, 0}, false}};
     window_.passes.water = false;  // the sky alone, also where the water would cover it
-    for (const Case& c : cases) {
-        load([&](eng::Scene& s) {
-            addCameraAndSun(s);
-            s.find("Camera")->setEulerAngles(c.euler);
-        });
-        auto px = pixels();
-        auto at = [&](int x, int y) {
-            std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                             static_cast<std::size_t>(x)) *
-                            4;
-            return glm::ivec3(px[i], px[i + 1], px[i + 2]);
-        };
-        for (int x : {1, w_ / 2, w_ - 2}) {
-            int worst = 0;
-            for (int y = 1; y < h_; ++y) {
-                glm::ivec3 d = glm::abs(at(x, y) - at(x, y - 1));
-                worst = std::max(worst, d.x + d.y + d.z);
+    // Without a vignette the part below the horizon is the clear colour; with one it is drawn.
+    eng::PostProfile vignette;
+    vignette.vignette = 0.25f;
+    for (const Case& c : cases)
+        for (const eng::PostProfile* look : {static_cast<eng::PostProfile*>(nullptr), &vignette}) {
+            load([&](eng::Scene& s) {
+                addCameraAndSun(s);
+                s.find("Camera")->setEulerAngles(c.euler);
+                if (look != nullptr)
+                    s.create("Volume").add<eng::PostProcessVolume>().profile = look;
+            });
+            auto px = pixels();
+            auto at = [&](int x, int y) {
+                std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                                 static_cast<std::size_t>(x)) *
+                                4;
+                return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+            };
+            for (int x : {1, w_ / 2, w_ - 2}) {
+                int worst = 0;
+                for (int y = 1; y < h_; ++y) {
+                    glm::ivec3 d = glm::abs(at(x, y) - at(x, y - 1));
+                    worst = std::max(worst, d.x + d.y + d.z);
+                }
+                EXPECT_LE(worst, 6) << "column " << x << " at pitch " << c.euler.x << " roll "
+                                    << c.euler.z << (look != nullptr ? " with a vignette" : "");
             }
-            EXPECT_LE(worst, 6) << "column " << x << " at pitch " << c.euler.x << " roll "
-                                << c.euler.z;
+            glm::ivec3 bottom = at(w_ / 2, 0), top = at(w_ / 2, h_ - 1);
+            glm::ivec3 d = glm::abs(top - bottom);
+            if (c.seesHighSky) {
+                EXPECT_GT(d.x + d.y + d.z, 20)
+                    << "the sky darkens towards the top at pitch " << c.euler.x;
+            }
         }
-        glm::ivec3 bottom = at(w_ / 2, 0), top = at(w_ / 2, h_ - 1);
-        glm::ivec3 d = glm::abs(top - bottom);
-        if (c.seesHighSky) {
-            EXPECT_GT(d.x + d.y + d.z, 20)
-                << "the sky darkens towards the top at pitch " << c.euler.x;
-        }
-    }
     window_.passes = {};
 }
 

@@ -296,9 +296,15 @@ void UiRenderer::walk(Scene& scene, int w, int h, Visit&& v) {
         if (!nested)
             canvases_.push_back(static_cast<Canvas*>(c));
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // By sorting order, equal orders as found: an insertion sort, stable and in place, because
+    // std::stable_sort takes a buffer from the heap every frame and canvases are few.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j)
+            canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
     for (Canvas* canvas : canvases_) {
         const auto* scaler = canvas->gameObject()->getComponent<CanvasScaler>();
         float scale = scaler != nullptr
