@@ -8,23 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_codec.h"
 #include "persist/save_entries.h"
 #include "persist/save_reading.h"
 
-namespace {
-
-// A property that fails names itself before the fuzzer reports the crash.
-#define CHECK(cond)                                               \
-    do {                                                          \
-        if (!(cond)) {                                            \
-            std::fprintf(stderr, "property failed: %s\n", #cond); \
-            std::abort();                                         \
-        }                                                         \
-    } while (false)
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first two bytes are a scrambling key; the rest, taken in pairs, a text of 16-bit units

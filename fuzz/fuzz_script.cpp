@@ -10,14 +10,7 @@
 #include <vector>
 
 #include "app/script_parser.h"
-
-#define CHECK(cond)                                               \
-    do {                                                          \
-        if (!(cond)) {                                            \
-            std::fprintf(stderr, "property failed: %s\n", #cond); \
-            std::abort();                                         \
-        }                                                         \
-    } while (false)
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string> kCommands = {
