@@ -715,6 +715,12 @@ void decorateWelcomePage(eng::Scene& s, const SceneHubs& h) {
     if (sl.welcomeN_page == nullptr)
         return;
     GameObject* page = sl.welcomeN_page->gameObject();
+    // A dimmed backdrop over the whole screen: the menu under it takes no press until the gift
+    // is taken, so the card can never stay up over a run.
+    GameObject& backdrop = s.create("Backdrop", page);
+    ui::rect(backdrop, {0.0f, 0.0f}, {1.0f, 1.0f}, {0, 0}, {0, 0});
+    backdrop.add<eng::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+    backdrop.add<eng::Button>();  // takes the presses that miss the card, and does nothing
     GameObject& card = s.create("Card", page);
     ui::rect(card, kMid, kMid, {0, 0}, {1100, 760});
     card.add<eng::Image>().sprite = "panel";
