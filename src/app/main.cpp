@@ -320,7 +320,7 @@ int runHeadless(const Options& opt) {
         std::printf(
             "autoplay: runs=%d deaths=%d revives=%d videos=%d restarts=%d homes=%d best=%d "
             "score=%d flies=%d gems=%d "
-            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d stuckRuns=%d "
+            "distance=%.1f hops=%d doubleTaps=%d dives=%d skills=%d flights=%d softLocks=%d "
             "end=\"%s\" deathsByCause=\"%s\" bought=\"%s\"\n",
             r.runs, r.deaths, r.revives, r.videoRevives, r.restarts, r.homes, r.bestScore, r.score,
             r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
