@@ -206,22 +206,7 @@ void Autopilot::steerUnderwater() {
     }
     float side = std::clamp((wallX - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
     float depth = std::clamp((kSwimDepth - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
-    eng::Vec2 left{kLeftX * w, kLeftY * h};
-    eng::Vec2 right{kRightX * w, kRightY * h};
-    if (!leftDown_) {
-        engine_.input.queueTouch(kLeftFinger, left, eng::TouchPhase::Began);
-        leftDown_ = true;
-    } else {
-        engine_.input.queueTouch(kLeftFinger, left + eng::Vec2(side * w, kForwardDrag * h),
-                                 eng::TouchPhase::Moved);
-    }
-    if (!rightDown_) {
-        engine_.input.queueTouch(kRightFinger, right, eng::TouchPhase::Began);
-        rightDown_ = true;
-    } else {
-        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, depth * h),
-                                 eng::TouchPhase::Moved);
-    }
+    dragFingers(side, depth, w, h);
 }
 
 bool Autopilot::useSkill(MainControl& mc) {
@@ -266,8 +251,14 @@ void Autopilot::steerFlight(MainControl& mc) {
     const float midSky = 0.5f * (mc.skyMin + mc.skyMax);
     const float side = std::clamp((laneX - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
     const float lift = std::clamp((midSky - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
-    eng::Vec2 left{kLeftX * w, kLeftY * h};
-    eng::Vec2 right{kRightX * w, kRightY * h};
+    dragFingers(side, lift, w, h);
+}
+
+// The two fingers of the swim and the flight: the left one drags forward and sideways by
+// `side`, the right one up or down by `vertical` (shares of the screen); each lands first.
+void Autopilot::dragFingers(float side, float vertical, float w, float h) {
+    const eng::Vec2 left{kLeftX * w, kLeftY * h};
+    const eng::Vec2 right{kRightX * w, kRightY * h};
     if (!leftDown_) {
         engine_.input.queueTouch(kLeftFinger, left, eng::TouchPhase::Began);
         leftDown_ = true;
@@ -279,7 +270,7 @@ void Autopilot::steerFlight(MainControl& mc) {
         engine_.input.queueTouch(kRightFinger, right, eng::TouchPhase::Began);
         rightDown_ = true;
     } else {
-        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, lift * h),
+        engine_.input.queueTouch(kRightFinger, right + eng::Vec2(0.0f, vertical * h),
                                  eng::TouchPhase::Moved);
     }
 }

@@ -111,6 +111,7 @@ class Autopilot {
     bool useSkill(MainControl& mc);
     // Holds the flight over the lane of the pad ahead, a little ahead of the camera.
     void steerFlight(MainControl& mc);
+    void dragFingers(float side, float vertical, float w, float h);
     void onDeath(MainControl& mc);
     void answerPrompt(MainControl& mc);
     bool pressMenuPlay(MainControl& mc);

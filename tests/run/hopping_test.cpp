@@ -12,16 +12,7 @@
 namespace lily::testing {
 namespace {
 
-class Hopping : public MainSceneTest {
-  protected:
-    void SetUp() override {
-        MainSceneTest::SetUp();
-        settlePool();
-        app::startRun(engine());
-        frames(1);
-    }
-    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
-};
+class Hopping : public RunningTest {};
 
 TEST_F(Hopping, ASinglePressHopsAfterTheDoubleTapWindow) {
     ASSERT_EQ(mc->posVal, 1);

@@ -10,15 +10,8 @@
 namespace lily::testing {
 namespace {
 
-class Surfacing : public MainSceneTest {
+class Surfacing : public RunningTest {
   protected:
-    void SetUp() override {
-        MainSceneTest::SetUp();
-        settlePool();
-        app::startRun(engine());
-        frames(1);
-    }
-    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
     bool lanesShown() const { return mc->controlHolder->activeInHierarchy(); }
 };
 

@@ -89,4 +89,17 @@ class MainSceneTest : public ::testing::Test {
     FrogGameBegin* fgB = nullptr;
 };
 
+// The main scene with a run under way (started as a player starts one), and lane presses as a
+// player's, delivered in the next frame.
+class RunningTest : public MainSceneTest {
+  protected:
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        settlePool();
+        app::startRun(engine());
+        frames(1);
+    }
+    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
+};
+
 }  // namespace lily::testing

@@ -12,15 +12,8 @@
 namespace lily::testing {
 namespace {
 
-class CrocPad : public MainSceneTest {
+class CrocPad : public RunningTest {
   protected:
-    void SetUp() override {
-        MainSceneTest::SetUp();
-        settlePool();
-        app::startRun(engine());
-        frames(1);
-    }
-    void press(int lane) { engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>(lane)]); }
     // A hop to the pad ahead, with one press or the two of a high jump.
     void hop(bool twice) {
         ASSERT_GE(mc->posVal, 0) << "no pad ahead";
