@@ -271,6 +271,8 @@ void MainControl::describe(eng::FieldTable& t) {
     t.add("skillLockedForDive", skillLockedForDive);
     t.add("crocsUnderwaterSet", crocsUnderwaterSet);
 
+    t.add("riverSeed", riverSeed);
+    t.add("dailyRiver", dailyRiver);
     t.add("scoreVal", scoreVal);
     t.add("lilyCurrentScore", lilyCurrentScore);
     t.add("startNorm", startNorm);

@@ -150,6 +150,12 @@ class MainControl : public eng::Behaviour {
     bool skillLockedForDive = false;
     std::vector<bool> crocsUnderwaterSet;
 
+    // --- the river of this run
+    // The seed the river's blocks are laid from; every run has one, and the same seed lays the
+    // same river whatever the frog does. Kept as int64 so the driver can read and set it.
+    std::int64_t riverSeed = 0;
+    bool dailyRiver = false;  // this run is the day's river: its seed comes from the UTC date
+
     // --- counters, lane indices and scores
     std::int32_t scoreVal = 0;
     float forwardDist = 0.0f;
