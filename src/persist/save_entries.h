@@ -14,13 +14,14 @@ inline constexpr std::u16string_view kSavedDataValue = u"saved";
 inline constexpr std::u16string_view kSavedKeyName = u"SavedKey";
 
 enum class EntryEncoding {
-    Integer,    // decimal digits
-    LabelText,  // a label's text as shown
-    Float,      // invariant general form, "." written, "." or "," read
-    Flag,       // "True" / "False"
-    FlagList,   // "True,False,...,"
-    Date,       // an HTTP "date" header
-    OwnName,    // the value is the entry's own scrambled name ("Accepted")
+    Integer,     // decimal digits
+    LabelText,   // a label's text as shown
+    Float,       // invariant general form, "." written, "." or "," read
+    Flag,        // "True" / "False"
+    FlagList,    // "True,False,...,"
+    Date,        // an HTTP "date" header
+    OwnName,     // the value is the entry's own scrambled name ("Accepted")
+    DatedScore,  // "yyyy-mm-dd,score": a UTC date and a score
 };
 
 struct SaveEntry {
@@ -56,6 +57,7 @@ enum EntryIndex : std::size_t {
     kPackTwo,
     kPackThree,
     kPackFour,
+    kDayBest,
     kEntryCount
 };
 
@@ -86,6 +88,7 @@ inline constexpr std::array<SaveEntry, kEntryCount> kSaveEntries = {{
     {u"PackTwo", EntryEncoding::Date},
     {u"PackThree", EntryEncoding::Date},
     {u"PackFour", EntryEncoding::Date},
+    {u"DayBest", EntryEncoding::DatedScore},
 }};
 
 }  // namespace lily

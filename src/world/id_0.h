@@ -1,6 +1,8 @@
 // The marker of a block's pad at block-local z 0.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/object.h"
 
 namespace lily {
@@ -13,6 +15,9 @@ class ID_0 : public eng::Behaviour {
     void update() override;
     bool active = false;
     bool hasCroc = false;
+    // The roll that decides whether a surface crocodile waits here, drawn when the block was
+    // laid (a crocodile waits when it is at most MainControl.spawnCrocChance).
+    std::int32_t crocRoll = 0;
     float speed = 2.0f;  // rise speed, units per second
 };
 

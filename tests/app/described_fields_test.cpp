@@ -19,6 +19,7 @@
 #include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
+#include "content/river_seed_content.h"
 #include "content/sun_pose.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
@@ -354,6 +355,11 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"DeathPromptView",
          "content/death_prompt_content.h",
          maker<lily::content::DeathPromptView>(),
+         {},
+         {}},
+        {"RiverSeedView",
+         "content/river_seed_content.h",
+         maker<lily::content::RiverSeedView>(),
          {},
          {}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
