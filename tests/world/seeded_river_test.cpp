@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "persist/gems_time_script.h"
 #include "shared/river_seed.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
@@ -260,6 +261,28 @@ TEST_F(SeededRiverTest, TheDailyRiverIsTheSameOnADateAndAnotherOnTheNext) {
         samePads += (l.padA == m.padA && l.padB == m.padB) ? 1 : 0;
     }
     EXPECT_LT(samePads, static_cast<int>(rivers[0].size()));
+}
+
+// The day of the day's river: the --date setting, else the last successful time check's date,
+// else the device's. A failed check after a successful one leaves the checked date.
+TEST_F(SeededRiverTest, TheDaysDateComesFromTheSettingTheTimeCheckOrTheDevice) {
+    using namespace std::chrono;
+    GemsTimeScript& clock = *mc->saveLoad->gemtimeScr;
+    const year_month_day device{floor<days>(system_clock::now())};
+    clock.checksAnswered = 0;
+    const year_month_day before = mc->TodayUtc();
+    // The device's date, read a moment apart: either side of midnight is the same test.
+    EXPECT_TRUE(before == device || before == year_month_day{sys_days{device} + days{1}});
+
+    clock.newDateTime = sys_days{2031y / March / 4} + 23h + 59min;
+    clock.checksAnswered = 1;
+    clock.checksFailed = 3;
+    EXPECT_EQ(mc->TodayUtc(), 2031y / March / 4);
+    {
+        DateSetting date(2026y / December / 23);
+        EXPECT_EQ(mc->TodayUtc(), 2026y / December / 23);
+    }
+    EXPECT_EQ(mc->TodayUtc(), 2031y / March / 4);
 }
 
 // The rolls still come at their chances: a crocodile waits at a rising pad with probability
