@@ -70,10 +70,10 @@ void buildRiverSeedControls(eng::Scene& s, const SceneHubs& h) {
     });
 
     // The daily button: the day's river, then the play button's start.
-    eng::Button& daily = ui::button(s, menu, "Daily", bottom, {-390, 520}, {320, 200}, "button");
+    eng::Button& daily = ui::button(s, menu, "Daily", bottom, {-330, 520}, {260, 200}, "button");
     view.dailyCaption =
-        &ui::label(s, daily.gameObject(), "Caption", "", mid, {0, 30}, {300, 70}, 42);
-    view.dailyBest = &ui::label(s, daily.gameObject(), "DayBest", "", mid, {0, -40}, {300, 50}, 30);
+        &ui::label(s, daily.gameObject(), "Caption", "", mid, {0, 30}, {250, 70}, 38);
+    view.dailyBest = &ui::label(s, daily.gameObject(), "DayBest", "", mid, {0, -40}, {250, 50}, 28);
     auto& dailyCalls = daily.gameObject()->add<FunctionCalls>();
     dailyCalls.varManager = &vm;
     eng::Button* play = vm.playBtn;
