@@ -14,14 +14,15 @@ inline constexpr std::u16string_view kSavedDataValue = u"saved";
 inline constexpr std::u16string_view kSavedKeyName = u"SavedKey";
 
 enum class EntryEncoding {
-    Integer,     // decimal digits
-    LabelText,   // a label's text as shown
-    Float,       // invariant general form, "." written, "." or "," read
-    Flag,        // "True" / "False"
-    FlagList,    // "True,False,...,"
-    Date,        // an HTTP "date" header
-    OwnName,     // the value is the entry's own scrambled name ("Accepted")
-    DatedScore,  // "yyyy-mm-dd,score": a UTC date and a score
+    Integer,    // decimal digits
+    LabelText,  // a label's text as shown
+    Float,      // invariant general form, "." written, "." or "," read
+    Flag,       // "True" / "False"
+    FlagList,   // "True,False,...,"
+    Date,       // an HTTP "date" header
+    OwnName,    // the value is the entry's own scrambled name ("Accepted")
+    // "yyyy-mm-dd,score": a UTC date and a score
+    DatedScore,
 };
 
 struct SaveEntry {
