@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -561,8 +560,8 @@ void Window::close() {
         SDL_GL_DeleteContext(m.context);
         m.context = nullptr;
     }
-    if (TTF_WasInit() != 0)
-        TTF_Quit();
+    // SDL_ttf stays up: its fonts belong to the process's text layout, which headless layout and
+    // the next window share.
     if (m.window != nullptr) {
         SDL_DestroyWindow(m.window);
         m.window = nullptr;
