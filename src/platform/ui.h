@@ -89,6 +89,9 @@ class Text : public Component {
     // Text wraps inside its rectangle and is drawn smaller when it still does not fit; a label
     // that shrinks to fit keeps its one line and only gets smaller.
     bool shrinkToFit = false;
+    // A copy drawn under the text, a little down and to the right, so white text reads on the
+    // pale sky as well as on the water; alpha 0 draws none.
+    Color shadow{0.0f, 0.0f, 0.0f, 0.0f};
     TextFit fit;  // kept by the layout, never set by hand
     void setText(std::string_view s) { text.assign(s.data(), s.size()); }
 };

@@ -102,7 +102,8 @@ class InterfaceText : public ::testing::Test {
                 const eng::GameObject* up = n.object->parent();
                 auto held = up != nullptr ? holder.find(up) : holder.end();
                 if (auto* img = n.object->getComponent<eng::Image>();
-                    img != nullptr && img->enabled && img->color.w > 0.0f)
+                    img != nullptr && img->enabled && img->color.w > 0.0f &&
+                    img->sprite != "backing")
                     holder[n.object] = n.rect;
                 else if (held != holder.end())
                     holder[n.object] = held->second;

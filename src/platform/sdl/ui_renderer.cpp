@@ -486,6 +486,14 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                       u1 = static_cast<float>(label.x + label.w) * inv;
                 float vTop = static_cast<float>(label.y) * inv,
                       vBottom = static_cast<float>(label.y + label.h) * inv;
+                if (txt->shadow.w > 0.0f) {
+                    // About a sixteenth of the size: a thin drop that keeps the glyphs apart.
+                    const float off = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+                    glm::vec4 shade = txt->shadow;
+                    shade.w *= color.w;
+                    quad({r.x + off, r.y - off, lw, lh}, shade, kText, 0, 1, 0, u0, vBottom, u1,
+                         vTop);
+                }
                 quad(r, color, kText, 0, 1, 0, u0, vBottom, u1, vTop);
             }
         }

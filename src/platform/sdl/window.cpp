@@ -320,6 +320,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                 break;
+            e.input.lastDevice = InputDevice::Mouse;
             e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y),
                                TouchPhase::Began);
             pointerDown(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
@@ -347,8 +348,10 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                                : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                          : TouchPhase::Moved;
             e.input.queueDeviceTouch(static_cast<std::int64_t>(ev.tfinger.fingerId), px, phase);
-            if (ev.type == SDL_FINGERDOWN)
+            if (ev.type == SDL_FINGERDOWN) {
+                e.input.lastDevice = InputDevice::Touch;
                 pointerDown(e, id, px);
+            }
             if (ev.type == SDL_FINGERUP)
                 pointerUp(e, id, px);
             break;
@@ -356,6 +359,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_KEYDOWN:
             if (ev.key.repeat != 0)
                 break;
+            e.input.lastDevice = InputDevice::Keyboard;
             if (Scene* s = e.scene())
                 press(e, s->inputBindings().forKey(keyOf(ev.key.keysym.sym)));
             switch (ev.key.keysym.sym) {
@@ -409,6 +413,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             lastController = ev.cbutton.which;
+            e.input.lastDevice = InputDevice::Gamepad;
             if (Scene* s = e.scene())
                 press(e, s->inputBindings().forPad(padButtonOf(ev.cbutton.button)));
             break;
