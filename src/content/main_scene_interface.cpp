@@ -41,7 +41,7 @@ constexpr eng::Vec2 kTotalBox{220.0f, 80.0f};
 constexpr float kTotalSize = 52.0f;
 // Captions and icons sit to the left of their value's backing, this far from it.
 constexpr float kCaptionWidth = 260.0f;
-constexpr float kCaptionSize = 40.0f;
+constexpr float kCaptionSize = 44.0f;
 constexpr float kCaptionGap = 16.0f;
 constexpr float kIconSize = 72.0f;
 

@@ -182,14 +182,20 @@ TEST_F(InterfaceText, EveryTutorialPopupFitsItsCard) {
         seconds(0.5);
         SaveAndLoad* saveLoad = scene->findObjectOfType<SaveAndLoad>(true);
         ASSERT_NE(saveLoad, nullptr);
-        for (int i = 0; i < 5; ++i) {
-            const Popup& p = popups[i];
-            saveLoad->popupMessagesPlayed[static_cast<std::size_t>(i)] = false;
-            mc->pScr->PlayVideoPopup(p.title, p.titleText, p.message, p.cont, i, i, 1,
-                                     saveLoad->introCamData);
-            seconds(1.0);  // the card has bounced in
-            check(("tutorial popup " + std::to_string(i)).c_str());
-            mc->buttonPopup->setActive(false);
+        // The desktop hint under the message names keys, or pad buttons after a gamepad.
+        for (eng::InputDevice device : {eng::InputDevice::Keyboard, eng::InputDevice::Gamepad}) {
+            engine->input.lastDevice = device;
+            for (int i = 0; i < 5; ++i) {
+                const Popup& p = popups[i];
+                saveLoad->popupMessagesPlayed[static_cast<std::size_t>(i)] = false;
+                mc->pScr->PlayVideoPopup(p.title, p.titleText, p.message, p.cont, i, i, 1,
+                                         saveLoad->introCamData);
+                seconds(1.0);  // the card has bounced in
+                check(("tutorial popup " + std::to_string(i) +
+                       (device == eng::InputDevice::Gamepad ? " after a gamepad" : ""))
+                          .c_str());
+                mc->buttonPopup->setActive(false);
+            }
         }
     }
 }

@@ -93,12 +93,14 @@ bool TextCache::allocate(int w, int h, Label& out) {
     return true;
 }
 
-bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasReset) {
+bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasReset,
+                    TextAlign align) {
     if (utf8.empty() || size <= 0)
         return false;
-    std::uint64_t key = hashLabel(utf8, size);
+    std::uint64_t key = hashLabel(utf8, size) ^ (static_cast<std::uint64_t>(align) << 60);
     auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.size == size && it->second.text == utf8) {
+    if (it != entries_.end() && it->second.size == size && it->second.align == align &&
+        it->second.text == utf8) {
         out = it->second.label;
         return out.w > 0;
     }
@@ -137,6 +139,9 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
         int lw = 0;
         fonts_.place(line, size, placed_, lw);
         int lineTop = kPad + l * lineSkip;
+        const int indent = align == TextAlign::Left     ? 0
+                           : align == TextAlign::Center ? (maxWidth - lw) / 2
+                                                        : maxWidth - lw;
         for (const TextLayout::Placed& p : placed_) {
             TTF_Font* f = fonts_.font(p.face, size);
             SDL_Color white{255, 255, 255, 255};
@@ -149,7 +154,7 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
             if (s != nullptr) {
                 int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
                 TTF_GlyphMetrics32(f, p.cp, &minx, &maxx, &miny, &maxy, &adv);
-                int ox = kPad + p.x + std::min(0, minx);
+                int ox = kPad + indent + p.x + std::min(0, minx);
                 int oy = lineTop + (ascent - TTF_FontAscent(f));
                 SDL_LockSurface(s);
                 for (int y = 0; y < s->h; ++y) {
@@ -186,6 +191,7 @@ bool TextCache::get(std::string_view utf8, int size, Label& out, bool& atlasRese
     Entry& e = entries_[key];
     e.text.assign(utf8.data(), utf8.size());
     e.size = size;
+    e.align = align;
     e.label = label;
     out = label;
     return true;

@@ -31,7 +31,9 @@ class TextCache {
     // The label's place in the atlas, rasterising it when it is not there. Returns false when
     // nothing can be drawn (empty text, no font). `atlasReset` is set when the atlas had to be
     // emptied to make room, which invalidates labels handed out earlier in the frame.
-    bool get(std::string_view utf8, int pixelSize, Label& out, bool& atlasReset);
+    // The lines of a label of several are placed by `align` inside its widest line.
+    bool get(std::string_view utf8, int pixelSize, Label& out, bool& atlasReset,
+             TextAlign align = TextAlign::Center);
     GLuint texture() const { return texture_; }
     int rasterisedThisFrame() const { return rasterised_; }
     void beginFrame() { rasterised_ = 0; }
@@ -43,6 +45,7 @@ class TextCache {
     struct Entry {
         std::string text;
         int size = 0;
+        TextAlign align = TextAlign::Center;
         Label label;
     };
     bool allocate(int w, int h, Label& out);

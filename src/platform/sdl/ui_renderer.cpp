@@ -344,7 +344,8 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
             if ((row + lane) % 2 == 1)
                 continue;
             float y = 0.08f + row / 3.0f - scroll;
-            if (y < -0.1f || y > 0.95f)
+            // Only pads wholly inside the clip's frame.
+            if (y < 0.0f || y > 0.9f)
                 continue;
             box(0.2f + 0.3f * lane - 0.06f, y, 0.12f, 0.1f, pad, kRounded, 20.0f);
         }
@@ -470,7 +471,7 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                     std::clamp(static_cast<int>(std::lround(static_cast<float>(fit.px) * sy)),
                                kMinTextPx, kMaxTextPx);
                 TextCache::Label label;
-                if (!text_->get(fit.lines, size, label, reset))
+                if (!text_->get(fit.lines, size, label, reset, txt->align))
                     continue;
                 float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
                 float x = n.rect.x;
