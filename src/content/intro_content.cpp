@@ -263,7 +263,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     // The menu slides away on its own (menus_content.cpp) while the intro goes on.
     play.onClick.push_back([&menuCalls, &timeline] { menuCalls.ResumeIntro(&timeline); });
 
-    auto& skip = button(s, &ui, "SkipIntro", {1.0f, 1.0f}, {-170, -130}, {280, 120}, "button");
+    // Bottom right, clear of the gem and fly totals in the top corner.
+    auto& skip = button(s, &ui, "SkipIntro", {1.0f, 0.0f}, {-190, 130}, {280, 120}, "button");
     skip.gameObject()->setActive(false);
     // It says what it does, in the game's language, with the fast-forward sign.
     auto& skipCaptions = skip.gameObject()->add<InterfaceCaptions>();

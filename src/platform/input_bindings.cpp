@@ -92,13 +92,13 @@ std::string_view padLabel(PadButton pad) {
         case PadButton::DpadDown:
             return "\u271A\u2193";
         case PadButton::A:
-            return "\u24B6";
+            return "A";
         case PadButton::B:
-            return "\u24B7";
+            return "B";
         case PadButton::X:
-            return "\u24CD";
+            return "X";
         case PadButton::Y:
-            return "\u24CE";
+            return "Y";
         case PadButton::LeftShoulder:
             return "LB";
         case PadButton::RightShoulder:

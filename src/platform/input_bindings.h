@@ -30,7 +30,8 @@ enum class PadButton : std::uint8_t {
 };
 
 // How a key or a pad button is shown to the player beside the control it works: "←", "A",
-// "Space"; the d-pad as a cross with its arrow, the face buttons circled. None gives "".
+// "Space"; the d-pad as a cross with its arrow, the face buttons by their letters. None gives
+// "".
 std::string_view keyLabel(Key key);
 std::string_view padLabel(PadButton pad);
 

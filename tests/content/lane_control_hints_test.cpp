@@ -24,8 +24,7 @@ TEST_F(LaneHints, ShowTheKeysOrPadButtonsOfTheLastDeviceAndNothingAfterATouch) {
     };
     const Case cases[] = {
         {eng::InputDevice::Keyboard, "\u2190 / A", "\u2193 / S", "\u2192 / D"},
-        {eng::InputDevice::Gamepad, "\u271A\u2190 / \u24CD", "\u271A\u2193 / \u24B6",
-         "\u271A\u2192 / \u24B7"},
+        {eng::InputDevice::Gamepad, "\u271A\u2190 / X", "\u271A\u2193 / A", "\u271A\u2192 / B"},
         {eng::InputDevice::Touch, "", "", ""},
         // A mouse is at a desktop, where the keys are.
         {eng::InputDevice::Mouse, "\u2190 / A", "\u2193 / S", "\u2192 / D"},
