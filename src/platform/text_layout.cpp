@@ -116,6 +116,18 @@ TextLayout& TextLayout::shared() {
     return layout;
 }
 
+TextLayout::~TextLayout() {
+    for (Face& f : faces_) {
+        for (auto& [px, font] : f.sizes) {
+            if (font != nullptr)
+                TTF_CloseFont(font);
+        }
+    }
+    faces_.clear();
+    if (ttfStarted_)
+        TTF_Quit();
+}
+
 bool TextLayout::ready() {
     if (!tried_) {
         tried_ = true;
@@ -130,6 +142,7 @@ bool TextLayout::open() {
         LOG_ERROR("text: SDL_ttf does not start: %s", TTF_GetError());
         return false;
     }
+    ttfStarted_ = true;
     if (!FcInit())
         LOG_WARN("text: fontconfig does not start; looking for fonts anyway");
     std::string path;

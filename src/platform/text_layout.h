@@ -32,6 +32,10 @@ class TextLayout {
     // The process's fonts, opened on first use and kept until the process ends (a window that
     // closes leaves them open for the next).
     static TextLayout& shared();
+    TextLayout() = default;
+    ~TextLayout();  // closes the fonts and lets SDL_ttf go
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
 
     // True once a font opened (it tries once).
     bool ready();
@@ -74,6 +78,7 @@ class TextLayout {
     bool addFaceFor(std::uint32_t cp);
 
     bool tried_ = false;
+    bool ttfStarted_ = false;
     std::vector<Face> faces_;
     std::vector<std::uint32_t> missing_;  // code points no installed font has
     std::vector<Placed> scratch_;
