@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/text_layout.h"
 #include "platform/ui_layout.h"
+#include "run/function_calls.h"
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "support/error_watch.h"
@@ -156,6 +157,11 @@ TEST_F(InterfaceText, TheMenuTheRunAndTheDeathPromptReadAtEverySize) {
         seconds(0.5);
         check("the menu");
         check("every panel", true);
+        // The frog screen's name and description, the longest texts of all, for every frog.
+        for (int frog = 0; frog < 4; ++frog) {
+            mc->fnCalls->SetFrogDescriptions(frog);
+            check(("the frog screen of frog " + std::to_string(frog)).c_str(), true);
+        }
         ASSERT_TRUE(app::startRun(*engine));
         seconds(0.5);
         check("the run");
