@@ -54,11 +54,14 @@ void buildRiverSeedControls(eng::Scene& s, const SceneHubs& h) {
     view.promptGroup = prompt->getComponent<eng::CanvasGroup>();
     view.menu = menu;
 
-    // The seed sits under the panel, with the button that plays the same river again: the
-    // panel's own rows are full.
-    view.seedLine = &ui::label(s, prompt, "RiverSeed", "", bottom, {0, -60}, {900, 70}, 40);
-    eng::Button& again =
-        ui::button(s, prompt, "PlayAgain", bottom, {0, -170}, {620, 120}, "button");
+    // The seed sits on a card of its own under the panel, with the button that plays the same
+    // river again: the panel's own rows are full.
+    GameObject& card = s.create("RiverCard", prompt);
+    ui::rect(card, bottom, bottom, {0, -150}, {700, 260});
+    card.add<eng::Image>().sprite = "panel";
+    const Vec2 top{0.5f, 1.0f};
+    view.seedLine = &ui::label(s, &card, "RiverSeed", "", top, {0, -50}, {660, 70}, 40);
+    eng::Button& again = ui::button(s, &card, "PlayAgain", bottom, {0, 80}, {620, 120}, "button");
     view.againCaption =
         &ui::label(s, again.gameObject(), "Caption", "", mid, {0, 0}, {600, 100}, 40);
     auto& againCalls = again.gameObject()->add<FunctionCalls>();

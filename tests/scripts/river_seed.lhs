@@ -16,10 +16,10 @@ until Procedural_Manager.moveEnviro == true within 1200
 lane 0
 until MainControl.died == true within 60
 until @UI/DeathPrompt.alpha == 1 within 120
-expect @UI/DeathPrompt/RiverSeed.text == "River 424242"
-expect @UI/DeathPrompt/PlayAgain/Caption.text == "Play this river again"
+expect @UI/DeathPrompt/RiverCard/RiverSeed.text == "River 424242"
+expect @UI/DeathPrompt/RiverCard/PlayAgain/Caption.text == "Play this river again"
 # The same river again: the seed stays, the blocks are numbered from 1 again.
-click @UI/DeathPrompt/PlayAgain
+click @UI/DeathPrompt/RiverCard/PlayAgain
 frames 2
 expect MainControl.riverSeed == 424242
 expect MainControl.dailyRiver == false
@@ -27,7 +27,7 @@ expect Procedural_Manager.moveEnviro == true
 until @UI/DeathPrompt.alpha == 0 within 60
 until MainControl.died == true within 3000
 until @UI/DeathPrompt.alpha == 1 within 600
-expect @UI/DeathPrompt/RiverSeed.text == "River 424242"
+expect @UI/DeathPrompt/RiverCard/RiverSeed.text == "River 424242"
 # Home, then the day's river: its seed is the UTC date, yyyymmdd.
 click @UI/DeathPrompt/Home
 until @UI/DeathPrompt.alpha == 0 within 60
@@ -45,8 +45,8 @@ until Procedural_Manager.moveEnviro == true within 1200
 lane 0
 until MainControl.died == true within 60
 until @UI/DeathPrompt.alpha == 1 within 120
-expect @UI/DeathPrompt/RiverSeed.text contains "Daily river"
-expect @UI/DeathPrompt/RiverSeed.text contains "day's best"
+expect @UI/DeathPrompt/RiverCard/RiverSeed.text contains "Daily river"
+expect @UI/DeathPrompt/RiverCard/RiverSeed.text contains "day's best"
 # The day of the daily run keeps its best, here the score of a frog that fell at once.
 expect SaveAndLoad.dayBestDate contains "-"
 expect SaveAndLoad.dayBest == 0

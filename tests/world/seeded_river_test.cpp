@@ -181,7 +181,7 @@ TEST_F(SeededRiverTest, ARunStartsTheBlockNumbersAgainAndPlayThisRiverAgainKeeps
     const std::map<std::int64_t, Lay> menuRiver = lays;
 
     // Play this river again: the restart lays blocks 1.. of the same seed again.
-    eng::GameObject* again = scene->find("UI/DeathPrompt/PlayAgain");
+    eng::GameObject* again = scene->find("UI/DeathPrompt/RiverCard/PlayAgain");
     ASSERT_NE(again, nullptr);
     again->getComponent<eng::Button>()->click();
     lays.clear();
