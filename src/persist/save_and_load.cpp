@@ -606,6 +606,8 @@ void SaveAndLoad::ResetAllSavedValues() {
                 s->remove(i == kAccepted ? accepted : nameField(i));
             }
         }
+        // The ghosts go with the progress they raced against.
+        s->clearRecordings();
         s->remove(keyEntryName());
         if (!s->commitBatch())
             LOG_ERROR("save store: the reset could not be stored");

@@ -32,6 +32,7 @@
 #include "persist/save_and_load.h"
 #include "platform/fields.h"
 #include "run/function_calls.h"
+#include "run/ghost_run.h"
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
@@ -356,6 +357,11 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::content::DeathPromptView>(),
          {},
          {}},
+        {"GhostRun",
+         "run/ghost_run.h",
+         maker<lily::GhostRun>(),
+         {},
+         {"samples", "pathCut", "bestSamples", "replayFrames"}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
         {"CrocVoice", "content/croc_voice.h", maker<lily::content::CrocVoice>(), {}, {}},
         {"ArrayHolder", "world/array_holder.h", maker<lily::ArrayHolder>(), {}, {}},
