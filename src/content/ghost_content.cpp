@@ -29,6 +29,13 @@ eng::MeshRenderer& modelObject(GameObject& o, int model) {
     return r;
 }
 
+// The frogs' states without their sounds: a ghost or a replay does not croak.
+std::shared_ptr<eng::AnimatorController> silentFrogController() {
+    auto c = std::make_shared<eng::AnimatorController>(*frogController());
+    for (eng::AnimatorState& st : c->states) st.events.clear();
+    return c;
+}
+
 eng::Text& localised(eng::Scene& s, GameObject* parent, const char* name, const char* en,
                      const char* zh, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
                      const Variable_Manager& vm) {
@@ -59,7 +66,8 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     GameObject& ghost = s.create("GhostFrog", &holder);
     g.ghost = &ghost;
     g.ghostAnim = &ghost.add<eng::Animator>();
-    g.ghostAnim->setController(frogController());
+    auto frogStates = silentFrogController();
+    g.ghostAnim->setController(frogStates);
     g.ghostRenderer = &modelObject(ghost, g.frogModels[0]);
     g.ghostRenderer->tint = kGhostTint;
     ghost.setActive(false);
@@ -68,7 +76,7 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     GameObject& frog = s.create("ReplayFrog", &holder);
     g.replayFrog = &frog;
     g.replayFrogAnim = &frog.add<eng::Animator>();
-    g.replayFrogAnim->setController(frogController());
+    g.replayFrogAnim->setController(frogStates);
     g.replayFrogRenderer = &modelObject(frog, g.frogModels[0]);
     frog.setActive(false);
     for (std::size_t i = 0; i < GhostRun::kReplayCrocs; ++i) {
@@ -109,10 +117,11 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
             b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
     }
     GameObject& caption = s.create("ReplayCaption", h.ui);
-    ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -90}, {700, 120});
+    // Below the score, which stays in view.
+    ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {700, 110});
     caption.add<eng::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    localised(s, &caption, "Text", "REPLAY  \u00bd\u00d7", "回放  \u00bd\u00d7", {0.5f, 0.5f},
-              {0, 0}, {700, 120}, 56, vm);
+    localised(s, &caption, "Text", "REPLAY \u00b7 HALF SPEED", "回放 \u00b7 半速", {0.5f, 0.5f},
+              {0, 0}, {700, 110}, 50, vm);
     g.replayCaption = &caption;
     caption.setActive(false);
 }

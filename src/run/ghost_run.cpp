@@ -13,10 +13,13 @@
 namespace lily {
 
 namespace {
-// The side view of the replay: beside the frog, a little above and behind it, looking at a
-// point just ahead of it, so a crocodile coming from ahead or below is in the picture.
-const eng::Vec3 kSideOffset{7.5f, 2.2f, -1.5f};
-const eng::Vec3 kSideLookAhead{0.0f, 0.0f, 1.2f};
+// The side view of the replay: from the edge of the river on the side away from the frog's lane,
+// a little above the frog and a little behind it, looking at a point just ahead of it, so a
+// crocodile coming from ahead or below is in the picture and the bank's trees are behind.
+constexpr float kSideX = 2.4f;       // across the river from its centre line (inside the banks)
+constexpr float kSideHeight = 1.6f;  // above the frog
+constexpr float kSideBehind = 1.4f;  // behind the frog along the river
+const eng::Vec3 kSideLookAhead{0.0f, 0.1f, 0.8f};
 
 // The frog's animator state for a recorded state: the ghost and the replay's frog move as the
 // frog moved.
@@ -110,12 +113,11 @@ void GhostRun::update() {
         return;
     }
     const bool moving = prMan->moveEnviro;
-    const bool dead = mc.died || mc.restarted;
-    // A run begins when the river starts to move with no run under way: after the countdown,
-    // and after a restart. A revive sets the river moving again within the same run.
-    if (moving && !wasMoving_ && !recording && !dead)
+    const bool dead = mc.died;
+    // A run begins when the river moves with no run under way: after the countdown, and after a
+    // restart. A revive sets the river moving again within the same run.
+    if (moving && !recording && !dead)
         beginRun();
-    wasMoving_ = moving;
     if (!recording) {
         if (ghost != nullptr && ghost->activeSelf())
             ghost->setActive(false);
@@ -301,7 +303,7 @@ bool GhostRun::keepBest() {
 
 void GhostRun::PlayReplay() {
     MainControl& mc = *mainControl;
-    if (replaying || !deathKept || ringCount_ == 0 || !(mc.died || mc.restarted))
+    if (replaying || !deathKept || ringCount_ == 0 || !mc.died)
         return;
     const ReplayFrame& last = replayFrame(ringCount_ - 1);
     const double from = std::max<double>(replayFrame(0).time, deathTime_ - kReplayBefore);
@@ -352,7 +354,7 @@ void GhostRun::PlayReplay() {
 void GhostRun::stepReplay() {
     MainControl& mc = *mainControl;
     // A prompt that was left some other way (the pause menu's way home) ends the replay at once.
-    if (!(mc.died || mc.restarted)) {
+    if (!mc.died) {
         EndReplay();
         return;
     }
@@ -410,7 +412,8 @@ void GhostRun::poseReplay(float t) {
         r->gameObject()->setPosition(pos);
         r->gameObject()->setRotation(rot);
     }
-    const eng::Vec3 eye = frogPos + kSideOffset;
+    const float side = frogPos.x > 0.0f ? -kSideX : kSideX;
+    const eng::Vec3 eye{side, frogPos.y + kSideHeight, frogPos.z - kSideBehind};
     mc.mainCam->setPosition(eye);
     mc.mainCam->setRotation(eng::lookRotation(frogPos + kSideLookAhead - eye));
 }

@@ -133,7 +133,6 @@ class GhostRun : public eng::Behaviour {
     RunRecording best_;
     std::vector<std::uint8_t> bytes_;  // the stored form, reused
     float nextSample_ = 0.0f;
-    bool wasMoving_ = false;
     bool wasDead_ = false;
     bool promptSeen_ = false;
     float deathTime_ = 0.0f;

@@ -7,7 +7,7 @@ namespace lily {
 FrogState frogStateOf(const MainControl& mc) {
     // A death wins over everything the frog was doing when it came; a flight over the hop that
     // lifted it off; the bottom of a dive over the dive that led there.
-    if (mc.died || mc.restarted)
+    if (mc.died)
         return FrogState::Dead;
     if (mc.isFlying || mc.jetPackActive)
         return FrogState::Flying;
