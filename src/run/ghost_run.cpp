@@ -179,9 +179,9 @@ void GhostRun::beginRun() {
             best_.clear();
             ++ghostsIgnored;
             // The run goes on without a ghost; the stored one is replaced by the next best.
-            LOG_WARN("ghost of river %lld ignored: %s", static_cast<long long>(mc.riverSeed),
-                     why.c_str());
-            bestScore = stored;
+            LOG_ERROR("ghost of river %lld ignored: %s", static_cast<long long>(mc.riverSeed),
+                      why.c_str());
+            bestScore = -1;  // any run of this river replaces what cannot be read
         }
     }
 }
@@ -266,8 +266,10 @@ void GhostRun::showGhost() {
     if (ghost == nullptr)
         return;
     RunSample s;
-    const bool show = hasBest && !ghostSwitchedOff() && best_.at(runTime, s) &&
-                      s.state != FrogState::Dead && runTime <= best_.duration();
+    // The ghost races a frog that is alive: while the frog is dead it waits out of sight.
+    const bool show = hasBest && !mainControl->died && !ghostSwitchedOff() &&
+                      best_.at(runTime, s) && s.state != FrogState::Dead &&
+                      runTime <= best_.duration();
     if (show != ghost->activeSelf())
         ghost->setActive(show);
     ghostShown = show;
