@@ -1,5 +1,6 @@
 // The ghost recording's decoder on arbitrary bytes: nothing may crash, a refused input leaves
 // the recording empty with a reason, and what it accepts encodes back to the very same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
