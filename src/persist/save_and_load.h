@@ -198,8 +198,9 @@ class SaveAndLoad : public eng::Behaviour {
     // ---- the ghosts: the best run of each river with its path (save_and_load_ghosts.cpp)
     // Stores a river's new best run: the best-score entry and the run's path in one
     // transaction, so a kill leaves the old best with its path or the new one with its own.
+    // `replayed` is the river last played again (a run that met its ghost): the trim keeps it.
     bool SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
-                     std::span<const std::uint8_t> recording);
+                     std::span<const std::uint8_t> recording, std::int64_t replayed);
     // The stored path of a river's best run and its score; false when there is none.
     bool LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& recording, std::int64_t& score);
 

@@ -7,7 +7,7 @@
 namespace lily {
 
 bool SaveAndLoad::SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
-                              std::span<const std::uint8_t> recording) {
+                              std::span<const std::uint8_t> recording, std::int64_t replayed) {
     eng::KeyValueStore* s = store();
     if (s == nullptr || !namesReady_)
         return false;
@@ -15,8 +15,9 @@ bool SaveAndLoad::SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
     s->beginBatch();
     writeLabel(enc_high_score, highScoreUI);
     s->setRecording(seed, score, daily, recording);
-    // Bounded: the newest of the day's river and the newest of the others stay.
-    s->trimRecordings(GhostRun::kKeptDailyGhosts, GhostRun::kKeptOtherGhosts);
+    // Bounded: the newest of the day's river, the newest of the others and the river last
+    // played again stay.
+    s->trimRecordings(GhostRun::kKeptDailyGhosts, GhostRun::kKeptOtherGhosts, replayed);
     if (!s->commitBatch()) {
         LOG_WARN("save store: the best run of river %lld was not stored",
                  static_cast<long long>(seed));

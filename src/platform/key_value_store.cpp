@@ -53,7 +53,7 @@ constexpr const char* kSql[] = {
     /* TrimRecordings */
     "DELETE FROM ghosts WHERE seed NOT IN (SELECT seed FROM ghosts WHERE daily = 1 "
     "ORDER BY saved DESC LIMIT ?1) AND seed NOT IN (SELECT seed FROM ghosts WHERE daily = 0 "
-    "ORDER BY saved DESC LIMIT ?2)",
+    "ORDER BY saved DESC LIMIT ?2) AND seed != ?3",
     /* ClearRecordings */ "DELETE FROM ghosts",
     /* ListRecordings */
     "SELECT seed, score, daily, length(recording) FROM ghosts ORDER BY saved DESC",
@@ -981,13 +981,14 @@ bool KeyValueStore::removeRecording(std::int64_t seed) {
     return stepWrite(s, "deleting a ghost");
 }
 
-bool KeyValueStore::trimRecordings(int keepDaily, int keepOther) {
+bool KeyValueStore::trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed) {
     sqlite3_stmt* s = stmts_[TrimRecordings];
     if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
         return false;
     StatementUse use(s);
     if (sqlite3_bind_int(s, 1, keepDaily) != SQLITE_OK ||
-        sqlite3_bind_int(s, 2, keepOther) != SQLITE_OK)
+        sqlite3_bind_int(s, 2, keepOther) != SQLITE_OK ||
+        sqlite3_bind_int64(s, 3, keepSeed) != SQLITE_OK)
         return false;
     return stepWrite(s, "trimming the ghosts");
 }

@@ -103,9 +103,9 @@ class KeyValueStore {
     // none or it cannot be read.
     bool getRecording(std::int64_t seed, std::vector<std::uint8_t>& bytes, std::int64_t* score);
     bool removeRecording(std::int64_t seed);
-    // Keeps the `keepDaily` newest runs of the day's river and the `keepOther` newest of other
-    // seeds, and deletes the rest; same answer as set.
-    bool trimRecordings(int keepDaily, int keepOther);
+    // Keeps the `keepDaily` newest runs of the day's river, the `keepOther` newest of other
+    // seeds and the run of `keepSeed`, and deletes the rest; same answer as set.
+    bool trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed);
     bool clearRecordings();
     // Every stored run's seed, score and size, newest first (tools, tests).
     std::vector<RecordingInfo> recordings();

@@ -173,6 +173,7 @@ void GhostRun::beginRun() {
         if (best_.decode(bytes_, why) && best_.seed == mc.riverSeed) {
             hasBest = true;
             bestScore = best_.score;
+            lastReplayedSeed = mc.riverSeed;
         } else {
             if (why.empty())
                 why = "it belongs to another river";
@@ -294,7 +295,7 @@ bool GhostRun::keepBest() {
     path_.score = score;
     path_.encode(bytes_);
     // Kept under the river the run began on, whatever the seed says by now.
-    if (!saveLoad->SaveRunBest(path_.seed, score, mc.dailyRiver, bytes_))
+    if (!saveLoad->SaveRunBest(path_.seed, score, mc.dailyRiver, bytes_, lastReplayedSeed))
         return false;
     bestScore = score;
     ++bestsSaved;
@@ -362,7 +363,9 @@ void GhostRun::stepReplay() {
     }
     // Real time at half speed: the time scale is the game's (a bite slows it) and stays as it
     // is, so nothing the prompt counts in scaled time changes.
-    replayTime += engine().time.unscaledDeltaTime * kReplaySpeed;
+    // The pause screen (time scale 0) holds the replay where it is.
+    if (engine().time.timeScale > 0.0f)
+        replayTime += engine().time.unscaledDeltaTime * kReplaySpeed;
     if (replayTime >= replayLength) {
         EndReplay();
         return;
@@ -473,6 +476,7 @@ void GhostRun::describe(eng::FieldTable& t) {
     t.add("ghostShown", ghostShown);
     t.add("bestsSaved", bestsSaved);
     t.add("ghostsIgnored", ghostsIgnored);
+    t.add("lastReplayedSeed", lastReplayedSeed);
     t.add("replaying", replaying);
     t.add("replayTime", replayTime);
     t.add("replayLength", replayLength);

@@ -93,6 +93,9 @@ class GhostRun : public eng::Behaviour {
     bool ghostShown = false;
     std::int32_t bestsSaved = 0;     // new bests of a river stored with their path (this session)
     std::int32_t ghostsIgnored = 0;  // stored paths that could not be read
+    // The river last played again: the last run that met a stored best of its river. Its
+    // ghost is kept however many other rivers are played after it.
+    std::int64_t lastReplayedSeed = 0;
 
     // --- the replay
     bool replaying = false;

@@ -94,14 +94,14 @@ TEST_F(StoreGhosts, TheTrimKeepsTheNewestDailyRunAndTheNewestOthers) {
                           Saved{3, false}, Saved{4, false}}) {
         ASSERT_TRUE(store.setRecording(s.seed, 1, s.daily, bytesOf("x")));
     }
-    ASSERT_TRUE(store.trimRecordings(1, 2));
+    ASSERT_TRUE(store.trimRecordings(1, 2, 1));  // river 1 was played again last
     std::vector<std::int64_t> kept;
     for (const auto& r : store.recordings()) kept.push_back(r.seed);
-    EXPECT_EQ(kept, (std::vector<std::int64_t>{4, 3, 101}));  // newest first
+    EXPECT_EQ(kept, (std::vector<std::int64_t>{4, 3, 101, 1}));  // newest first
     // A river saved again counts as new.
     ASSERT_TRUE(store.setRecording(3, 2, false, bytesOf("y")));
     ASSERT_TRUE(store.setRecording(5, 2, false, bytesOf("z")));
-    ASSERT_TRUE(store.trimRecordings(1, 2));
+    ASSERT_TRUE(store.trimRecordings(1, 2, 0));
     kept.clear();
     for (const auto& r : store.recordings()) kept.push_back(r.seed);
     EXPECT_EQ(kept, (std::vector<std::int64_t>{5, 3, 101}));

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "content/main_scene.h"
 #include "persist/save_and_load.h"
+#include "persist/save_dump.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -87,7 +89,7 @@ class GhostRunTest : public ::testing::Test {
     void storePath(std::int64_t seed, const RunRecording& r) {
         std::vector<std::uint8_t> bytes;
         r.encode(bytes);
-        ASSERT_TRUE(sl->SaveRunBest(seed, r.score, false, bytes));
+        ASSERT_TRUE(sl->SaveRunBest(seed, r.score, false, bytes, 0));
     }
 
     ErrorWatch errorWatch;
@@ -159,6 +161,14 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_GT(kept.size(), 5u);
     EXPECT_EQ(kept[kept.size() - 1].state, FrogState::Dead);
     EXPECT_EQ(kept[0].state, FrogState::Landed);
+    // The dump shows it as the game reads it.
+    std::ostringstream dump;
+    dumpSave(*store, SaveAndLoad::standardKey, dump);
+    EXPECT_NE(dump.str().find("Ghost of river 5 = score " + std::to_string(score) + ", " +
+                              std::to_string(bytes.size()) + " bytes   (" +
+                              std::to_string(kept.size()) + " samples)"),
+              std::string::npos)
+        << dump.str();
     // The same river again, no better: the stored path stays, and the ghost shows it.
     engine().queueClick(button("UI/DeathPrompt/Restart"));
     frames(3);

@@ -47,7 +47,7 @@ void saveBest(Game& g, std::int64_t score, RunRecording& r, std::vector<std::uin
         r.add({0.0f, 0.0f, static_cast<float>(score)}, FrogState::Hopping);
     r.encode(bytes);
     g.sl->highScoreUI->setText(std::to_string(score));
-    g.sl->SaveRunBest(kSeed, score, false, bytes);
+    g.sl->SaveRunBest(kSeed, score, false, bytes, 0);
 }
 
 TEST(GhostKill, AKillDuringTheSaveOfANewBestLeavesABestAndItsOwnPath) {
