@@ -19,6 +19,8 @@ namespace {
 constexpr float kSideX = 2.4f;       // across the river from its centre line (inside the banks)
 constexpr float kSideHeight = 1.6f;  // above the frog
 constexpr float kSideBehind = 1.4f;  // behind the frog along the river
+// Closer to the frog than this (units, most of a frog's length) the ghost is not drawn.
+constexpr float kGhostApart = 0.35f;
 const eng::Vec3 kSideLookAhead{0.0f, 0.1f, 0.8f};
 
 // The frog's animator state for a recorded state: the ghost and the replay's frog move as the
@@ -268,9 +270,15 @@ void GhostRun::showGhost() {
         return;
     RunSample s;
     // The ghost races a frog that is alive: while the frog is dead it waits out of sight.
-    const bool show = hasBest && !mainControl->died && !ghostSwitchedOff() &&
-                      best_.at(runTime, s) && s.state != FrogState::Dead &&
-                      runTime <= best_.duration();
+    bool show = hasBest && !mainControl->died && !ghostSwitchedOff() && best_.at(runTime, s) &&
+                s.state != FrogState::Dead && runTime <= best_.duration();
+    // Where the ghost and the frog share a spot (the start, a pad both sat on) the frog shows
+    // alone: two frogs in one place read as neither.
+    if (show) {
+        const eng::Vec3 frog = mainControl->anim->gameObject()->position();
+        ghostGap = glm::length(s.position - frog);
+        show = ghostGap >= kGhostApart;
+    }
     if (show != ghost->activeSelf())
         ghost->setActive(show);
     ghostShown = show;
@@ -474,6 +482,7 @@ void GhostRun::describe(eng::FieldTable& t) {
     t.add("hasBest", hasBest);
     t.add("bestScore", bestScore);
     t.add("ghostShown", ghostShown);
+    t.add("ghostGap", ghostGap);
     t.add("bestsSaved", bestsSaved);
     t.add("ghostsIgnored", ghostsIgnored);
     t.add("lastReplayedSeed", lastReplayedSeed);

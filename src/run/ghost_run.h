@@ -91,7 +91,8 @@ class GhostRun : public eng::Behaviour {
     bool hasBest = false;    // this run's river has a stored best with its path
     std::int64_t bestScore = -1;
     bool ghostShown = false;
-    std::int32_t bestsSaved = 0;     // new bests of a river stored with their path (this session)
+    float ghostGap = 0.0f;        // units between the ghost's place and the frog's, last worked out
+    std::int32_t bestsSaved = 0;  // new bests of a river stored with their path (this session)
     std::int32_t ghostsIgnored = 0;  // stored paths that could not be read
     // The river last played again: the last run that met a stored best of its river. Its
     // ghost is kept however many other rivers are played after it.
