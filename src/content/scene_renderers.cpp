@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
+#include "shared/frogs.h"
 #include "shared/river.h"
 
 namespace lily::content {
@@ -66,8 +67,6 @@ constexpr NameRule kRules[] = {
     {"Weed", ModelId::Weed},
     {"LilyDeco", ModelId::LilyPad},
 };
-
-constexpr std::array<std::string_view, kFrogCount> kFrogNames{"Daz", "Davo", "Rerir", "O'Rerir"};
 
 void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
     if (o.getComponent<eng::MeshRenderer>() != nullptr)
