@@ -150,6 +150,11 @@ void GhostRun::update() {
     showGhost();
 }
 
+void GhostRun::onApplicationQuit() {
+    if (recording && !promptSeen_ && !mainControl->died)
+        keepBest();
+}
+
 void GhostRun::beginRun() {
     MainControl& mc = *mainControl;
     recording = true;

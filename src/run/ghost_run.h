@@ -65,6 +65,8 @@ class GhostRun : public eng::Behaviour {
     void describe(eng::FieldTable& t) override;
     void start() override;
     void update() override;
+    // A run still under way when the game closes counts as it stands.
+    void onApplicationQuit() override;
 
     // --- scene references
     MainControl* mainControl = nullptr;

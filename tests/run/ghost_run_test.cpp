@@ -184,6 +184,19 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_EQ(store->recordings().size(), 1u);
 }
 
+TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
+    startRun(8);
+    seconds(1.0);
+    ASSERT_FALSE(mc->died);
+    engine().applicationQuit();
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(store->getRecording(8, bytes, nullptr));
+    RunRecording kept;
+    std::string why;
+    ASSERT_TRUE(kept.decode(bytes, why)) << why;
+    EXPECT_NEAR(kept.duration(), ghost->runTime, 1.0f / RunRecording::kRate);
+}
+
 TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGoesOn) {
     std::vector<std::uint8_t> good;
     RunRecording r;
