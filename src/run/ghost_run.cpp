@@ -147,6 +147,9 @@ void GhostRun::update() {
     }
     if (!dead || !promptSeen_)
         recordReplayFrame();
+    // The prompt offers the replay only when there is a death to show.
+    if (replayButton != nullptr && replayButton->interactable != deathKept)
+        replayButton->interactable = deathKept;
     showGhost();
 }
 

@@ -246,6 +246,7 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
 TEST_F(GhostRunTest, TheReplayPlaysTheDeathAtHalfSpeedAndGivesThePromptBackAsItWas) {
     startRun(3);
     seconds(GhostRun::kReplayBefore + 0.5);
+    EXPECT_FALSE(button("UI/DeathPrompt/Replay").interactable) << "no death to show yet";
     die();
     ASSERT_TRUE(ghost->deathKept);
     eng::GameObject& cam = *mc->mainCam;
