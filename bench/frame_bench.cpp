@@ -1,5 +1,5 @@
-// One Main_Scene frame while the rig runs and the blocks recycle, and the allocations of
-// 10,000 such frames (the target is none).
+// One Main_Scene frame while the rig runs and the blocks recycle, with the run's path recorded
+// and without, and the allocations of 10,000 recording frames (the target is none).
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -7,14 +7,16 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "run/ghost_run.h"
 #include "run/main_control.h"
 #include "world/procedural_manager.h"
 
 namespace {
 
 // A running river that never ends: the death check is held off so the rig runs on and on,
-// recycling a block every 5 units.
-std::unique_ptr<eng::Engine> runningRiver() {
+// recycling a block every 5 units. With `recording`, the run keeps its path and its replay's
+// ring as every run does; without, the ghost's behaviour is switched off.
+std::unique_ptr<eng::Engine> runningRiver(bool recording = true) {
     eng::setLogLevel(eng::LogLevel::Error);
     auto e = std::make_unique<eng::Engine>(7);
     lily::app::registerScenes(*e);
@@ -24,16 +26,21 @@ std::unique_ptr<eng::Engine> runningRiver() {
     auto* pm = e->scene()->findObjectOfType<lily::Procedural_Manager>(true);
     pm->speed = 4.0f;
     pm->speedUpTo = 4.0f;
+    if (!recording)
+        e->scene()->findObjectOfType<lily::GhostRun>(true)->setEnabled(false);
     for (int i = 0; i < 600; ++i) e->frame();  // warm up: pool start-up, first recycles
     return e;
 }
 
+// Argument 1: the run records its path and its replay's ring; 0: it does not.
 void BM_MainSceneFrame(benchmark::State& state) {
-    auto e = runningRiver();
+    auto e = runningRiver(state.range(0) != 0);
     for (auto _ : state) e->frame();
     state.SetItemsProcessed(state.iterations());
+    const auto* ghost = e->scene()->findObjectOfType<lily::GhostRun>(true);
+    state.counters["samples"] = static_cast<double>(ghost->path().size());
 }
-BENCHMARK(BM_MainSceneFrame);
+BENCHMARK(BM_MainSceneFrame)->ArgName("recording")->Arg(0)->Arg(1);
 
 void BM_SteadyStateAllocations(benchmark::State& state) {
     auto e = runningRiver();
@@ -44,6 +51,11 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
         allocations = bench::allocationCount() - before;
     }
     state.counters["allocations_per_10k_frames"] = static_cast<double>(allocations);
+    // The frames counted are recording ones: the path grew and the replay's ring is full.
+    const auto* ghost = e->scene()->findObjectOfType<lily::GhostRun>(true);
+    state.counters["recording"] = ghost->recording ? 1.0 : 0.0;
+    state.counters["samples"] = static_cast<double>(ghost->path().size());
+    state.counters["replay_frames"] = static_cast<double>(ghost->replayFrameCount());
     float z = e->scene()->findObjectOfType<lily::Procedural_Manager>(true)->mainCam->position().z;
     state.counters["rig_z"] = z;
 }

@@ -74,6 +74,8 @@ constexpr int kSpawnCrocChance = 20;
 constexpr int kFrogRoster = kFrogCount;
 constexpr const char* kFrogRosterNames[kFrogRoster] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 
+}  // namespace
+
 std::shared_ptr<eng::AnimatorController> frogController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->name = "Frog";
@@ -93,8 +95,6 @@ std::shared_ptr<eng::AnimatorController> frogController() {
     c->defaultState = "Frog_Idle";
     return c;
 }
-
-}  // namespace
 
 void buildFrog(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;

@@ -4,7 +4,10 @@
 // builder here, called from buildMainScene at the point where what it needs exists.
 #pragma once
 
+#include <memory>
+
 #include "content/main_scene.h"
+#include "platform/animator.h"
 
 namespace lily::content {
 
@@ -33,6 +36,11 @@ void buildHud(eng::Scene& scene, SceneHubs& hubs);
 // button with the day's best: built once the prompt, the menu and the play button's wiring
 // exist (river_seed_content.cpp).
 void buildRiverSeedControls(eng::Scene& scene, const SceneHubs& hubs);
+// The frogs' animator states, shared by the frogs and every frog that shows a run again.
+std::shared_ptr<eng::AnimatorController> frogController();
+// The ghost of the river's best run, the death replay's frog, crocodiles and caption, and the
+// prompt's replay button (ghost_content.cpp). After the death prompt and the menus.
+void buildGhostAndReplay(eng::Scene& scene, SceneHubs& hubs);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
 

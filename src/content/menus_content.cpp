@@ -212,16 +212,23 @@ void Builder::buildSettings() {
     pair(vm_.audioToggle, vm_.otherToggle);
     pair(vm_.otherToggle, vm_.audioToggle);
 
-    // The four off switches, in the order of the stored settings.
+    // The off switches, in the order of the stored settings: four sounds on the sound tab, the
+    // ghost of the river's best run on the other.
     const Words names[] = {{"Sound effects", "音效"},
                            {"Music", "音乐"},
                            {"Interface sounds", "界面音效"},
-                           {"Vibration", "振动"}};
-    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics"};
-    for (std::size_t k = 0; k < prefs_.size(); ++k) {
+                           {"Vibration", "振动"},
+                           {"Ghost frog", "幽灵青蛙"}};
+    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics", "Ghost"};
+    static_assert(std::size(names) == SaveAndLoad::kUserPrefs);
+    constexpr std::size_t kSoundSwitches = 4;
+    for (std::size_t k = 0; k < kSoundSwitches; ++k) {
         prefs_[k] = &settingSwitch(&soundTab, objects[k], names[k],
                                    kRowTop - kRowStep * static_cast<float>(k));
     }
+    prefs_[4] = &settingSwitch(&otherTab, objects[4], names[4], kRowTop - 2.0f * kRowStep);
+    eng::Toggle* ghostOff = prefs_[4];
+    ghostOff->onValueChanged.push_back([calls, ghostOff](bool) { calls->ToggleGhost(ghostOff); });
     eng::Toggle* sfx = prefs_[0];
     eng::Toggle* music = prefs_[1];
     eng::Toggle* uiFx = prefs_[2];

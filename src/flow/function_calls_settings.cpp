@@ -1,6 +1,6 @@
-// The settings page's operations of the command class: four off switches (sound effects, music,
-// interface sounds, haptics) kept in the save hub's settings flags, the haptic pulse, and the
-// three quality choices.
+// The settings page's operations of the command class: five off switches (sound effects, music,
+// interface sounds, haptics, the ghost) kept in the save hub's settings flags, the haptic pulse,
+// and the three quality choices.
 #include <string>
 
 #include "persist/save_and_load.h"
@@ -19,6 +19,7 @@ constexpr std::size_t kPrefEffects = 0;
 constexpr std::size_t kPrefMusic = 1;
 constexpr std::size_t kPrefInterface = 2;
 constexpr std::size_t kPrefHaptics = 3;
+constexpr std::size_t kPrefGhost = 4;
 // Bones per vertex of each quality choice.
 constexpr int kFewBones = 2;
 constexpr int kAllBones = 4;
@@ -82,6 +83,12 @@ void FunctionCalls::ApplyHaptics() {
         engine().services.hapticPulse();
     if (off != nullptr)
         storeUserPref(kPrefHaptics, off->isOn());
+}
+
+void FunctionCalls::ToggleGhost(eng::Toggle* tgl) {
+    // The ghost reads the flag each frame: it goes or comes back at once, even mid-run.
+    if (tgl != nullptr)
+        storeUserPref(kPrefGhost, tgl->isOn());
 }
 
 void FunctionCalls::QualitySetting(eng::Toggle* qualityToggle) {

@@ -610,6 +610,8 @@ void SaveAndLoad::ResetAllSavedValues() {
                 s->remove(i == kAccepted ? accepted : nameField(i));
             }
         }
+        // The ghosts go with the progress they raced against.
+        s->clearRecordings();
         s->remove(keyEntryName());
         if (!s->commitBatch())
             LOG_ERROR("save store: the reset could not be stored");
@@ -683,9 +685,7 @@ void SaveAndLoad::SaveHighScore() {
     SaveNoticeIcons();
     SaveSettingsPreferences();
     SaveAccessoriesMessage();
-    // The day's best, once there is one (a player who never played the day's river has none).
-    if (const std::optional<std::chrono::year_month_day> day = parseIsoDate(dayBestDate))
-        write(enc_day_best, encodeDatedScore(*day, dayBest));
+    SaveDayBest();
     if (s->commitBatch()) {
         ++fullSavesCommitted;
     } else {
@@ -795,6 +795,12 @@ void SaveAndLoad::SetDayBestValue(const std::string& day, std::int64_t score) {
 
 std::int32_t SaveAndLoad::DayBestOf(const std::string& day) const {
     return day == dayBestDate ? dayBest : 0;
+}
+
+// The day's best, once there is one (a player who never played the day's river has none).
+void SaveAndLoad::SaveDayBest() {
+    if (const std::optional<std::chrono::year_month_day> day = parseIsoDate(dayBestDate))
+        write(enc_day_best, encodeDatedScore(*day, dayBest));
 }
 
 void SaveAndLoad::LoadDayBest() {

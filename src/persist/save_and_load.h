@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,8 @@ class SaveAndLoad : public eng::Behaviour {
     static constexpr std::size_t kFrogs = kFrogCount;  // Daz, Davo, Rerir, O'Rerir
     static constexpr std::size_t kSlots = kSlotCount;  // accessories, skins, achievements
     static constexpr std::size_t kPopups = 5;          // the tutorial popups
-    static constexpr std::size_t kUserPrefs =
-        4;  // effects, music, interface sounds, haptics (all "off")
+    // effects, music, interface sounds, haptics, the ghost (all "off")
+    static constexpr std::size_t kUserPrefs = 5;
     static constexpr std::size_t kSkillSprites = 13;  // 0..11 the earned icon of each achievement
     static constexpr std::size_t kGemPacks = 4;
 
@@ -205,6 +206,15 @@ class SaveAndLoad : public eng::Behaviour {
     // The day's best of `day`: 0 unless the kept one is of that day.
     std::int32_t DayBestOf(const std::string& day) const;
     void LoadDayBest();
+    void SaveDayBest();  // writes the entry, inside the caller's batch
+    // ---- the ghosts: the best run of each river with its path (save_and_load_ghosts.cpp)
+    // Stores a river's new best run: the best-score entry and the run's path in one
+    // transaction, so a kill leaves the old best with its path or the new one with its own.
+    // `replayed` is the river last played again (a run that met its ghost): the trim keeps it.
+    bool SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
+                     std::span<const std::uint8_t> recording, std::int64_t replayed);
+    // The stored path of a river's best run and its score; false when there is none.
+    bool LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& recording, std::int64_t& score);
 
     // ---- the gem packs' start times (save_and_load_packs.cpp)
     void CheckPacktime();

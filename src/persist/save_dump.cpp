@@ -4,6 +4,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_codec.h"
@@ -12,6 +13,7 @@
 #include "persist/save_reading.h"
 #include "platform/key_value_store.h"
 #include "platform/utf16.h"
+#include "run/run_recording.h"
 
 namespace lily {
 
@@ -89,6 +91,22 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
         const std::u16string text = EncryptorDecryptor::EncryptDecrypt(*key, store.get(name));
         const std::string v = shown(static_cast<EntryIndex>(i), text);
         line(e.logicalName, &v);
+    }
+
+    // The ghosts, newest first, read as the game reads them.
+    std::vector<std::uint8_t> bytes;
+    RunRecording run;
+    for (const eng::KeyValueStore::RecordingInfo& g : store.recordings()) {
+        out << "Ghost of river " << g.seed << (g.daily ? " (the day's river)" : "") << " = score "
+            << g.score << ", " << g.bytes << " bytes";
+        std::string why;
+        if (store.getRecording(g.seed, bytes, nullptr) && run.decode(bytes, why) &&
+            run.seed == g.seed) {
+            out << "   (" << run.size() << " samples" << (run.cut() ? ", cut" : "") << ")";
+        } else {
+            out << "   (the game ignores it: " << (why.empty() ? "another river's" : why) << ")";
+        }
+        out << "\n";
     }
 
     std::size_t others = 0;

@@ -19,7 +19,9 @@ namespace eng {
 namespace {
 
 // Schema of save.db; raised when the tables change. A file from a newer build is left alone.
-constexpr int kSchemaVersion = 1;
+// 1: entries and prefs; 2: the ghost table beside them (a store of 1 gains it at open).
+constexpr int kSchemaVersion = 2;
+constexpr int kFirstSchemaVersion = 1;
 // Marks the file as ours in its header ("LILY"), for file(1) and for anyone inspecting it.
 constexpr int kApplicationId = 0x4C494C59;
 // How long a write waits for another process holding the file (a second copy of the game) before
@@ -41,7 +43,25 @@ constexpr const char* kSql[] = {
     /* Commit   */ "COMMIT",
     /* Rollback */ "ROLLBACK",
     /* List     */ "SELECT name, value FROM entries ORDER BY name",
+    /* SetRecording */
+    "INSERT INTO ghosts(seed, score, daily, saved, recording) VALUES(?1, ?2, ?3, "
+    "(SELECT coalesce(max(saved), 0) + 1 FROM ghosts), ?4) "
+    "ON CONFLICT(seed) DO UPDATE SET score = excluded.score, daily = excluded.daily, "
+    "saved = excluded.saved, recording = excluded.recording",
+    /* GetRecording */ "SELECT recording, score FROM ghosts WHERE seed = ?1",
+    /* RemoveRecording */ "DELETE FROM ghosts WHERE seed = ?1",
+    /* TrimRecordings */
+    "DELETE FROM ghosts WHERE seed NOT IN (SELECT seed FROM ghosts WHERE daily = 1 "
+    "ORDER BY saved DESC LIMIT ?1) AND seed NOT IN (SELECT seed FROM ghosts WHERE daily = 0 "
+    "ORDER BY saved DESC LIMIT ?2) AND seed != ?3",
+    /* ClearRecordings */ "DELETE FROM ghosts",
+    /* ListRecordings */
+    "SELECT seed, score, daily, length(recording) FROM ghosts ORDER BY saved DESC",
 };
+// The statements from here on use the ghost table, which a store of the first schema opened
+// read-only does not have.
+constexpr int kFirstGhostStatement = 10;
+static_assert(std::size(kSql) == kFirstGhostStatement + 6, "one statement per Statement");
 
 // Our two tables, as SQLite keeps their statements in sqlite_master. A file is ours only when
 // its tables are exactly these (and its header carries our application id and schema version).
@@ -54,7 +74,12 @@ constexpr TableSchema kTables[] = {
      "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID"},
     {"prefs",
      "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID"},
+    {"ghosts",
+     "CREATE TABLE ghosts(seed INTEGER PRIMARY KEY NOT NULL, score INTEGER NOT NULL, "
+     "daily INTEGER NOT NULL, saved INTEGER NOT NULL, recording BLOB NOT NULL)"},
 };
+// The tables of the first schema: the first two.
+constexpr int kFirstSchemaTables = 2;
 
 bool isDamage(int rc) {
     const int primary = rc & 0xFF;
@@ -383,6 +408,7 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
 // or was written by a newer version (left as it is).
 KeyValueStore::OpenResult KeyValueStore::identifyFile() {
     needsSchema_ = false;
+    needsUpgrade_ = false;
     std::string why;
     const Check check = quickCheck(db_, why);
     if (check == Check::Damaged) {
@@ -415,6 +441,7 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
 
     // Every object in the schema must be one of our tables, with our statement.
     int ourTables = 0;
+    bool hasGhostTable = false;
     std::string foreign;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1,
@@ -430,6 +457,7 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
         bool known = false;
         for (const TableSchema& t : kTables)
             known = known || (type == "table" && name == t.name && sql == t.sql);
+        hasGhostTable = hasGhostTable || (known && name == "ghosts");
         if (known) {
             ++ourTables;
         } else {
@@ -457,6 +485,13 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
     const int allTables = static_cast<int>(std::size(kTables));
     if (foreign.empty() && ourId && version == kSchemaVersion && ourTables == allTables) {
         fileState_ = FileState::Ours;
+        return OpenResult::Ok;
+    }
+    // A store of the first schema: ours, it only lacks the ghost table.
+    if (foreign.empty() && ourId && version == kFirstSchemaVersion &&
+        ourTables == kFirstSchemaTables && !hasGhostTable) {
+        fileState_ = FileState::Ours;
+        needsUpgrade_ = true;
         return OpenResult::Ok;
     }
     // Our creation writes the tables, then the application id, then the schema version; a kill
@@ -521,6 +556,8 @@ KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
 
 KeyValueStore::OpenResult KeyValueStore::prepareSchema() {
     if (needsSchema_) {
+        // Creating the tables creates the ghost table too.
+        needsUpgrade_ = false;
         char* err = nullptr;
         std::string sql;
         // IF NOT EXISTS: an unfinished creation may have made some of them already.
@@ -541,12 +578,33 @@ KeyValueStore::OpenResult KeyValueStore::prepareSchema() {
         }
         needsSchema_ = false;
     }
+    if (needsUpgrade_) {
+        // One transaction: a kill leaves the store of the first schema, upgraded next time.
+        char* err = nullptr;
+        const std::string sql = std::string("BEGIN IMMEDIATE;") + kTables[2].sql +
+                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                ";COMMIT";
+        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            LOG_ERROR("save store: cannot add the ghost table: %s (%d)", err != nullptr ? err : "?",
+                      rc);
+            sqlite3_free(err);
+            if (sqlite3_get_autocommit(db_) == 0)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        }
+        LOG_INFO("save store: added the ghost table to %s", file_.c_str());
+        needsUpgrade_ = false;
+    }
     return prepareStatements();
 }
 
 KeyValueStore::OpenResult KeyValueStore::prepareStatements() {
     int rc = SQLITE_OK;
     for (int i = 0; i < kStatementCount; ++i) {
+        // A first-schema store read as it is has no ghost table: it holds no runs.
+        if (i >= kFirstGhostStatement && needsUpgrade_ && access_ == Access::ReadOnly)
+            break;
         rc = sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
         if (rc != SQLITE_OK) {
             logError(kSql[i], rc);
@@ -860,6 +918,103 @@ void KeyValueStore::rollbackBatch() {
         if (rc != SQLITE_DONE)
             logError("rolling back a save", rc);
     }
+}
+
+bool KeyValueStore::stepWrite(sqlite3_stmt* s, const char* what) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        failedWrite(what, rc);
+        return false;
+    }
+    return mode_ == Mode::Disk;
+}
+
+bool KeyValueStore::setRecording(std::int64_t seed, std::int64_t score, bool daily,
+                                 std::span<const std::uint8_t> bytes) {
+    sqlite3_stmt* s = stmts_[SetRecording];
+    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
+        return false;
+    StatementUse use(s);
+    static const std::uint8_t kNone = 0;  // an empty run binds an empty blob, not NULL
+    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK ||
+        sqlite3_bind_int64(s, 2, score) != SQLITE_OK ||
+        sqlite3_bind_int(s, 3, daily ? 1 : 0) != SQLITE_OK ||
+        sqlite3_bind_blob(s, 4, bytes.empty() ? &kNone : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_STATIC) != SQLITE_OK) {
+        failedWrite("storing a ghost", SQLITE_RANGE);
+        return false;
+    }
+    return stepWrite(s, "storing a ghost");
+}
+
+bool KeyValueStore::getRecording(std::int64_t seed, std::vector<std::uint8_t>& bytes,
+                                 std::int64_t* score) {
+    bytes.clear();
+    sqlite3_stmt* s = stmts_[GetRecording];
+    if (db_ == nullptr || s == nullptr)
+        return false;
+    StatementUse use(s);
+    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK)
+        return false;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 0));
+        const int n = sqlite3_column_bytes(s, 0);
+        if (data != nullptr && n > 0)
+            bytes.assign(data, data + n);
+        if (score != nullptr)
+            *score = sqlite3_column_int64(s, 1);
+        return true;
+    }
+    if (rc != SQLITE_DONE)
+        logError("reading a ghost", rc);
+    return false;
+}
+
+bool KeyValueStore::removeRecording(std::int64_t seed) {
+    sqlite3_stmt* s = stmts_[RemoveRecording];
+    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
+        return false;
+    StatementUse use(s);
+    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK)
+        return false;
+    return stepWrite(s, "deleting a ghost");
+}
+
+bool KeyValueStore::trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed) {
+    sqlite3_stmt* s = stmts_[TrimRecordings];
+    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
+        return false;
+    StatementUse use(s);
+    if (sqlite3_bind_int(s, 1, keepDaily) != SQLITE_OK ||
+        sqlite3_bind_int(s, 2, keepOther) != SQLITE_OK ||
+        sqlite3_bind_int64(s, 3, keepSeed) != SQLITE_OK)
+        return false;
+    return stepWrite(s, "trimming the ghosts");
+}
+
+bool KeyValueStore::clearRecordings() {
+    sqlite3_stmt* s = stmts_[ClearRecordings];
+    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
+        return false;
+    StatementUse use(s);
+    return stepWrite(s, "deleting the ghosts");
+}
+
+std::vector<KeyValueStore::RecordingInfo> KeyValueStore::recordings() {
+    std::vector<RecordingInfo> out;
+    sqlite3_stmt* s = stmts_[ListRecordings];
+    if (db_ == nullptr || s == nullptr)
+        return out;
+    StatementUse use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        out.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),
+                       sqlite3_column_int(s, 2) != 0, sqlite3_column_int64(s, 3)});
+    }
+    if (rc != SQLITE_DONE)
+        logError("listing the ghosts", rc);
+    return out;
 }
 
 bool KeyValueStore::forEach(

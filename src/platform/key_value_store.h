@@ -12,8 +12,10 @@
 // this session only and says so in the log. See docs/save-format.md.
 #pragma once
 
+#include <cstdint>      // Required for: std::int64_t, std::uint8_t
 #include <filesystem>   // Required for: std::filesystem::path
 #include <functional>   // Required for: std::function
+#include <span>         // Required for: std::span
 #include <string>       // Required for: std::u16string, std::string
 #include <string_view>  // Required for: std::u16string_view, std::string_view
 #include <utility>      // Required for: std::pair
@@ -85,6 +87,29 @@ class KeyValueStore {
     void rollbackBatch();
     bool inBatch() const { return batchDepth_ > 0; }
 
+    // ---- ghost recordings: one stored run (opaque bytes) per river seed, in their own table of
+    // the same file, so a batch writes a best score and its run together. `daily` marks the
+    // day's river; the trim keeps the newest of those apart from the others.
+    struct RecordingInfo {
+        std::int64_t seed = 0;
+        std::int64_t score = 0;
+        bool daily = false;
+        std::int64_t bytes = 0;
+    };
+    // Stores (or replaces) the run of `seed`; same answer as set.
+    bool setRecording(std::int64_t seed, std::int64_t score, bool daily,
+                      std::span<const std::uint8_t> bytes);
+    // The stored run of `seed` into `bytes` (cleared first), and its score; false when there is
+    // none or it cannot be read.
+    bool getRecording(std::int64_t seed, std::vector<std::uint8_t>& bytes, std::int64_t* score);
+    bool removeRecording(std::int64_t seed);
+    // Keeps the `keepDaily` newest runs of the day's river, the `keepOther` newest of other
+    // seeds and the run of `keepSeed`, and deletes the rest; same answer as set.
+    bool trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed);
+    bool clearRecordings();
+    // Every stored run's seed, score and size, newest first (tools, tests).
+    std::vector<RecordingInfo> recordings();
+
     // Every entry in name order, for tools (a save dump). Answers false on a read error (the
     // callback may have seen some entries by then).
     bool forEach(
@@ -112,6 +137,12 @@ class KeyValueStore {
         Commit,
         Rollback,
         List,
+        SetRecording,
+        GetRecording,
+        RemoveRecording,
+        TrimRecordings,
+        ClearRecordings,
+        ListRecordings,
         kStatementCount
     };
     enum class OpenResult { Ok, Damaged, Failed };
@@ -136,6 +167,9 @@ class KeyValueStore {
     std::string fileProblem_;
     // The schema still has to be created, or its identity written (a fresh or unfinished file).
     bool needsSchema_ = false;
+    // A store of the first schema, without the ghost table: the table is added at open.
+    bool needsUpgrade_ = false;
+    bool stepWrite(sqlite3_stmt* s, const char* what);
     std::filesystem::path dir_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;

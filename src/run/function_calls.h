@@ -135,6 +135,8 @@ class FunctionCalls : public eng::Behaviour {
     void ToggleUIFX(eng::Toggle* tgl);
     // One haptic pulse unless the haptics toggle is on.
     void ApplyHaptics();
+    // The ghost of the river's best run: off while the toggle is on; stored in entry 4.
+    void ToggleGhost(eng::Toggle* tgl);
     // Low ("1_L") and medium ("2_M") skin with two bones a vertex, high ("3_H") with four.
     void QualitySetting(eng::Toggle* thisToggle);
 

@@ -36,6 +36,7 @@
 #include "persist/save_and_load.h"
 #include "platform/fields.h"
 #include "run/function_calls.h"
+#include "run/ghost_run.h"
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
@@ -365,6 +366,11 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::content::RiverSeedView>(),
          {},
          {}},
+        {"GhostRun",
+         "run/ghost_run.h",
+         maker<lily::GhostRun>(),
+         {},
+         {"samples", "pathCut", "bestSamples", "replayFrames"}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
         {"LaneControlHints",
          "content/lane_control_hints.h",

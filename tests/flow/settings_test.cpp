@@ -64,9 +64,11 @@ class Settings : public MainSceneTest {
 
 TEST_F(Settings, EachSwitchTurnsItsFeatureOffAndIsKept) {
     // The switches are the save hub's settings toggles, in the order of the stored flags.
-    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 4u);
+    // The fifth, the ghost's, sits on the other tab.
+    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 5u);
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(mc->saveLoad->userPrefsToggle[k], &toggleAt(kSwitches[k]));
+    EXPECT_EQ(mc->saveLoad->userPrefsToggle[4], &toggleAt("UI/Settings/Card/OtherTab/Ghost"));
     EXPECT_EQ(vm->hapticsToggle, &toggleAt(kSwitches[3]));
 
     auto featureOn = [&](std::size_t k) {
@@ -304,10 +306,13 @@ TEST_F(SettingsRestart, AShortOrDamagedEntrySetsWhatItHasAndTheRestKeepTheirStat
         std::vector<bool> expect;
     };
     const Case cases[] = {
-        {"False,True,", {false, true, false, false}},  // two flags: the others stay off
-        {"True,", {true, false, false, false}},
-        {"", {false, false, false, false}},
-        {"yes,,TRUE,True,True,True,", {false, false, false, true}},  // only "True" is true
+        {"False,True,", {false, true, false, false, false}},  // two flags: the others stay off
+        {"True,", {true, false, false, false, false}},
+        {"", {false, false, false, false, false}},
+        {"yes,,TRUE,True,True,True,", {false, false, false, true, true}},  // only "True" is true
+        // A list from before the ghost's switch leaves the ghost on.
+        {"False,False,False,True,", {false, false, false, true, false}},
+        {"False,False,False,False,True,", {false, false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -332,7 +337,7 @@ TEST_F(SettingsRestart, SwitchesSurviveARestartAndTakeEffectAtLoad) {
     }
     quit();
     boot();
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[3]->isOn());

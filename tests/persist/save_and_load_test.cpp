@@ -140,6 +140,20 @@ TEST_F(SaveAndLoadTest, TheDaysBestSurvivesAReloadAndStartsAgainOnANewDay) {
     EXPECT_EQ(sl->dayBestDate, "");
 }
 
+// A new best of the day's river goes in with its path: the day's best is in that transaction,
+// not left for the next full save; a best of another river leaves the stored day's best alone.
+TEST_F(SaveAndLoadTest, ADailyRunsBestIsStoredWithItsPath) {
+    boot();
+    const std::vector<std::uint8_t> path{1, 2, 3};
+    sl->SetDayBestValue("2026-12-23", 40);
+    ASSERT_TRUE(sl->SaveRunBest(20261223, 40, true, path, 0));
+    EXPECT_EQ(entry(u"DayBest"), "2026-12-23,40");
+
+    sl->SetDayBestValue("2026-12-23", 55);
+    ASSERT_TRUE(sl->SaveRunBest(424242, 55, false, path, 0));
+    EXPECT_EQ(entry(u"DayBest"), "2026-12-23,40");
+}
+
 TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) {
     boot();
     EXPECT_GE(SaveAndLoad::key, 128);
@@ -330,7 +344,7 @@ TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
     EXPECT_FALSE(sl->accessoryAnim->gameObject()->activeSelf());
     // A shorter stored list sets what it has; the rest keep the scene's values.
     EXPECT_EQ(sl->popupMessagesPlayed, (std::vector<bool>{true, false, true, false, false}));
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false}));
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
 }

@@ -779,7 +779,7 @@ TEST_F(StoreTest, OurUnfinishedFileIsFinishedAndANewerOneIsLeftAlone) {
         EXPECT_EQ(store.fileState(), KeyValueStore::FileState::Ours);
         EXPECT_EQ(store.get(u"gems"), u"5");
     }
-    execOn(file(), "PRAGMA user_version=2;");
+    execOn(file(), "PRAGMA user_version=3;");  // a schema past ours
     const std::string bytes = readFile(file());
     {
         KeyValueStore store(dir_);

@@ -1,0 +1,40 @@
+// The best run of each river and its path, kept beside the progress in the save store.
+#include "persist/save_and_load.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+#include "run/ghost_run.h"
+
+namespace lily {
+
+bool SaveAndLoad::SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
+                              std::span<const std::uint8_t> recording, std::int64_t replayed) {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr || !namesReady_)
+        return false;
+    // The best score the prompt shows already counts this run (the death raised the label).
+    s->beginBatch();
+    writeLabel(enc_high_score, highScoreUI);
+    // A best of the day's river is the day's best as well: both go in with its path.
+    if (daily)
+        SaveDayBest();
+    s->setRecording(seed, score, daily, recording);
+    // Bounded: the newest of the day's river, the newest of the others and the river last
+    // played again stay.
+    s->trimRecordings(GhostRun::kKeptDailyGhosts, GhostRun::kKeptOtherGhosts, replayed);
+    if (!s->commitBatch()) {
+        LOG_WARN("save store: the best run of river %lld was not stored",
+                 static_cast<long long>(seed));
+        return false;
+    }
+    return true;
+}
+
+bool SaveAndLoad::LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& recording,
+                              std::int64_t& score) {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return false;
+    return s->getRecording(seed, recording, &score);
+}
+
+}  // namespace lily
