@@ -91,6 +91,7 @@ AccessoryAttachment attachmentFor(int slot);
 
 BuiltModel buildCroc(ModelId id);
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out);
+glm::vec3 crocJawPoint(ModelId id);
 
 BuiltModel buildRiver(ModelId id);
 void poseRiver(ModelId id, std::string_view state, float t, std::span<glm::mat4> out);

@@ -312,7 +312,17 @@ void apply(const CrocFrame& f, const CrocPose& p, std::span<glm::mat4> out) {
     }
 }
 
+// How far Vuraz rears up from its swimming depth to bite (units, along its own up): it swims
+// below the surface and only its bite breaks it.
+constexpr float kVurazBiteRise = 0.8f;
+
 }  // namespace
+
+glm::vec3 crocJawPoint(ModelId id) {
+    const CrocFrame f = frameOf(shapeFor(id));
+    const float skullZ1 = f.neckZ + (f.snoutZ - f.neckZ) * 0.35f;
+    return {0.0f, f.mouthY, (skullZ1 + f.snoutZ) * 0.5f};
+}
 
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
     if (out.size() < kCrocPartCount)
@@ -379,9 +389,11 @@ void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
         p.tailLag = 36.0f * std::sin(wrap01(t) * 2.0f * kTau - 1.2f);
         p.legPaddle = 25.0f * fast;
     } else if (state == states::kVurazBite) {
-        // The bite: widest gape up to 0.3, jaws slam shut by 0.5 (the frog is gone at half way),
-        // then a shake of the head with the catch.
+        // The bite: Vuraz surges up from its swimming depth with the widest gape up to 0.3, the
+        // jaws slam shut by 0.5 (the frog is gone at half way), then a shake of the head with
+        // the catch as it sinks back down, so no head is left at the empty pad.
         const float open = u < 0.3f ? smooth(0.0f, 0.3f, u) : 1.0f - smooth(0.3f, 0.45f, u);
+        p.lift = kVurazBiteRise * (smooth(0.0f, 0.3f, u) - smooth(0.6f, 0.95f, u));
         p.headUp = 38.0f * open;
         p.jawOpen = 42.0f * open;
         p.pitch = -10.0f * open + 6.0f * pulse(u, 0.4f, 0.5f, 0.7f);

@@ -4,6 +4,7 @@
 #include <cstdio>  // Required for: std::fopen, std::fprintf (OBJ export)
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "content/model_builder.h"
 #include "platform/log.h"
@@ -161,6 +162,25 @@ int findPart(const Model& m, std::string_view partName) {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+glm::vec3 crocJawPoint(ModelId id) {
+    return isCroc(id) ? detail::crocJawPoint(id) : glm::vec3(0.0f);
+}
+
+glm::vec3 posedPoint(ModelId id, std::string_view partName, std::string_view state, float t,
+                     glm::vec3 restPoint) {
+    const Model& m = model(id);
+    const int part = findPart(m, partName);
+    if (part < 0)
+        return restPoint;
+    std::vector<glm::mat4> local(m.parts.size(), glm::mat4(1.0f));
+    pose(id, state, t, local);
+    // Parents come before their children: chain up from the part to the root.
+    glm::mat4 chain(1.0f);
+    for (int p = part; p >= 0; p = m.parts[static_cast<std::size_t>(p)].parent)
+        chain = local[static_cast<std::size_t>(p)] * chain;
+    return glm::vec3(chain * glm::vec4(restPoint, 1.0f));
 }
 
 void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
