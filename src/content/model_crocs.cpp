@@ -324,6 +324,29 @@ glm::vec3 crocJawPoint(ModelId id) {
     return {0.0f, f.mouthY, (skullZ1 + f.snoutZ) * 0.5f};
 }
 
+BuiltModel buildCrocEyes() {
+    // Over the eyes of the underwater crocodile's head (as buildHead places them), a little
+    // larger so they cover them, with the slit pupils in front: two yellow points with a dark
+    // stroke each, the first thing of a crocodile that shows through the murk.
+    const CrocShape& s = kUnderwater;
+    const CrocFrame f = frameOf(s);
+    const float skullW = f.W * 0.9f;
+    const float top = 0.92f * f.H;
+    const float e = 0.035f * f.L * (s.headFrac / 0.33f);
+    MeshBuilder b;
+    b.part("eyes", -1, f.neck);
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 eye(side * skullW * 0.55f, top + e * 0.4f, f.neckZ + 0.06f * f.L);
+        const glm::vec3 ball = eye + glm::vec3(side * e * 0.2f, e * 0.45f, e * 0.25f);
+        const glm::vec3 half(e * 0.95f, e * 0.65f, e * 0.95f);
+        b.box(ball, half, 0);
+        b.box(ball + glm::vec3(0.0f, 0.0f, half.z), glm::vec3(e * 0.2f, e * 0.5f, e * 0.06f), 1);
+    }
+    BuiltModel m = b.finish("CrocEyes", {"glow", "pupil"}, {{rgb(0xfff04a), rgb(0x141414)}});
+    m.shape.glows = true;
+    return m;
+}
+
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
     if (out.size() < kCrocPartCount)
         return;

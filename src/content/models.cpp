@@ -44,6 +44,9 @@ bool isRiver(ModelId id) {
 bool isCreature(ModelId id) {
     return id >= ModelId::Koi && id <= ModelId::Gem;
 }
+bool isMarker(ModelId id) {
+    return id >= ModelId::FrogMarker && id <= ModelId::CrocEyes;
+}
 
 BuiltModel buildAny(ModelId id) {
     const int i = static_cast<int>(id);
@@ -59,6 +62,8 @@ BuiltModel buildAny(ModelId id) {
         return detail::buildRiver(id);
     if (isCreature(id))
         return detail::buildCreature(id);
+    if (isMarker(id))
+        return detail::buildMarker(id);
     return detail::buildScenery(id);
 }
 
@@ -204,6 +209,8 @@ void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out)
         detail::poseRiver(id, state, t, work);
     else if (isCreature(id))
         detail::poseCreature(id, state, t, work);
+    else if (isMarker(id))
+        return;  // the guides keep their rest pose; what moves them is their object
     else
         detail::poseScenery(id, state, t, work);
     for (std::size_t i = 0; i < out.size() && i < work.size(); ++i) out[i] = work[i];

@@ -132,6 +132,10 @@ enum class ModelId : int {
     RockLarge,
     Weed,
     SunkenLog,
+    // Guides for the eye: the arrow over a frog far ahead of the camera, and the glowing eyes
+    // that an underwater crocodile shows through the murk.
+    FrogMarker,
+    CrocEyes,
     Count
 };
 

@@ -19,6 +19,7 @@
 #include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
+#include "content/frog_finder.h"
 #include "content/sun_pose.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
@@ -357,6 +358,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {},
          {}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
+        {"FrogFinder", "content/frog_finder.h", maker<lily::content::FrogFinder>(), {}, {}},
         {"CrocVoice", "content/croc_voice.h", maker<lily::content::CrocVoice>(), {}, {}},
         {"ArrayHolder", "world/array_holder.h", maker<lily::ArrayHolder>(), {}, {}},
         {"CreatureSpawn", "world/creature_spawn.h", maker<lily::CreatureSpawn>(), {}, {}},
