@@ -363,9 +363,11 @@ void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
         p.tailSwing = 15.0f * std::sin(u * kTau);
         p.tailLag = 22.0f * std::sin(u * kTau - 1.2f);
     } else if (state == states::kCrocWait) {
-        // Waiting at the pad: low in the water, bobbing, jaws twitching open.
+        // Waiting at the pad: low in the water, bobbing, jaws agape and snapping wider, so its
+        // red mouth and white teeth show at a distance: a hazard by its shape and its motion.
         p.lift = -0.3f * f.H + 0.04f * f.H * loop;
-        p.jawOpen = 6.0f + 6.0f * std::max(0.0f, loop);
+        p.headUp = 8.0f + 6.0f * std::max(0.0f, loop);
+        p.jawOpen = 14.0f + 10.0f * std::max(0.0f, loop);
         p.tailSwing = 8.0f * loop;
         p.tailLag = 14.0f * lag;
     } else if (state == states::kCrocSnap) {

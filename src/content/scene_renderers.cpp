@@ -77,6 +77,11 @@ constexpr float kFrogOutlinePixels = 2.0f;
 // a third as much as the crocodile, so its shape reads before its colours do.
 constexpr glm::vec4 kCrocUnderwaterOutline{0.02f, 0.06f, 0.05f, 0.9f};
 constexpr float kCrocUnderwaterOutlinePixels = 2.0f;
+// A crocodile waiting at a pad: the same dark rim, so at a distance it reads as a long dark
+// shape on the bright water and not as another frog on a pad. Hazards wear dark rims, the frog
+// a pale one.
+constexpr glm::vec4 kCrocSurfaceOutline{0.03f, 0.05f, 0.02f, 1.0f};
+constexpr float kCrocSurfaceOutlinePixels = 2.0f;
 
 void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
     if (o.getComponent<eng::MeshRenderer>() != nullptr)
@@ -139,6 +144,11 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             addRenderer(o, r.model);
             break;
         }
+    }
+    if (n.rfind("CrocBody", 0) == 0) {
+        auto* body = o.getComponent<eng::MeshRenderer>();
+        body->outline = kCrocSurfaceOutline;
+        body->outlinePixels = kCrocSurfaceOutlinePixels;
     }
     if (n.rfind("CrocUnderwater_", 0) == 0 && o.find("CrocEyes") == nullptr) {
         // Its silhouette and its glowing eyes are what an underwater crocodile shows through
