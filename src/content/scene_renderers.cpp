@@ -145,7 +145,9 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             break;
         }
     }
-    if (n.rfind("CrocBody", 0) == 0) {
+    if (n.rfind("CrocBody", 0) == 0 || n == "VurazModel") {
+        // Vuraz too: closing in under the surface it shows as a whole crocodile's dark shape,
+        // not as a snout rising out of nowhere.
         auto* body = o.getComponent<eng::MeshRenderer>();
         body->outline = kCrocSurfaceOutline;
         body->outlinePixels = kCrocSurfaceOutlinePixels;
