@@ -23,6 +23,7 @@ void FrogFinder::update() {
     if (marker != nullptr) {
         marker->visible = markerAlpha > 0.0f;
         marker->tint.w = markerAlpha;
+        marker->outline.w = markerAlpha;
         if (marker->visible) {
             // Grown with the distance, so it keeps its size on screen as the frog runs ahead.
             const float scale = distance / referenceDistance;

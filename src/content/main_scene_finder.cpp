@@ -20,6 +20,9 @@ namespace {
 constexpr eng::Vec3 kLampColor{1.0f, 0.92f, 0.75f};
 constexpr float kLampIntensity = 1.3f;
 constexpr float kLampRange = 3.5f;  // units
+// The arrow's dark rim keeps its edge against a pale sky, in grey scale too.
+constexpr glm::vec4 kArrowOutline{0.2f, 0.1f, 0.0f, 1.0f};
+constexpr float kArrowOutlinePixels = 2.0f;
 
 }  // namespace
 
@@ -31,6 +34,8 @@ void buildFrogFinder(eng::Scene& s, SceneHubs& h) {
     auto& marker = arrow.add<eng::MeshRenderer>();
     marker.model = registeredModel(ModelId::FrogMarker);
     marker.visible = false;
+    marker.outline = kArrowOutline;
+    marker.outlinePixels = kArrowOutlinePixels;
     finder.marker = &marker;
     GameObject& lampObject = s.create("FrogLamp", &holder);
     auto& lamp = lampObject.add<eng::PointLight>();

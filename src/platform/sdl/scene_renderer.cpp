@@ -711,7 +711,8 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
         if (!o.outline)
             continue;
         for (const Group& g : groups_) {
-            if (!g.outline && !g.transparent && g.model == o.model && g.skin == o.skin)
+            // See-through models left no depth, but lie in front of what did: they pass too.
+            if (!g.outline && g.model == o.model && g.skin == o.skin)
                 draw(g);
         }
     }
