@@ -10,6 +10,7 @@
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "shared/control_bindings.h"
+#include "shared/frogs.h"
 #include "shared/label_number.h"
 #include "startup/variable_manager.h"
 #include "world/id_0.h"
@@ -392,7 +393,6 @@ float alphaAt(eng::Engine& e, const char* path) {
     auto* g = o != nullptr ? o->getComponent<eng::CanvasGroup>() : nullptr;
     return g != nullptr && o->activeInHierarchy() ? g->alpha : 0.0f;
 }
-constexpr const char* kFrogNames[4] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 constexpr const char* kAccessoryNames[12] = {"glasses",  "headphones", "backpack", "goggles",
                                              "jet-pack", "sail-fin",   "top-hat",  "spectacles",
                                              "bow-tie",  "monacle",    "crown",    "cape"};

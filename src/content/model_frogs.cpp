@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/model_builder.h"
+#include "shared/frogs.h"
 
 namespace lily::content::detail {
 
@@ -102,8 +103,6 @@ std::vector<std::vector<glm::vec3>> frogSkins(int frog) {
                     row(0x3a8ee8, 0xd8f0ff, 0x1f3f9a, 0xff9a2a, 0x7ac0ff)};
     }
 }
-
-const char* const kFrogNames[kFrogCount] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 
 glm::vec3 neckPivot(const FrogShape& s) {
     return {0.0f, (s.headBottomY + s.headTopY) * 0.5f, s.shoulderZ};

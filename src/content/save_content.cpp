@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "run/main_control.h"
+#include "shared/frogs.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
 
@@ -23,9 +24,6 @@ namespace {
 // The labels' initial texts: a new player has no gems, no flies and no best score. The first
 // load pays the welcome bonus on top.
 constexpr const char* kInitialTotal = "0";
-// The four frogs by number, the names the roster and the store use.
-constexpr const char* kFrogNames[SaveAndLoad::kFrogs] = {"Daz", "Davo", "Rerir", "O'Rerir"};
-
 GameObject& panel(eng::Scene& s, GameObject* parent, const char* name, bool active) {
     GameObject& o = s.create(name, parent);
     auto& r = o.add<eng::RectTransform>();

@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
+#include "shared/frogs.h"
 #include "shared/river.h"
 
 namespace lily::content {
@@ -66,8 +67,6 @@ constexpr NameRule kRules[] = {
     {"Weed", ModelId::Weed},
     {"LilyDeco", ModelId::LilyPad},
 };
-
-constexpr std::array<std::string_view, kFrogCount> kFrogNames{"Daz", "Davo", "Rerir", "O'Rerir"};
 
 // The frog's rim: a pale edge that tells it from the green pads it sits on and from the water
 // and the murk around it, at any distance. Two pixels on screen.

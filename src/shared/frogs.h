@@ -12,6 +12,9 @@ enum FrogIndex : int {
     kFrogCount = 4
 };
 
+// The frogs' names: the names of their objects in the scene and of their entries in the save.
+inline constexpr const char* kFrogNames[kFrogCount] = {"Daz", "Davo", "Rerir", "O'Rerir"};
+
 // Each frog has three accessories, three skins and three achievements.
 inline constexpr int kSlotsPerFrog = 3;
 inline constexpr int kSlotCount = kFrogCount * kSlotsPerFrog;

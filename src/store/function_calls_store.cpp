@@ -75,7 +75,6 @@ constexpr std::array<FrogPrompt, 3> kFrogPrompts{{
     {"Do you want to buy Rerir the frog for ", " flies ?", "苍蝇购买布莱恩吗?"},
     {"Do you want to buy O'Rerir the frog for ", " flies?", "苍蝇购买奥布莱恩吗?"},
 }};
-constexpr const char* kFrogSaveNames[kFrogCount] = {"Daz", "Davo", "Rerir", "O'Rerir"};
 
 // Accessory and skin prompts by slot: English start and Chinese end; the price goes between,
 // then " flies?" in English. The first skin of each frog is never sold.
@@ -469,7 +468,7 @@ void FunctionCalls::BuyFrogForFliesPayment(std::int32_t purchaseAmt) {
         writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - purchaseAmt);
         PurchaseRecord record(engine().services.store);
         sl.SaveCurrencyTotals();
-        sl.SaveFrogsObtained(kFrogSaveNames[frog]);
+        sl.SaveFrogsObtained(kFrogNames[frog]);
         SetFrogBought(frog, std::string(), std::string());
     }
     // 4.
