@@ -613,7 +613,7 @@ void SceneRenderer::writeInstances() {
         if (groups_.empty() || groups_.back().model != in.renderer->model ||
             groups_.back().skin != skin || groups_.back().transparent != transparent ||
             groups_.back().outline != outline) {
-            groups_.push_back({in.renderer->model, skin, transparent, outline,
+            groups_.push_back({in.renderer->model, skin, transparent, outline, false,
                                static_cast<int>(texels_.size()), stride, 0});
         }
         groups_.back().count += 1;
@@ -636,6 +636,16 @@ void SceneRenderer::writeInstances() {
             for (int col = 0; col < 4; ++col) texels_.push_back(full[col]);
         }
     }
+    // A model and skin with outlines marks its pixels in the stencil as it is drawn, so its
+    // outlines keep off them.
+    for (const Group& o : groups_) {
+        if (!o.outline)
+            continue;
+        for (Group& g : groups_) {
+            if (!g.outline && g.model == o.model && g.skin == o.skin)
+                g.marks = true;
+        }
+    }
     std::size_t bytes = texels_.size() * sizeof(glm::vec4);
     glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
     if (bytes > instanceCapacity_) {
@@ -654,6 +664,7 @@ void SceneRenderer::writeInstances() {
 void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
     const ModelRegistry& reg = modelRegistry();
     bool any = false;
+    bool marking = false;
     int unlit = -1;
     for (const Group& g : groups_) {
         const Pass of = g.outline       ? Pass::Outline
@@ -673,6 +684,16 @@ void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
             unlit = int(m.unlit);
             glUniform1i(meshUnlitLoc_, unlit);
         }
+        if (stencil_ && g.marks != marking) {
+            marking = g.marks;
+            if (marking) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_ALWAYS, 1, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
+        }
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
         gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
@@ -680,6 +701,8 @@ void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
         stats.meshInstances += g.count;
         stats.triangles += g.count * gm.vertexCount / 3;
     }
+    if (marking)
+        glDisable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
@@ -701,23 +724,8 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
                                g.count);
     };
     glEnable(GL_STENCIL_TEST);
-    // 1. The outlined models mark the pixels they showed in the stencil: drawn again where the
-    // depth they left is matched, with no colour.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, 1, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glDepthFunc(GL_LEQUAL);
-    for (const Group& o : groups_) {
-        if (!o.outline)
-            continue;
-        for (const Group& g : groups_) {
-            // See-through models left no depth, but lie in front of what did: they pass too.
-            if (!g.outline && g.model == o.model && g.skin == o.skin)
-                draw(g);
-        }
-    }
-    // 2. Their grown copies everywhere else, behind whatever stands in front of them.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The outlined models marked their pixels in the stencil as they were drawn: their grown
+    // copies go everywhere else, behind whatever stands in front of them.
     glStencilFunc(GL_NOTEQUAL, 1, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDepthFunc(GL_LESS);

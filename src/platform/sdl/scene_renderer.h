@@ -51,6 +51,7 @@ class SceneRenderer {
         int skin;
         bool transparent;
         bool outline;
+        bool marks;  // draws itself into the stencil: outlines of its model and skin follow
         int base;    // first texel in the instance buffer
         int stride;  // texels per instance
         int count;
