@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/panel_animation.h"
+#include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
@@ -126,13 +127,19 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
     FunctionCalls* flyCalls = nullptr;
     auto& flies =
         button(s, &prompt, "ReviveFlies", mid, {-220, 160}, {380, 200}, "button_fly", vm, flyCalls);
-    mc.reviveforFliesButton = &label(s, flies.gameObject(), "FlyPrice", "", mid, {0, 0}, 44);
+    // Each revive shows what it is paid with: the currency's icon above its price.
+    ui::icon(s, flies.gameObject(), "Icon", "icon_fly", mid, {0, 45}, {80, 80});
+    mc.reviveforFliesButton = &label(s, flies.gameObject(), "FlyPrice", "", mid, {0, -45}, 44);
+    mc.reviveforFliesButton->gameObject()->getComponent<eng::RectTransform>()->sizeDelta = {360,
+                                                                                            80};
     view.flyLadder = &label(s, &prompt, "FlyLadder", "", mid, {-220, 30}, 32);
     flies.onClick.push_back([flyCalls, &sl] { flyCalls->CheckPaymentAmount(sl.mainFliesUI); });
     FunctionCalls* gemCalls = nullptr;
     auto& gems =
         button(s, &prompt, "ReviveGems", mid, {220, 160}, {380, 200}, "button_gem", vm, gemCalls);
-    mc.reviveForGemsButton = &label(s, gems.gameObject(), "GemPrice", "", mid, {0, 0}, 44);
+    ui::icon(s, gems.gameObject(), "Icon", "icon_gem", mid, {0, 45}, {80, 80});
+    mc.reviveForGemsButton = &label(s, gems.gameObject(), "GemPrice", "", mid, {0, -45}, 44);
+    mc.reviveForGemsButton->gameObject()->getComponent<eng::RectTransform>()->sizeDelta = {360, 80};
     view.gemLadder = &label(s, &prompt, "GemLadder", "", mid, {220, 30}, 32);
     gems.onClick.push_back([gemCalls, &sl] { gemCalls->CheckPaymentAmount(sl.totalGemsText); });
 
@@ -198,6 +205,22 @@ void wireDeathPromptWayHome(eng::Scene& s, const SceneHubs& h) {
         a.setController(menuController());
         sl.animA = &a;
     }
+}
+
+void decorateDeathPromptTotals(eng::Scene& s, const SceneHubs& h) {
+    eng::Text* total = h.saveLoad->gemsInDeathUI;
+    if (total == nullptr)
+        return;
+    // The gems there are to pay with, in the prompt's top left corner (the store button has the
+    // other): the number on its backing, the gem icon beside it.
+    GameObject* o = total->gameObject();
+    if (auto* r = o->getComponent<eng::RectTransform>()) {
+        r->anchorMin = r->anchorMax = {0.0f, 1.0f};
+        r->anchoredPosition = {200, -90};
+        r->sizeDelta = {180, 80};
+    }
+    total->fontSize = 48;
+    ui::icon(s, o, "Icon", "icon_gem", {0.0f, 0.5f}, {-50, 0}, {72, 72});
 }
 
 void DeathPromptView::refreshCaptions() {

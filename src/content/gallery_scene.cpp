@@ -25,6 +25,10 @@ constexpr float kCellW = 1.9f;     // units between models in a row
 constexpr float kRowDepth = 2.1f;  // units between rows, away from the camera
 constexpr float kRowRise = 0.4f;   // units each row stands higher, so rows do not hide each other
 constexpr int kPerRow = 8;
+// Labels: pixels left between two neighbours, two lines high, on a dark see-through backing.
+constexpr float kLabelGap = 6.0f;
+constexpr float kLabelHeight = 30.0f;
+const eng::Color kLabelBacking{0.05f, 0.1f, 0.15f, 0.6f};
 const eng::Vec3 kCamPos{0.0f, 13.0f, -10.5f};
 const eng::Vec3 kCamEuler{44.0f, 0.0f, 0.0f};
 
@@ -133,17 +137,29 @@ void buildGalleryScene(eng::Scene& s) {
             a.play(e.state, 0, e.time);
             a.speed = 0.0f;  // held at its pose
         }
-        // The label under the model.
-        eng::Vec2 px = project(at + eng::Vec3(0.0f, -0.3f, 0.0f));
+        // The label under the model, as wide as its cell is on the screen (the far rows are
+        // narrower), the state on a line of its own, so neighbours never run into each other.
+        const eng::Vec3 under = at + eng::Vec3(0.0f, -0.3f, 0.0f);
+        eng::Vec2 px = project(under);
+        const float cellPx = project(under + eng::Vec3(kCellW * 0.5f, 0.0f, 0.0f)).x -
+                             project(under - eng::Vec3(kCellW * 0.5f, 0.0f, 0.0f)).x;
+        std::string text = m.name;
+        if (!e.state.empty() || !e.caption.empty()) {
+            text += "\n";
+            text += e.state.empty() ? std::string(e.caption) : std::string(e.state);
+        }
         eng::GameObject& label = s.create("Label " + o.name(), &ui);
         auto& lr = label.add<eng::RectTransform>();
         lr.anchorMin = lr.anchorMax = {0.0f, 0.0f};
         lr.anchoredPosition = px;
-        lr.sizeDelta = {150.0f, 16.0f};
+        lr.sizeDelta = {cellPx - kLabelGap, kLabelHeight};
+        auto& backing = label.add<eng::Image>();
+        backing.sprite = "backing";
+        backing.color = kLabelBacking;
         auto& t = label.add<eng::Text>();
-        t.setText(o.name());
+        t.setText(text);
         t.fontSize = 11.0f;
-        t.color = {0.1f, 0.1f, 0.15f, 1.0f};
+        t.color = {1.0f, 1.0f, 1.0f, 1.0f};
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "content/interface_captions.h"
 #include "content/main_scene.h"
+#include "content/tutorial_hints.h"
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
@@ -138,6 +140,9 @@ class TimelinePlayOnAwake : public eng::Behaviour {
     eng::Timeline* timeline = nullptr;
 };
 
+// The desktop hint under a tutorial's message: a pale gold, apart from the message's white.
+const eng::Color kHintColour{1.0f, 0.9f, 0.55f, 1.0f};
+
 using ui::button;
 using ui::label;
 using ui::panel;
@@ -258,8 +263,14 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     // The menu slides away on its own (menus_content.cpp) while the intro goes on.
     play.onClick.push_back([&menuCalls, &timeline] { menuCalls.ResumeIntro(&timeline); });
 
-    auto& skip = button(s, &ui, "SkipIntro", {1.0f, 1.0f}, {-150, -130}, {220, 120}, "icon_skip");
+    // Bottom right, clear of the gem and fly totals in the top corner.
+    auto& skip = button(s, &ui, "SkipIntro", {1.0f, 0.0f}, {-190, 130}, {280, 120}, "button");
     skip.gameObject()->setActive(false);
+    // It says what it does, in the game's language, with the fast-forward sign.
+    auto& skipCaptions = skip.gameObject()->add<InterfaceCaptions>();
+    skipCaptions.varManager = &vm;
+    skipCaptions.add(label(s, skip.gameObject(), "Text", "", mid, {0, 0}, {260, 110}, 52),
+                     "SKIP \u25B6\u25B6", "\u8DF3\u8FC7 \u25B6\u25B6");
     FunctionCalls& skipCalls = skip.gameObject()->add<FunctionCalls>();
     skipCalls.varManager = &vm;
     skip.onClick.push_back([&skipCalls, &fgB, &timeline] {
@@ -278,16 +289,23 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     // ---------------------------------------------------------------- tutorial popup
     GameObject& popup = panel(s, &ui, "Popup", false);
     GameObject& card = s.create("Card", &popup);
-    rect(card, mid, mid, {0, 0}, {920, 1240});
+    // Tall enough for the video, a message of three lines in either language, the desktop hint
+    // and the continue button, each in its own band, so nothing overlaps at any screen size.
+    rect(card, mid, mid, {0, 0}, {920, 1340});
     card.add<eng::Image>().sprite = "panel";
-    auto& title = label(s, &card, "Title", "", {0.5f, 1.0f}, {0, -110}, {840, 110}, 72);
+    auto& title = label(s, &card, "Title", "", {0.5f, 1.0f}, {0, -100}, {840, 110}, 72);
     GameObject& video = s.create("Video", &card);
-    rect(video, mid, mid, {0, 150}, {760, 520});
+    rect(video, mid, mid, {0, 220}, {760, 500});
     video.add<eng::Image>().sprite = "video";
     auto& vp = video.add<eng::VideoPlayer>();
     vp.enabled = false;
-    auto& message = label(s, &card, "Message", "", mid, {0, -260}, {820, 220}, 46);
-    auto& cont = button(s, &card, "Continue", {0.5f, 0.0f}, {0, 150}, {480, 150}, "button");
+    auto& message = label(s, &card, "Message", "", mid, {0, -130}, {820, 200}, 46);
+    auto& hints = popup.add<TutorialHints>();
+    hints.mainControl = &mc;
+    hints.varManager = &vm;
+    hints.hint = &label(s, &card, "Hint", "", mid, {0, -290}, {820, 110}, 38);
+    hints.hint->color = kHintColour;
+    auto& cont = button(s, &card, "Continue", {0.5f, 0.0f}, {0, 130}, {480, 150}, "button");
     auto& contText = label(s, cont.gameObject(), "Text", "", mid, {0, 0}, {460, 130}, 56);
     cont.onClick.push_back([&popup, &fgB, &count] {
         popup.setActive(false);

@@ -106,6 +106,7 @@ void buildMainScene(eng::Scene& s) {
     buildStoreScreens(s, h);
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
+    decorateDeathPromptTotals(s, h);
     buildMenus(s, h);
     buildSkills(s, h);
     decorateWelcomePage(s, h);

@@ -44,6 +44,38 @@ eng::Toggle& toggle(eng::Scene& s, eng::GameObject* parent, const char* name, en
     return o.add<eng::Toggle>();
 }
 
+eng::Text& backedLabel(eng::Scene& s, eng::GameObject* parent, const char* name,
+                       const std::string& text, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                       float fontSize) {
+    eng::GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, size);
+    auto& backing = o.add<eng::Image>();
+    backing.sprite = "backing";
+    backing.color = kBacking;
+    auto& t = o.add<eng::Text>();
+    t.setText(text);
+    t.fontSize = fontSize;
+    t.shadow = kTextShadow;
+    return t;
+}
+
+eng::Text& shadowedLabel(eng::Scene& s, eng::GameObject* parent, const char* name,
+                         const std::string& text, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                         float fontSize) {
+    eng::Text& t = label(s, parent, name, text, anchor, pos, size, fontSize);
+    t.shadow = kTextShadow;
+    return t;
+}
+
+eng::Image& icon(eng::Scene& s, eng::GameObject* parent, const char* name, const char* sprite,
+                 eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+    eng::GameObject& o = s.create(name, parent);
+    rect(o, anchor, anchor, pos, size);
+    auto& img = o.add<eng::Image>();
+    img.sprite = sprite;
+    return img;
+}
+
 namespace {
 const eng::Color kPanel{0.08f, 0.14f, 0.22f, 0.9f};
 const eng::Color kButton{0.2f, 0.58f, 0.3f, 0.96f};

@@ -280,6 +280,16 @@ void Engine::describe(FieldTable& t) {
     t.add("quitRequested", services.quitRequested);
     t.add("frameCount", count(time.frameCount), {});
     t.add("time", [this](std::size_t) { return FieldTable::number(time.time); }, {});
+    // 0 keyboard, 1 mouse, 2 touch, 3 gamepad; a script sets it to see the hints of each.
+    t.add(
+        "inputDevice",
+        [this](std::size_t) { return FieldTable::number(static_cast<double>(input.lastDevice)); },
+        [this](std::size_t, std::string_view v) -> std::string {
+            if (v.size() != 1 || v[0] < '0' || v[0] > '3')
+                return "an input device is 0 (keyboard), 1 (mouse), 2 (touch) or 3 (gamepad)";
+            input.lastDevice = static_cast<InputDevice>(v[0] - '0');
+            return {};
+        });
 }
 
 }  // namespace eng

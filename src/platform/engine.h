@@ -45,12 +45,19 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The kind of device the player last pressed something with, so the interface can show the
+// keys or pad buttons that work its controls (and none on a touch screen).
+enum class InputDevice { Keyboard = 0, Mouse = 1, Touch = 2, Gamepad = 3 };
+
 // This frame's touches. A finger that went down and has not lifted stays as Stationary in the
 // frames in which it did not move; an Ended touch is reported once and then dropped.
 class Input {
   public:
     static constexpr std::size_t kMaxTouches = 10;
     bool multiTouchEnabled = false;
+    // The window sets it on each key, button, click or touch that comes down; a desktop starts
+    // on the keyboard.
+    InputDevice lastDevice = InputDevice::Keyboard;
     int touchCount() const { return static_cast<int>(count_); }
     const Touch& getTouch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
 

@@ -55,4 +55,58 @@ Button* InputBindings::forPad(PadButton pad) const {
     return nullptr;
 }
 
+std::string_view keyLabel(Key key) {
+    switch (key) {
+        case Key::Left:
+            return "\u2190";
+        case Key::Right:
+            return "\u2192";
+        case Key::Up:
+            return "\u2191";
+        case Key::Down:
+            return "\u2193";
+        case Key::A:
+            return "A";
+        case Key::D:
+            return "D";
+        case Key::S:
+            return "S";
+        case Key::W:
+            return "W";
+        case Key::Space:
+            return "Space";
+        case Key::None:
+            break;
+    }
+    return "";
+}
+
+std::string_view padLabel(PadButton pad) {
+    switch (pad) {
+        case PadButton::DpadLeft:
+            return "\u271A\u2190";
+        case PadButton::DpadRight:
+            return "\u271A\u2192";
+        case PadButton::DpadUp:
+            return "\u271A\u2191";
+        case PadButton::DpadDown:
+            return "\u271A\u2193";
+        case PadButton::A:
+            return "A";
+        case PadButton::B:
+            return "B";
+        case PadButton::X:
+            return "X";
+        case PadButton::Y:
+            return "Y";
+        case PadButton::LeftShoulder:
+            return "LB";
+        case PadButton::RightShoulder:
+            return "RB";
+        case PadButton::None:
+            break;
+    }
+    return "";
+}
+
 }  // namespace eng

@@ -29,6 +29,12 @@ enum class PadButton : std::uint8_t {
     RightShoulder
 };
 
+// How a key or a pad button is shown to the player beside the control it works: "←", "A",
+// "Space"; the d-pad as a cross with its arrow, the face buttons by their letters. None gives
+// "".
+std::string_view keyLabel(Key key);
+std::string_view padLabel(PadButton pad);
+
 // One control pressed from the keyboard or a gamepad: the object whose Button the inputs click
 // (a path as Scene::find takes it), and up to two keys and two pad buttons (None: unused).
 struct InputBinding {

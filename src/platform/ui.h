@@ -59,17 +59,40 @@ class CanvasGroup : public Component {
 
 enum class TextAlign { Left, Center, Right };
 
+// Where a label was last laid out for its rectangle (platform/text_layout.h, fitText): the text
+// with the line breaks that fit, the pixel size it fits at, and the block's size in pixels.
+struct TextFit {
+    std::string source;  // the text it was laid out from
+    int basePx = 0;      // the size asked for
+    int boxW = -1;       // the rectangle, whole pixels
+    int boxH = -1;
+    std::string lines;  // the text to draw
+    int px = 0;         // the size to draw it at
+    int width = 0;
+    int height = 0;
+    bool fits = false;  // the block lies inside the rectangle
+};
+
 class Text : public Component {
   public:
-    Text() { text.reserve(64); }
+    Text() {
+        text.reserve(64);
+        fit.source.reserve(64);
+        fit.lines.reserve(64);
+    }
     const char* typeName() const override { return "Text"; }
     void describe(FieldTable& t) override;
     std::string text;  // UTF-8; capacity reserved so rewriting a score allocates nothing
     float fontSize = 48.0f;
     Color color{1.0f};
     TextAlign align = TextAlign::Center;
-    // Drawn smaller when the text is wider than its rectangle, so a long line stays inside.
+    // Text wraps inside its rectangle and is drawn smaller when it still does not fit; a label
+    // that shrinks to fit keeps its one line and only gets smaller.
     bool shrinkToFit = false;
+    // A copy drawn under the text, a little down and to the right, so white text reads on the
+    // pale sky as well as on the water; alpha 0 draws none.
+    Color shadow{0.0f, 0.0f, 0.0f, 0.0f};
+    TextFit fit;  // kept by the layout, never set by hand
     void setText(std::string_view s) { text.assign(s.data(), s.size()); }
 };
 

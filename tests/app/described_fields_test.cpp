@@ -20,7 +20,10 @@
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/frog_finder.h"
+#include "content/interface_captions.h"
+#include "content/lane_control_hints.h"
 #include "content/sun_pose.h"
+#include "content/tutorial_hints.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -359,6 +362,21 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
         {"FrogFinder", "content/frog_finder.h", maker<lily::content::FrogFinder>(), {}, {}},
+        {"LaneControlHints",
+         "content/lane_control_hints.h",
+         maker<lily::content::LaneControlHints>(),
+         {},
+         {}},
+        {"TutorialHints",
+         "content/tutorial_hints.h",
+         maker<lily::content::TutorialHints>(),
+         {},
+         {}},
+        {"InterfaceCaptions",
+         "content/interface_captions.h",
+         maker<lily::content::InterfaceCaptions>(),
+         {},
+         {}},
         {"CrocVoice", "content/croc_voice.h", maker<lily::content::CrocVoice>(), {}, {}},
         {"ArrayHolder", "world/array_holder.h", maker<lily::ArrayHolder>(), {}, {}},
         {"CreatureSpawn", "world/creature_spawn.h", maker<lily::CreatureSpawn>(), {}, {}},

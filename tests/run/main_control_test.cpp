@@ -36,6 +36,8 @@ TEST_F(RunController, LaneGateAndDeathCheckThresholds) {
         SCOPED_TRACE(c.name);
         reset();
         settlePool();
+        // The lane buttons as the countdown leaves them: shown and pressable.
+        mc->controlHolder->setActive(true);
         fgB->ResetButtonInteractiveTrue();
         // Computed as the controller computes its thresholds, so "exactly" is exact.
         float gate = frogZ() - (mc->frogCamDist + 0.4f);
@@ -125,7 +127,8 @@ TEST_F(RunController, InactiveVurazNeverTakesOver) {
 
 TEST_F(RunController, NoDeathCheckDuringJetpackFlight) {
     settlePool();
-    mc->frogCamDist = -1e6f;  // no death check: this test watches the river only
+    mc->frogCamDist = -1e6f;             // no death check: this test watches the river only
+    mc->controlHolder->setActive(true);  // as a run shows them
     mc->jetPackActive = true;
     // The lift-off has moved the landing point 25 units on; the camera has passed the frog.
     mc->jumpPoints->translate({0.0f, 0.0f, 25.0f});

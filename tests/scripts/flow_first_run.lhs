@@ -6,6 +6,8 @@ expect @UI/Menu.active == true
 expect FrogGameBegin.introPD.time > 0
 expect Procedural_Manager.moveEnviro == false
 expect @UI/Controls/Lane1.interactable == false
+# The lane buttons are not on the menu: the countdown brings them up.
+expect @UI/Controls.active == false
 click @UI/Menu/Play
 frames 1
 expect @UI/SkipIntro.active == true
@@ -32,6 +34,7 @@ frames 1
 expect @UI/Popup.active == false
 expect @UI/Countdown.active == true
 expect @UI/Countdown/Count.text == 3
+expect @UI/Controls.active == true
 seconds 1
 expect @UI/Countdown/Count.text == 2
 seconds 1

@@ -158,6 +158,7 @@ TEST_F(RiverScroller, StartAreaHidesOnceThePastFortyFive) {
 
 TEST_F(RiverScroller, PromptUserOpensOnlyWhileHidden) {
     settlePool();
+    mc->controlHolder->setActive(true);  // the lane buttons of a run under way
     auto* group = pm->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
     group->alpha = 0.5f;
     pm->moveEnviro = true;

@@ -11,6 +11,8 @@
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/scene.h"
+#include "platform/text_layout.h"
+#include "platform/ui_layout.h"
 
 namespace eng::gfx {
 namespace {
@@ -42,9 +44,8 @@ constexpr float kDimAlpha = 0.8f;
 // many canvas units (a phone-sized button at the reference resolution).
 constexpr float kCornerFraction = 0.22f;
 constexpr float kCornerMax = 28.0f;
-// Labels are rasterised between these pixel sizes; outside them SDL_ttf is slow or useless.
-constexpr int kMinTextPx = 4;
-constexpr int kMaxTextPx = 320;
+constexpr int kMinTextPx = TextLayout::kMinPx;
+constexpr int kMaxTextPx = TextLayout::kMaxPx;
 
 float spriteMode(std::string_view s) {
     if (s.empty())
@@ -283,88 +284,6 @@ void UiRenderer::shutdown() {
     program_ = vbo_ = vao_ = 0;
 }
 
-template <class Visit>
-void UiRenderer::walk(Scene& scene, int w, int h, Visit&& v) {
-    canvases_.clear();
-    for (const auto& owned : scene.allComponents()) {
-        Component* c = owned.get();
-        if (typeid(*c) != typeid(Canvas) || !c->gameObject()->activeInHierarchy())
-            continue;
-        // A canvas inside another is drawn as part of its parent's tree.
-        GameObject* up = c->gameObject()->parent();
-        bool nested = up != nullptr && up->getComponentInParent<Canvas>() != nullptr;
-        if (!nested)
-            canvases_.push_back(static_cast<Canvas*>(c));
-    }
-    // By sorting order, equal orders as found: an insertion sort, stable and in place, because
-    // std::stable_sort takes a buffer from the heap every frame and canvases are few.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i];
-        std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j)
-            canvases_[j] = canvases_[j - 1];
-        canvases_[j] = c;
-    }
-    for (Canvas* canvas : canvases_) {
-        const auto* scaler = canvas->gameObject()->getComponent<CanvasScaler>();
-        float scale = scaler != nullptr
-                          ? scaler->scaleFactor(static_cast<float>(w), static_cast<float>(h))
-                          : 1.0f;
-        if (scale <= 0.0f)
-            scale = 1.0f;
-        RectTransform::Rect screen{0.0f, 0.0f, static_cast<float>(w) / scale,
-                                   static_cast<float>(h) / scale};
-        visit(canvas->gameObject(), screen, scale, 1.0f, false, true, true, Placement{}, v);
-    }
-}
-
-template <class Visit>
-void UiRenderer::visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha,
-                       bool dimmed, bool blocks, bool isRoot, Placement place, Visit& v) {
-    if (!o->activeSelf())
-        return;
-    RectTransform::Rect rect = parent;
-    Button* button = nullptr;
-    Toggle* toggle = nullptr;
-    for (Component* c : o->components()) {
-        const std::type_info& t = typeid(*c);
-        if (t == typeid(RectTransform)) {
-            if (isRoot)
-                continue;
-            auto* rt = static_cast<RectTransform*>(c);
-            rect = rt->resolve(parent);
-            // The object's own scale, about its pivot, for it and all it holds.
-            const Vec3 ls = o->localScale();
-            if (ls.x != 1.0f || ls.y != 1.0f) {
-                const float px = rect.x + rect.w * rt->pivot.x;
-                const float py = rect.y + rect.h * rt->pivot.y;
-                place.ox += place.sx * px * (1.0f - ls.x);
-                place.oy += place.sy * py * (1.0f - ls.y);
-                place.sx *= ls.x;
-                place.sy *= ls.y;
-            }
-        } else if (t == typeid(CanvasGroup)) {
-            auto* g = static_cast<CanvasGroup*>(c);
-            alpha *= glm::clamp(g->alpha, 0.0f, 1.0f);
-            blocks = blocks && g->blocksRaycasts && g->alpha > 0.0f;
-        } else if (t == typeid(Button)) {
-            button = static_cast<Button*>(c);
-        } else if (t == typeid(Toggle)) {
-            toggle = static_cast<Toggle*>(c);
-        }
-    }
-    if (button != nullptr && !button->interactable)
-        dimmed = true;
-    if (toggle != nullptr && !toggle->interactable)
-        dimmed = true;
-    RectTransform::Rect px{(place.ox + rect.x * place.sx) * scale,
-                           (place.oy + rect.y * place.sy) * scale, rect.w * place.sx * scale,
-                           rect.h * place.sy * scale};
-    v(Node{o, px, alpha, dimmed, blocks, scale * place.sy}, button, toggle);
-    for (GameObject* ch : o->children())
-        visit(ch, rect, scale, alpha, dimmed, blocks, false, place, v);
-}
-
 void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode, float fillMethod,
                       float fillAmount, float radius, float u0, float v0, float u1, float v1) {
     std::uint8_t c[4] = {unorm8(color.x), unorm8(color.y), unorm8(color.z), unorm8(color.w)};
@@ -425,7 +344,8 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
             if ((row + lane) % 2 == 1)
                 continue;
             float y = 0.08f + row / 3.0f - scroll;
-            if (y < -0.1f || y > 0.95f)
+            // Only pads wholly inside the clip's frame.
+            if (y < 0.0f || y > 0.9f)
                 continue;
             box(0.2f + 0.3f * lane - 0.06f, y, 0.12f, 0.1f, pad, kRounded, 20.0f);
         }
@@ -486,7 +406,7 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
         buildOverlay(w, h, reset);
         return !reset;
     }
-    walk(scene, w, h, [&](const Node& n, Button*, Toggle*) {
+    walkInterface(scene, w, h, canvases_, [&](const UiNode& n, Button*, Toggle*) {
         if (n.alpha <= 0.0f)
             return;
         for (Component* c : n.object->components()) {
@@ -541,18 +461,18 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                     color = glm::vec4(glm::vec3(color) * kDimRgb, color.w * kDimAlpha);
                 if (color.w <= 0.0f || txt->text.empty() || text_ == nullptr)
                     continue;
-                int size = std::clamp(static_cast<int>(std::lround(txt->fontSize * n.scale)),
-                                      kMinTextPx, kMaxTextPx);
+                // Laid out at the canvas's scale, so a panel bouncing in keeps its line breaks
+                // and only its size changes.
+                const float sx = n.sx > 0.0f ? n.sx : 1.0f, sy = n.sy > 0.0f ? n.sy : 1.0f;
+                const TextFit& fit =
+                    fitText(*txt, static_cast<int>(std::lround(txt->fontSize * n.canvasScale)),
+                            n.rect.w / sx, n.rect.h / sy);
+                const int size =
+                    std::clamp(static_cast<int>(std::lround(static_cast<float>(fit.px) * sy)),
+                               kMinTextPx, kMaxTextPx);
                 TextCache::Label label;
-                if (!text_->get(txt->text, size, label, reset))
+                if (!text_->get(fit.lines, size, label, reset, txt->align))
                     continue;
-                if (txt->shrinkToFit && static_cast<float>(label.w) > n.rect.w && n.rect.w > 0.0f) {
-                    const int fit =
-                        std::max(kMinTextPx, static_cast<int>(static_cast<float>(size) * n.rect.w /
-                                                              static_cast<float>(label.w)));
-                    if (!text_->get(txt->text, fit, label, reset))
-                        continue;
-                }
                 float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
                 float x = n.rect.x;
                 if (txt->align == TextAlign::Center)
@@ -567,6 +487,14 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                       u1 = static_cast<float>(label.x + label.w) * inv;
                 float vTop = static_cast<float>(label.y) * inv,
                       vBottom = static_cast<float>(label.y + label.h) * inv;
+                if (txt->shadow.w > 0.0f) {
+                    // About a sixteenth of the size: a thin drop that keeps the glyphs apart.
+                    const float off = std::max(1.0f, std::round(static_cast<float>(size) / 16.0f));
+                    glm::vec4 shade = txt->shadow;
+                    shade.w *= color.w;
+                    quad({r.x + off, r.y - off, lw, lh}, shade, kText, 0, 1, 0, u0, vBottom, u1,
+                         vTop);
+                }
                 quad(r, color, kText, 0, 1, 0, u0, vBottom, u1, vTop);
             }
         }
@@ -634,7 +562,7 @@ void UiRenderer::render(Scene& scene, int w, int h, bool canvases, GlState& gl,
 
 bool UiRenderer::pick(Scene& scene, int w, int h, Vec2 px, UiHit& out) {
     hits_.clear();
-    walk(scene, w, h, [&](const Node& n, Button* b, Toggle* t) {
+    walkInterface(scene, w, h, canvases_, [&](const UiNode& n, Button* b, Toggle* t) {
         if (b == nullptr && t == nullptr)
             return;
         // A control scaled down to nothing has nothing left to press.

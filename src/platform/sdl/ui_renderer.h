@@ -53,24 +53,6 @@ class UiRenderer {
         float mode, fillMethod, fillAmount, radius;
         float w, h;
     };
-    struct Node {
-        GameObject* object;
-        RectTransform::Rect rect;  // pixels
-        float alpha;
-        bool dimmed;
-        bool blocks;
-        float scale;
-    };
-    template <class Visit>
-    void walk(Scene& scene, int w, int h, Visit&& visit);
-    // Where the object scales of the objects above put a rectangle: p -> offset + p * size,
-    // in canvas units (a panel bouncing in scales all it holds about its pivot).
-    struct Placement {
-        float ox = 0.0f, oy = 0.0f, sx = 1.0f, sy = 1.0f;
-    };
-    template <class Visit>
-    void visit(GameObject* o, RectTransform::Rect parent, float scale, float alpha, bool dimmed,
-               bool blocks, bool isRoot, Placement place, Visit& v);
     // False when the text atlas was reset part way.
     bool build(Scene& scene, int w, int h, bool canvases);
     void buildOverlay(int w, int h, bool& reset);

@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -321,6 +320,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
                 break;
+            e.input.lastDevice = InputDevice::Mouse;
             e.input.queueTouch(kMouseFinger, mouseToPixels(ev.button.x, ev.button.y),
                                TouchPhase::Began);
             pointerDown(e, kMouseFinger, mouseToPixels(ev.button.x, ev.button.y));
@@ -348,8 +348,10 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
                                : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                          : TouchPhase::Moved;
             e.input.queueDeviceTouch(static_cast<std::int64_t>(ev.tfinger.fingerId), px, phase);
-            if (ev.type == SDL_FINGERDOWN)
+            if (ev.type == SDL_FINGERDOWN) {
+                e.input.lastDevice = InputDevice::Touch;
                 pointerDown(e, id, px);
+            }
             if (ev.type == SDL_FINGERUP)
                 pointerUp(e, id, px);
             break;
@@ -357,6 +359,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_KEYDOWN:
             if (ev.key.repeat != 0)
                 break;
+            e.input.lastDevice = InputDevice::Keyboard;
             if (Scene* s = e.scene())
                 press(e, s->inputBindings().forKey(keyOf(ev.key.keysym.sym)));
             switch (ev.key.keysym.sym) {
@@ -410,6 +413,7 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             lastController = ev.cbutton.which;
+            e.input.lastDevice = InputDevice::Gamepad;
             if (Scene* s = e.scene())
                 press(e, s->inputBindings().forPad(padButtonOf(ev.cbutton.button)));
             break;
@@ -563,8 +567,8 @@ void Window::close() {
         SDL_GL_DeleteContext(m.context);
         m.context = nullptr;
     }
-    if (TTF_WasInit() != 0)
-        TTF_Quit();
+    // SDL_ttf stays up: its fonts belong to the process's text layout, which headless layout and
+    // the next window share.
     if (m.window != nullptr) {
         SDL_DestroyWindow(m.window);
         m.window = nullptr;
