@@ -32,6 +32,8 @@
 #include "platform/log.h"
 #include "platform/window.h"
 #include "platform/window_settings.h"
+#include "run/main_control.h"
+#include "shared/river_seed.h"
 #include "startup/screen_resolutions.h"
 
 namespace {
@@ -58,6 +60,8 @@ struct Options {
     std::string timeUrl = lily::GemsTimeScript::kDefaultTimeSource;
     bool timeUrlGiven = false;  // --time-url on the command line
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
+    std::string riverSeed;      // the first river's seed; empty: a fresh one
+    std::string date;           // yyyy-mm-dd: the day's river of that UTC date
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -108,6 +112,26 @@ const CLI::Validator kSeedText(
         return {};
     },
     "SEED");
+
+// A river seed: a whole number within 64 signed bits, as the prompt shows it.
+const CLI::Validator kRiverSeedText(
+    [](std::string& text) -> std::string {
+        std::int64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (text.empty() || r.ec != std::errc() || r.ptr != end)
+            return "a river seed is a whole number within 64 signed bits, not " + text;
+        return {};
+    },
+    "SEED");
+
+const CLI::Validator kDateText(
+    [](std::string& text) -> std::string {
+        if (!lily::parseIsoDate(text))
+            return "a date is yyyy-mm-dd, a real day, not " + text;
+        return {};
+    },
+    "YYYY-MM-DD");
 
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string {
@@ -556,6 +580,13 @@ int main(int argc, char** argv) {
                    "Length of the rewarded video in seconds, or never: every video is closed "
                    "before its end (default 5)")
         ->check(kVideoSeconds);
+    app.add_option("--river-seed", opt.riverSeed,
+                   "Seed of the first run's river (default: a fresh one, drawn from --seed)")
+        ->check(kRiverSeedText);
+    app.add_option("--date", opt.date,
+                   "UTC date of the day's river, in place of the internet time check's and the "
+                   "device's")
+        ->check(kDateText);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -581,6 +612,13 @@ int main(int argc, char** argv) {
     if (seedOption->count() == 0 && !opt.headless)
         opt.seed = std::random_device{}();
     lily::ScreenResolutions::setStartupLanguage(lily::ScreenResolutions::parseLanguage(opt.lang));
+    if (!opt.riverSeed.empty()) {
+        std::int64_t river = 0;
+        std::from_chars(opt.riverSeed.data(), opt.riverSeed.data() + opt.riverSeed.size(), river);
+        lily::riverSettings.firstSeed = river;
+    }
+    if (!opt.date.empty())
+        lily::riverSettings.date = lily::parseIsoDate(opt.date);
     if (opt.gallery && opt.frames < 0)
         opt.frames = 10;
     if (!opt.headless) {

@@ -234,7 +234,7 @@ void buildPads(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     padB.setLocalScale(seatedPadScale);
     padB.setTag("Lilly");
     padB.add<eng::BoxCollider>().size = padCollider;
-    padB.add<ID_0>();
+    pb.lilyItem_0 = &padB.add<ID_0>();
     pb.blockItems = {&padA, &padB};
     pb.lilyOfBlock = &padA;
 }

@@ -111,6 +111,7 @@ void buildMainScene(eng::Scene& s) {
     buildSkills(s, h);
     decorateWelcomePage(s, h);
     buildGemPacks(s, h);
+    buildRiverSeedControls(s, h);
     buildDesktopNotice(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no
     // section made is an error when the build finishes.

@@ -32,6 +32,10 @@ void buildFrogFinder(eng::Scene& scene, SceneHubs& hubs);
 void buildCanvas(eng::Scene& scene, SceneHubs& hubs);
 void buildLaneControls(eng::Scene& scene, SceneHubs& hubs);
 void buildHud(eng::Scene& scene, SceneHubs& hubs);
+// The river's seed on the death prompt with "play this river again", and the menu's daily
+// button with the day's best: built once the prompt, the menu and the play button's wiring
+// exist (river_seed_content.cpp).
+void buildRiverSeedControls(eng::Scene& scene, const SceneHubs& hubs);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
 

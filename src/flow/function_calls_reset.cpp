@@ -106,7 +106,9 @@ void FunctionCalls::ResetEnvAll(Procedural_Manager* manager, eng::GameObject* en
     mc.SetWaterItemsShown(true);  // 4
     if (environment != nullptr)
         environment->setLocalPosition({0.0f, 0.0f, 0.0f});  // 5
-    manager->blockPos = manager->blockPosFixed;             // 6
+    // The next run's river: a fresh seed, or the same again when the player asked for it.
+    mc.NewRiver();
+    manager->blockPos = manager->blockPosFixed;  // 6
     manager->jumpPts->setLocalPosition(kJumpPointsStart);
     mc.posVal = 0;
     manager->speed = kResetRiverSpeed;

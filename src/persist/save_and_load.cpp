@@ -16,6 +16,7 @@
 #include "run/main_control.h"
 #include "shared/frogs.h"
 #include "shared/label_number.h"
+#include "shared/river_seed.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/procedural_manager.h"
@@ -137,6 +138,8 @@ std::u16string& SaveAndLoad::nameField(std::size_t entry) {
         case kPackThree:
         case kPackFour:
             return enc_gem_packs[entry - kPackOne];
+        case kDayBest:
+            return enc_day_best;
         default:
             break;
     }
@@ -298,6 +301,7 @@ void SaveAndLoad::LoadSavedValues() {
     LoadUserPreferences();
     LoadNoticeIcons();
     LoadAccessoriesPage();
+    LoadDayBest();
     pendingSetAchievementMultiplier();
     if (gemtimeScr != nullptr)
         gemtimeScr->RunGemTimeScriptStart();
@@ -679,6 +683,9 @@ void SaveAndLoad::SaveHighScore() {
     SaveNoticeIcons();
     SaveSettingsPreferences();
     SaveAccessoriesMessage();
+    // The day's best, once there is one (a player who never played the day's river has none).
+    if (const std::optional<std::chrono::year_month_day> day = parseIsoDate(dayBestDate))
+        write(enc_day_best, encodeDatedScore(*day, dayBest));
     if (s->commitBatch()) {
         ++fullSavesCommitted;
     } else {
@@ -771,6 +778,35 @@ void SaveAndLoad::SetHighScoreValue(std::int64_t value) {
     // rather than being lost for good.
     if (!best || *best < value)
         writeLabelInt(*highScoreUI, value);
+}
+
+void SaveAndLoad::SetDayBestValue(const std::string& day, std::int64_t score) {
+    if (!parseIsoDate(day))
+        return;
+    const auto clamped = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(score, 0, std::numeric_limits<std::int32_t>::max()));
+    if (day != dayBestDate) {
+        dayBestDate = day;
+        dayBest = clamped;
+    } else if (clamped > dayBest) {
+        dayBest = clamped;
+    }
+}
+
+std::int32_t SaveAndLoad::DayBestOf(const std::string& day) const {
+    return day == dayBestDate ? dayBest : 0;
+}
+
+void SaveAndLoad::LoadDayBest() {
+    std::u16string text;
+    if (!present(enc_day_best, text))
+        return;
+    if (const std::optional<DatedScore> d = decodeDatedScore(text)) {
+        dayBestDate = isoDate(d->day);
+        dayBest = d->score;
+    } else {
+        LOG_WARN("save store: the day's best is not a dated score; it starts at 0");
+    }
 }
 
 // ---------------------------------------------------------------- the label watch
@@ -897,6 +933,7 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     addName("enc_tot_gems", enc_tot_gems);
     addName("enc_main_flies", enc_main_flies);
     addName("enc_high_score", enc_high_score);
+    addName("enc_day_best", enc_day_best);
     addName("enc_frogs_obtained", enc_frogs_obtained);
     addName("enc_frog_equipped", enc_frog_equipped);
     addName("enc_accessory_obtained", enc_accessory_obtained);
@@ -931,6 +968,8 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     };
     addWatched("gemsTextUpdated", gemsTextUpdated);
     addWatched("fliesTextUpdated", fliesTextUpdated);
+    t.add("dayBestDate", dayBestDate);
+    t.add("dayBest", dayBest);
     t.add("fullSaves", fullSaves);
     t.add("fullSavesCommitted", fullSavesCommitted);
 }

@@ -150,6 +150,7 @@ class SaveAndLoad : public eng::Behaviour {
         enc_col_gems_davo, enc_swim_davo, enc_swim_ORerir, enc_popup_played, enc_user_prefs,
         enc_storeN_icon, enc_frogN_icon, enc_welcomeN_page, enc_accessories_page;
     std::array<std::u16string, kGemPacks> enc_gem_packs;
+    std::u16string enc_day_best;
     // The privacy flag: empty until the acceptance is stored, then the scrambled name of
     // "Accepted".
     std::u16string enc_has_loaded;
@@ -193,6 +194,17 @@ class SaveAndLoad : public eng::Behaviour {
     // flies.
     void SaveCurrencyTotals();
     void SetHighScoreValue(std::int64_t value);
+
+    // ---- the day's best: the best score of the day's river, kept with its UTC date
+    // ("yyyy-mm-dd"; empty before the first daily run), so a new day starts at 0.
+    std::string dayBestDate;
+    std::int32_t dayBest = 0;
+    // Raises the day's best of `day` to `score`; a score of another day than the one kept
+    // starts that day afresh.
+    void SetDayBestValue(const std::string& day, std::int64_t score);
+    // The day's best of `day`: 0 unless the kept one is of that day.
+    std::int32_t DayBestOf(const std::string& day) const;
+    void LoadDayBest();
 
     // ---- the gem packs' start times (save_and_load_packs.cpp)
     void CheckPacktime();

@@ -8,6 +8,7 @@
 #include <system_error>  // Required for: std::errc
 
 #include "platform/utf16.h"
+#include "shared/river_seed.h"  // Required for: isoDate(), parseIsoDate()
 
 namespace lily {
 namespace {
@@ -293,6 +294,26 @@ std::string formatHttpDate(std::chrono::sys_seconds time) {
                   static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return std::string(buf.data());
+}
+
+}  // namespace lily
+
+namespace lily {
+
+std::u16string encodeDatedScore(std::chrono::year_month_day day, std::int32_t score) {
+    return eng::toUtf16(isoDate(day)) + u"," + encodeInteger(score);
+}
+
+std::optional<DatedScore> decodeDatedScore(std::u16string_view stored) {
+    const std::size_t comma = stored.find(u',');
+    if (comma == std::u16string_view::npos)
+        return std::nullopt;
+    const std::optional<std::chrono::year_month_day> day =
+        parseIsoDate(eng::toUtf8(stored.substr(0, comma)));
+    const std::optional<std::int32_t> score = decodeInt32(stored.substr(comma + 1));
+    if (!day || !score || *score < 0)
+        return std::nullopt;
+    return DatedScore{*day, *score};
 }
 
 }  // namespace lily

@@ -57,4 +57,13 @@ std::optional<std::chrono::sys_seconds> parseHttpDate(std::string_view text);
 // The header form of a UTC time, e.g. for a local time source.
 std::string formatHttpDate(std::chrono::sys_seconds time);
 
+// Dated score: a UTC date and a score, "2026-12-23,42" (the day's best of the day's river).
+// Read strictly: a real date as yyyy-mm-dd, ",", then a non-negative 32-bit integer.
+struct DatedScore {
+    std::chrono::year_month_day day;
+    std::int32_t score = 0;
+};
+std::u16string encodeDatedScore(std::chrono::year_month_day day, std::int32_t score);
+std::optional<DatedScore> decodeDatedScore(std::u16string_view stored);
+
 }  // namespace lily

@@ -21,6 +21,8 @@ enum class EntryEncoding {
     FlagList,   // "True,False,...,"
     Date,       // an HTTP "date" header
     OwnName,    // the value is the entry's own scrambled name ("Accepted")
+    // "yyyy-mm-dd,score": a UTC date and a score
+    DatedScore,
 };
 
 struct SaveEntry {
@@ -56,6 +58,7 @@ enum EntryIndex : std::size_t {
     kPackTwo,
     kPackThree,
     kPackFour,
+    kDayBest,
     kEntryCount
 };
 
@@ -86,6 +89,7 @@ inline constexpr std::array<SaveEntry, kEntryCount> kSaveEntries = {{
     {u"PackTwo", EntryEncoding::Date},
     {u"PackThree", EntryEncoding::Date},
     {u"PackFour", EntryEncoding::Date},
+    {u"DayBest", EntryEncoding::DatedScore},
 }};
 
 }  // namespace lily

@@ -97,6 +97,10 @@ EntryReading readEntry(EntryIndex which, std::u16string_view text) {
             if (const auto d = decodeDate(text))
                 return readable(formatHttpDate(*d));
             return unreadable("not a date the game can read");
+        case EntryEncoding::DatedScore:
+            if (const std::optional<DatedScore> d = decodeDatedScore(text))
+                return readable(eng::toUtf8(encodeDatedScore(d->day, d->score)));
+            return unreadable("not a dated score: the day's best starts at 0");
         case EntryEncoding::OwnName:
             // The game stores the entry's own scrambled name (unscrambled: the logical name)
             // and takes any stored text as the mark.

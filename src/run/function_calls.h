@@ -109,6 +109,13 @@ class FunctionCalls : public eng::Behaviour {
     void ResetMainCam(eng::GameObject* object);
     void ReturnToMainGame(const std::string& sceneName);
 
+    // ---- flow: the river of the next run (function_calls_river.cpp)
+    // The prompt's "play this river again": the restart that follows lays the same river.
+    void PlayRiverAgain();
+    // The menu's daily button: lays the day's river in place of the menu's one; the play
+    // button's start follows.
+    void PlayDailyRiver();
+
     // ---- flow: menus and interface animation (function_calls_menus.cpp)
     // A frog-screen panel bounces out only while it shows, in only while it is not fully shown;
     // a death-prompt panel has its own exit.

@@ -273,6 +273,8 @@ void MainControl::describe(eng::FieldTable& t) {
 
     t.add("riverSeed", riverSeed);
     t.add("dailyRiver", dailyRiver);
+    t.add("dailyDate", dailyDate);
+    t.add("keepRiver", keepRiver);
     t.add("scoreVal", scoreVal);
     t.add("lilyCurrentScore", lilyCurrentScore);
     t.add("startNorm", startNorm);

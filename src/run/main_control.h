@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -155,6 +156,17 @@ class MainControl : public eng::Behaviour {
     // same river whatever the frog does. Kept as int64 so the driver can read and set it.
     std::int64_t riverSeed = 0;
     bool dailyRiver = false;  // this run is the day's river: its seed comes from the UTC date
+    // The day of the day's river, "yyyy-mm-dd" (empty on other rivers): its best is kept under it.
+    std::string dailyDate;
+    // The next new river keeps riverSeed and dailyRiver instead of drawing a fresh seed ("play
+    // this river again", the daily river); cleared when that river is laid.
+    bool keepRiver = false;
+    // Called where a run's river is laid afresh (the start-up and every reset): picks the
+    // river's seed and starts the block numbers of the run again.
+    void NewRiver();
+    // The UTC date of the day's river: the setting, else the date of the last successful
+    // internet time check, else the device's date.
+    std::chrono::year_month_day TodayUtc() const;
 
     // --- counters, lane indices and scores
     std::int32_t scoreVal = 0;

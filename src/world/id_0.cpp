@@ -8,6 +8,7 @@ namespace lily {
 void ID_0::describe(eng::FieldTable& t) {
     t.add("active", active);
     t.add("hasCroc", hasCroc);
+    t.add("crocRoll", crocRoll);
     t.add("speed", speed);
 }
 

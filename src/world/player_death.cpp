@@ -269,7 +269,8 @@ void PlayerDeath::SpawnCrocs(eng::Collider& col) {
     Procedural_block* block = id0->gameObject()->getComponentInParent<Procedural_block>();
     if (block == nullptr || block->crocSpawn == nullptr)
         return;
-    int r = engine().random.range(0, 100);
+    // The roll was drawn when the block was laid and kept with the pad.
+    const int r = id0->crocRoll;
     if (r > mc.spawnCrocChance && !mc.onceSetCroc) {
         SetCrocStatus(block->crocSpawn, false, rootPD);
         return;

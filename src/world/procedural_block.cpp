@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "run/main_control.h"
 #include "shared/audio_slots.h"
+#include "shared/river_seed.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_surface.h"
@@ -51,14 +52,22 @@ Procedural_block::Procedural_block() {
 
 void Procedural_block::SetLilyPositions() {
     ++relays;
+    // The block takes the next number of the run and lays itself from that number's stream.
+    layNumber = prMan != nullptr ? prMan->blockSeq++ : layNumber + 1;
+    layRandom_.reseed(blockStreamSeed(mainCon->riverSeed, layNumber));
     SetKoiAndItemChance();
     GenerateItems();
     if (lilySpawn != nullptr)
         lilySpawn->setActive(true);
+    // Whether a crocodile waits at the pad at z 0 is rolled now and kept with the pad, so the
+    // outcome is the same whenever, and from whichever lane, the frog comes to it.
+    const int crocRoll = layRandom_.range(0, 100);
+    if (lilyItem_0 != nullptr)
+        lilyItem_0->crocRoll = crocRoll;
 }
 
 void Procedural_block::SetKoiAndItemChance() {
-    eng::Random& rnd = engine().random;
+    eng::Random& rnd = layRandom_;
 
     // The koi shows with probability (spawnKoiChance + 1) %.
     if (crSpwn != nullptr) {
@@ -71,19 +80,25 @@ void Procedural_block::SetKoiAndItemChance() {
         }
     }
 
-    // spawnItemChance is the chance of no new gem.
+    gemPlaced = -1;
+    flyGroupShown = false;
+    // spawnItemChance is the chance of no new gem. The gem's spot, and the anchor of the
+    // underwater gem, are drawn whether or not a gem is placed, above water and under it alike.
+    const int gemRoll = rnd.range(0, 100);
+    const std::uint32_t gemPick = rnd.next();
+    const std::uint32_t anchorPick = rnd.next();
     if (mainCon->setUnderwater) {
         for (eng::GameObject* g : gemItems) {
             g->setActive(false);
             setColliderEnabled(g, false);
         }
         for (eng::GameObject* g : gemItemsUnderwater) g->setActive(false);
-        int r = rnd.range(0, 100);
-        if (r > mainCon->spawnItemChance && !gemItemsUnderwater.empty()) {
+        if (gemRoll > mainCon->spawnItemChance && !gemItemsUnderwater.empty()) {
             RotateItem* ri = gemItemsUnderwater[0]->getComponentInParent<RotateItem>();
             if (ri != nullptr)
-                ri->SetPos();
-            int k = rnd.range(0, static_cast<int>(gemItemsUnderwater.size()));
+                ri->SetPos(anchorPick);
+            int k = eng::Random::mapRange(gemPick, 0, static_cast<int>(gemItemsUnderwater.size()));
+            gemPlaced = k;
             eng::GameObject* g = gemItemsUnderwater[static_cast<std::size_t>(k)];
             g->setActive(true);
             setColliderEnabled(g, true);
@@ -92,11 +107,11 @@ void Procedural_block::SetKoiAndItemChance() {
         }
         SetCrocUnderwater();
     } else {
-        int r = rnd.range(0, 100);
         // When no new gem is drawn, a gem left from the previous pass stays where it is.
-        if (r > mainCon->spawnItemChance && !gemItems.empty()) {
+        if (gemRoll > mainCon->spawnItemChance && !gemItems.empty()) {
             for (eng::GameObject* g : gemItems) g->setActive(false);
-            int k = rnd.range(0, static_cast<int>(gemItems.size()));
+            int k = eng::Random::mapRange(gemPick, 0, static_cast<int>(gemItems.size()));
+            gemPlaced = k;
             eng::GameObject* g = gemItems[static_cast<std::size_t>(k)];
             g->setActive(true);
             setColliderEnabled(g, true);
@@ -113,13 +128,14 @@ void Procedural_block::SetKoiAndItemChance() {
 }
 
 void Procedural_block::GenerateItems() {
-    eng::Random& rnd = engine().random;
+    eng::Random& rnd = layRandom_;
 
     GenerateLargeItems();
     // A fly that was not caught keeps flying where it is.
     if (fly != nullptr)
         fly->setActive(true);
 
+    // One draw either way, so the draws after it stay in step under water and above it.
     if (!mainCon->underwaterSet) {
         showOnly(landSegments, rnd.range(0, kLayouts));
     } else {
@@ -153,9 +169,10 @@ void Procedural_block::GenerateItems() {
         bubbleWallTrigger->enabled = false;
     }
 
-    // Below the score the whirlpool is left as it was.
+    // Below the score the whirlpool is left as it was; its lane is drawn all the same.
+    const std::uint32_t whirlpoolPick = rnd.next();
     if (mainCon->scoreVal >= kWhirlpoolScore)
-        SpawnWhirlpool();
+        SpawnWhirlpool(whirlpoolPick);
 }
 
 void Procedural_block::GenerateLargeItems() {
@@ -171,7 +188,7 @@ void Procedural_block::GenerateLargeItems() {
 
 // The large land items get a fresh size on every pass: s in [1 - v, 1 + 0.5 v].
 void Procedural_block::GenerateLargeItemsSet(std::vector<eng::GameObject*>& items) {
-    eng::Random& rnd = engine().random;
+    eng::Random& rnd = layRandom_;
     for (eng::GameObject* o : items) o->setActive(false);
     for (eng::GameObject* o : items) {
         int c = rnd.range(0, 101);
@@ -202,7 +219,7 @@ void Procedural_block::GenerateMedWaterItemsSet(std::vector<eng::GameObject*>& i
 // These sets add to the current scale, so their sizes carry over from one pass to the next.
 void Procedural_block::driftSet(std::vector<eng::GameObject*>& items, float chance, float sizeVar,
                                 float rotVar) {
-    eng::Random& rnd = engine().random;
+    eng::Random& rnd = layRandom_;
     for (eng::GameObject* o : items) o->setActive(false);
     for (eng::GameObject* o : items) {
         int c = rnd.range(0, 101);
@@ -219,13 +236,16 @@ void Procedural_block::driftSet(std::vector<eng::GameObject*>& items, float chan
 
 void Procedural_block::FlyGroupSpawnChance() {
     // Never hidden here: the run controller hides every fly group when the frog hops.
-    if (mainCon->scoreVal >= kFlyGroupScore && engine().random.range(0, 100) >= kFlyGroupRoll) {
+    // Rolled below the score as well, so the draws after it stay in step.
+    const int roll = layRandom_.range(0, 100);
+    if (mainCon->scoreVal >= kFlyGroupScore && roll >= kFlyGroupRoll) {
         flyGroup->setActive(true);
+        flyGroupShown = true;
     }
 }
 
 void Procedural_block::SetCrocUnderwater() {
-    int a = engine().random.range(0, 100);
+    int a = layRandom_.range(0, 100);
     if (a <= mainCon->spawnCrocUnderwaterChance)
         return;
     std::vector<bool>& slots = mainCon->crocsUnderwaterSet;
@@ -244,18 +264,17 @@ void Procedural_block::SetCrocUnderwater() {
     }
 }
 
-void Procedural_block::SpawnWhirlpool() {
-    eng::Random& rnd = engine().random;
+void Procedural_block::SpawnWhirlpool(std::uint32_t pick) {
     // Compared exactly: the pads are only ever laid at these three x values.
     const float x0 = lilyOfBlock->localPosition().x;
     bool place = true;
     float x = 0.0f;
     if (x0 == -kLaneStep) {
-        x = static_cast<float>(rnd.range(0, 2)) * kLaneStep;
+        x = static_cast<float>(eng::Random::mapRange(pick, 0, 2)) * kLaneStep;
     } else if (x0 == 0.0f) {
-        x = rnd.range(0, 2) == 1 ? -kLaneStep : kLaneStep;
+        x = eng::Random::mapRange(pick, 0, 2) == 1 ? -kLaneStep : kLaneStep;
     } else if (x0 == kLaneStep) {
-        x = static_cast<float>(rnd.range(-1, 1)) * kLaneStep;
+        x = static_cast<float>(eng::Random::mapRange(pick, -1, 1)) * kLaneStep;
     } else {
         place = false;  // any other value keeps the whirlpool where it is
     }
@@ -352,6 +371,7 @@ void Procedural_block::describe(eng::FieldTable& t) {
     t.addRef("whirlpoolSpawn", whirlpoolSpawn);
     t.addRef("bubbleWall", bubbleWall);
     t.addRef("bubbleWallTrigger", bubbleWallTrigger);
+    t.addRef("lilyItem_0", lilyItem_0);
     t.addRef("lilyItem_1", lilyItem_1);
     t.addRef("fly", fly);
     t.add("generateLilly", generateLilly);
@@ -381,6 +401,9 @@ void Procedural_block::describe(eng::FieldTable& t) {
     t.add("wtrItmMedRotVar", wtrItmMedRotVar);
     t.addRef("whirlpoolLilies", whirlpoolLilies);
     t.add("relays", relays);
+    t.add("layNumber", layNumber);
+    t.add("gemPlaced", gemPlaced);
+    t.add("flyGroupShown", flyGroupShown);
 }
 
 }  // namespace lily

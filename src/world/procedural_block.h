@@ -2,6 +2,13 @@
 // banks, a koi, gems, a fly and sometimes a fly group, a whirlpool, a bubble wall underwater, an
 // underwater crocodile and the props of a surface crocodile. Each time the block is moved to the
 // front it is laid afresh; what a re-lay does not touch carries over from the previous pass.
+//
+// A lay draws from the block's own stream, seeded by the run's river seed and the block's number
+// in the run, so the same seed lays the same river whatever the frog does. A roll that the run's
+// state may skip is drawn all the same (the gem's spot under water and above it, the fly group
+// below score 2, the whirlpool's lane below score 6), and each branch draws as many numbers as
+// the other, so a skipped roll never shifts the ones after it: the pads' lanes, the whirlpool
+// and the crocodile of block n come out the same in every run on the seed.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +18,7 @@
 #include "platform/media.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/random.h"
 
 namespace lily {
 
@@ -19,6 +27,7 @@ class MainControl;
 class CreatureSpawn;
 class CrocSurface;
 class ArrayHolder;
+class ID_0;
 class ID_1;
 
 class Procedural_block : public eng::Behaviour {
@@ -78,6 +87,7 @@ class Procedural_block : public eng::Behaviour {
     eng::GameObject* whirlpoolSpawn = nullptr;
     eng::GameObject* bubbleWall = nullptr;
     eng::BoxCollider* bubbleWallTrigger = nullptr;
+    ID_0* lilyItem_0 = nullptr;  // the marker of the pad at z 0, which keeps the crocodile roll
     ID_1* lilyItem_1 = nullptr;
     eng::GameObject* fly = nullptr;
     bool generateLilly = false;
@@ -97,6 +107,14 @@ class Procedural_block : public eng::Behaviour {
 
     std::int32_t relays =
         0;  // how many times the block was re-laid (a count for tests and the driver)
+    // The block's number in the run for this pass: the start block is 0, the blocks laid after
+    // it count on from 1 (Procedural_Manager.blockSeq).
+    std::int64_t layNumber = 0;
+    // What this pass placed, for tests and the driver: the gem it put out (an index into
+    // gemItems, or gemItemsUnderwater under water; -1 when it left the gems as they were), and
+    // whether it showed the fly group.
+    std::int32_t gemPlaced = -1;
+    bool flyGroupShown = false;
 
     // Re-lays and re-populates the whole block.
     void SetLilyPositions();
@@ -109,7 +127,8 @@ class Procedural_block : public eng::Behaviour {
     void GenerateMedWaterItemsSet(std::vector<eng::GameObject*>& items);
     void FlyGroupSpawnChance();
     void SetCrocUnderwater();
-    void SpawnWhirlpool();
+    // `pick`: the lay's raw draw that chooses between the two free lanes.
+    void SpawnWhirlpool(std::uint32_t pick);
     void PopupDelayBubbles();
     void CrocPositions();
     void PlayCrocSound(eng::AudioSource* src);
@@ -119,6 +138,9 @@ class Procedural_block : public eng::Behaviour {
     // The three sets whose size drifts: d in [-v, 0.5 v] is added to the current scale.
     void driftSet(std::vector<eng::GameObject*>& items, float chance, float sizeVar, float rotVar);
     void playClip(eng::AudioSource* src, int slot);
+
+    // The stream of this pass's lay, reseeded at the start of every lay.
+    eng::Random layRandom_;
 };
 
 }  // namespace lily

@@ -30,6 +30,7 @@ void Procedural_Manager::start() {
 }
 
 void Procedural_Manager::StartOffEnv() {
+    mainControl->NewRiver();  // the first run's river is laid now, from its own seed
     for (Procedural_block* b : generateItems) b->gameObject()->setActive(false);
     startRoutine("SetEnvActive");
     cancelInvoke("StartOffEnv");
@@ -155,6 +156,9 @@ void Procedural_Manager::RaiseBestToShownScore() {
             score = std::max<std::int64_t>(score, *shown);
     }
     mc.saveLoad->SetHighScoreValue(score);
+    // The day's river keeps its own best beside the all-time one.
+    if (mc.dailyRiver)
+        mc.saveLoad->SetDayBestValue(mc.dailyDate, score);
 }
 
 void Procedural_Manager::Prompt() {
@@ -193,6 +197,7 @@ void Procedural_Manager::describe(eng::FieldTable& t) {
     t.add("blockPosFixed", blockPosFixed);
     t.add("moveEnviro", moveEnviro);
     t.add("baseActive", baseActive);
+    t.add("blockSeq", blockSeq);
 }
 
 }  // namespace lily

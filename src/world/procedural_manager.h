@@ -52,6 +52,9 @@ class Procedural_Manager : public eng::Behaviour {
     eng::Vec3 blockPosFixed{0.0f};
     bool moveEnviro = false;
     bool baseActive = false;
+    // The number the next laid block takes in the run. The start block keeps the scene's layout
+    // and is number 0; every new river (the start-up and each reset) counts again from 1.
+    std::int64_t blockSeq = 1;
 
     void StartOffEnv();
     void SetSpeedTo(float thisSpeed);

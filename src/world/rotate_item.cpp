@@ -55,9 +55,13 @@ void RotateItem::ResetRotate() {
 }
 
 void RotateItem::SetPos() {
+    SetPos(engine().random.next());
+}
+
+void RotateItem::SetPos(std::uint32_t pick) {
     if (pointPos.empty())
         return;
-    int i = engine().random.range(0, static_cast<int>(pointPos.size()));
+    int i = eng::Random::mapRange(pick, 0, static_cast<int>(pointPos.size()));
     gameObject()->setPosition(pointPos[static_cast<std::size_t>(i)]->position());
 }
 

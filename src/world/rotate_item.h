@@ -2,6 +2,7 @@
 // collect effect plays and hides it near the effect's end; moves itself to an anchor point.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/animator.h"
@@ -41,6 +42,8 @@ class RotateItem : public eng::Behaviour {
     void CollectedGem();
     void ResetRotate();
     void SetPos();
+    // The same, with the anchor chosen by a raw draw (a river block's lay draws it).
+    void SetPos(std::uint32_t pick);
 };
 
 }  // namespace lily

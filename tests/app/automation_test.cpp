@@ -129,6 +129,10 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--headless --data-dir ''", 2, "an empty folder name"},
         {"--headless --size 0x720", 2, "a size is WIDTHxHEIGHT"},
         {"--headless --size 1280x100000", 2, "a size is WIDTHxHEIGHT"},
+        {"--headless --river-seed 12x", 2, "a river seed is a whole number"},
+        {"--headless --river-seed 9223372036854775808", 2, "a river seed is a whole number"},
+        {"--headless --date 2026-02-29", 2, "a date is yyyy-mm-dd, a real day"},
+        {"--headless --date 23.12.2026", 2, "a date is yyyy-mm-dd, a real day"},
     };
     for (const Case& c : cases) {
         // A run that plays saves at its end: into a folder of its own, never the player's.

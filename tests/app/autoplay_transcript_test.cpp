@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kSeed = 4;                 // a seed whose sessions die and restart
+constexpr int kSeed = 8;                 // a seed whose sessions die and restart
 constexpr const char* kSeconds = "400";  // game seconds a session plays
 
 // What one process printed, and how it ended.

@@ -22,6 +22,7 @@
 #include "content/frog_finder.h"
 #include "content/interface_captions.h"
 #include "content/lane_control_hints.h"
+#include "content/river_seed_content.h"
 #include "content/sun_pose.h"
 #include "content/tutorial_hints.h"
 #include "flow/desktop_notice.h"
@@ -358,6 +359,11 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"DeathPromptView",
          "content/death_prompt_content.h",
          maker<lily::content::DeathPromptView>(),
+         {},
+         {}},
+        {"RiverSeedView",
+         "content/river_seed_content.h",
+         maker<lily::content::RiverSeedView>(),
          {},
          {}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},

@@ -113,6 +113,33 @@ class SaveAndLoadTest : public ::testing::Test {
     MainControl* mc = nullptr;
 };
 
+// The day's best is kept with its date: it survives a save and reload, a new day starts it at
+// 0, and a stored value the game cannot read is left for a fresh one.
+TEST_F(SaveAndLoadTest, TheDaysBestSurvivesAReloadAndStartsAgainOnANewDay) {
+    boot();
+    EXPECT_EQ(sl->DayBestOf("2026-12-23"), 0);
+    EXPECT_FALSE(has(u"DayBest"));  // no daily run yet, nothing stored
+    sl->SetDayBestValue("2026-12-23", 12);
+    sl->SetDayBestValue("2026-12-23", 7);  // a lower score leaves the best
+    EXPECT_EQ(sl->DayBestOf("2026-12-23"), 12);
+    quitAndReopen();
+    EXPECT_EQ(entry(u"DayBest"), "2026-12-23,12");
+
+    boot();
+    EXPECT_EQ(sl->DayBestOf("2026-12-23"), 12);
+    EXPECT_EQ(sl->DayBestOf("2026-12-24"), 0);
+    // The next day's first daily run starts that day afresh, even below yesterday's best.
+    sl->SetDayBestValue("2026-12-24", 3);
+    EXPECT_EQ(sl->DayBestOf("2026-12-24"), 3);
+    EXPECT_EQ(sl->DayBestOf("2026-12-23"), 0);
+    quitAndReopen();
+    EXPECT_EQ(entry(u"DayBest"), "2026-12-24,3");
+
+    bootWith({{u"DayBest", "yesterday,99"}});
+    EXPECT_EQ(sl->DayBestOf("2026-12-24"), 0);
+    EXPECT_EQ(sl->dayBestDate, "");
+}
+
 TEST_F(SaveAndLoadTest, FirstRunPaysTheWelcomeBonusOnceAndStoresScrambledNames) {
     boot();
     EXPECT_GE(SaveAndLoad::key, 128);

@@ -197,4 +197,36 @@ TEST(SaveCodec, DatesUseTheHeaderPatternAsUtc) {
     EXPECT_EQ(decodeDate(std::u16string(1, char16_t(0x100))), std::nullopt);
 }
 
+TEST(SaveCodec, DatedScoresAreADayAndAScore) {
+    using namespace std::chrono;
+    EXPECT_EQ(encodeDatedScore(2026y / December / 23, 42), u"2026-12-23,42");
+    EXPECT_EQ(encodeDatedScore(2027y / January / 5, 0), u"2027-01-05,0");
+    const struct {
+        const char16_t* text;
+        std::optional<year_month_day> day;
+        std::int32_t score;
+    } cases[] = {
+        {u"2026-12-23,42", 2026y / December / 23, 42},
+        {u"2024-02-29,2147483647", 2024y / February / 29, 2147483647},
+        {u"2023-02-29,5", std::nullopt, 0},           // no such date
+        {u"2026-12-23,-1", std::nullopt, 0},          // a score is never below 0
+        {u"2026-12-23,2147483648", std::nullopt, 0},  // past 32 bits
+        {u"2026-12-23,", std::nullopt, 0},
+        {u"2026-12-23", std::nullopt, 0},
+        {u"2026-1-23,4", std::nullopt, 0},
+        {u"26-12-23,4", std::nullopt, 0},
+        {u"2026-12-23,4x", std::nullopt, 0},
+        {u"", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<DatedScore> d = decodeDatedScore(c.text);
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        ASSERT_EQ(d.has_value(), c.day.has_value());
+        if (d) {
+            EXPECT_EQ(d->day, *c.day);
+            EXPECT_EQ(d->score, c.score);
+        }
+    }
+}
+
 }  // namespace

@@ -60,6 +60,41 @@ class CrocPad : public RunningTest {
     Procedural_block* block0 = nullptr;
 };
 
+// Whether a crocodile waits at a rising pad is the roll its block's lay kept with the pad: the
+// same pad decides the same way however often and whenever the frog comes to it; the first
+// crocodile after the alert always waits.
+TEST_F(CrocPad, TheWaitingCrocodileIsTheRollKeptWithThePad) {
+    struct Case {
+        int roll;
+        int chance;
+        bool forced;  // the first crocodile after the alert
+        bool waits;   // by the roll alone
+    };
+    const Case cases[] = {
+        {49, 49, false, true}, {50, 49, false, false}, {0, -1, false, false},
+        {99, 99, false, true}, {99, 10, true, false},
+    };
+    mc->scoreVal = 30;
+    saveLoad()->popupMessagesPlayed[1] = true;
+    Procedural_block* block = pm->generateItems[0];
+    eng::Collider& pad = *block->blockItems[1]->getComponent<eng::Collider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "roll " << c.roll << ", chance " << c.chance);
+        block->lilyItem_0->crocRoll = c.roll;
+        mc->spawnCrocChance = c.chance;
+        for (int visit = 0; visit < 3; ++visit) {
+            mc->onceSetCroc = c.forced && visit == 0;
+            mc->setCroc = nullptr;
+            block->lilyItem_0->hasCroc = false;
+            mc->pScr->SpawnCrocs(pad);
+            EXPECT_EQ(mc->setCroc == block->crocSpawn, c.waits || (c.forced && visit == 0));
+            frames(7);
+        }
+    }
+    mc->setCroc = nullptr;
+    block->lilyItem_0->hasCroc = false;
+}
+
 TEST_F(CrocPad, StandingIsSafeAndOnlyTheHighJumpLeavesAlive) {
     struct Case {
         bool highJump;

@@ -192,7 +192,7 @@ TEST_F(BlockTest, WhirlpoolsFromScoreSixNeverInTheFirstPadsLane) {
     w->setActive(false);
     w->setLocalPosition({0.7f, 0.0f, -0.2f});
     blk->lilyOfBlock->setLocalPosition({0.3f, 0.0f, -0.5f});
-    blk->SpawnWhirlpool();
+    blk->SpawnWhirlpool(0u);
     EXPECT_TRUE(w->activeSelf());
     EXPECT_EQ(w->localPosition(), eng::Vec3(0.7f, 0.0f, -0.2f));
 }
