@@ -10,7 +10,9 @@ namespace lily::content {
 
 void FrogFinder::update() {
     const eng::GameObject* frog = mC != nullptr ? mC->player : nullptr;
-    const bool alive = frog != nullptr && frog->activeInHierarchy() && mC->mainCam != nullptr;
+    // A frog that fell in or was eaten is no longer looked for: the prompt is up.
+    const bool alive =
+        frog != nullptr && frog->activeInHierarchy() && mC->mainCam != nullptr && !mC->died;
     const bool swimming = mC != nullptr && (mC->setUnderwater || mC->underwaterSet);
 
     markerAlpha = 0.0f;

@@ -110,5 +110,15 @@ TEST_F(FrogFinderTest, TheLampLightsTheFrogUnderTheWaterOnly) {
     EXPECT_FALSE(finder->marker->visible);
 }
 
+// A frog that fell in the water stays where it is, but the arrow no longer hangs over it.
+TEST_F(FrogFinderTest, NoArrowOverAFrogThatDied) {
+    cameraBehind(20.0f);
+    frames(1);
+    ASSERT_TRUE(finder->marker->visible);
+    mc->died = true;
+    frames(1);
+    EXPECT_FALSE(finder->marker->visible);
+}
+
 }  // namespace
 }  // namespace lily::testing
