@@ -149,8 +149,12 @@ bool openWindow() {
                 bk.setLocalPosition(Vec3(static_cast<float>(side) * 5.0f, -0.3f, 2.5f));
                 bk.add<eng::MeshRenderer>().model = bank;
             }
-            if (b % 3 == 0)
-                animated(s.create("Croc", &block), croc);
+            if (b % 3 == 0) {
+                // A crocodile waits with its dark rim, as the game's do.
+                auto& c = s.create("Croc", &block);
+                animated(c, croc);
+                c.getComponent<eng::MeshRenderer>()->outline = glm::vec4(0.03f, 0.05f, 0.02f, 1);
+            }
             if (b % 2 == 0) {
                 auto& g = s.create("Gem", &block);
                 g.setLocalPosition(Vec3(kLaneSpacing, 0.4f, 1.2f));
@@ -168,6 +172,11 @@ bool openWindow() {
         auto& fr = s.create("Frog");
         fr.setPosition(Vec3(0, 0.07f, 2.5f));
         animated(fr, frog);
+        // The frog's pale rim and the arrow over it, as the game shows a frog far ahead.
+        fr.getComponent<eng::MeshRenderer>()->outline = glm::vec4(1.0f, 0.97f, 0.8f, 1);
+        auto& arrow = s.create("Arrow");
+        arrow.setPosition(Vec3(0, 0.6f, 2.5f));
+        arrow.add<eng::MeshRenderer>().model = gem;
         auto& ps = fr.add<eng::ParticleSystem>();
         ps.rateOverTime = 30.0f;
         ps.play();

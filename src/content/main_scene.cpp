@@ -97,6 +97,7 @@ void buildMainScene(eng::Scene& s) {
     buildUnderwaterCrocs(s, h);
     buildFrog(s, h);
     buildLight(s, h);
+    buildFrogFinder(s, h);
     buildCanvas(s, h);
     buildLaneControls(s, h);
     buildHud(s, h);

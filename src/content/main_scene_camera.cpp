@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/main_scene_sections.h"
+#include "content/models.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
 #include "platform/media.h"
@@ -30,9 +31,12 @@ constexpr Vec3 kMainCamRot{18.0f, 0.0f, 0.0f};
 // The camera's underwater pose, holder-local: 2.2 under the surface, looking slightly down.
 constexpr Vec3 kUnderwaterCamPos{0.0f, -2.2f, 1.5f};
 constexpr Vec3 kUnderwaterCamRot{8.0f, 0.0f, 0.0f};
-// Vuraz rests under the water just behind the camera, and stops 1.4 units short of the frog.
+// Vuraz rests under the water just behind the camera.
 constexpr Vec3 kVurazRestPos{0.0f, -0.6f, -3.0f};
-constexpr Vec3 kVurazOffset{0.0f, 0.1f, 1.4f};
+// The middle of a seated frog above its feet (units): where the bite closes.
+constexpr float kFrogBiteHeight = 0.12f;
+// The bite closes half way through its state: the frog is gone then.
+constexpr float kVurazBiteShut = 0.5f;
 
 std::shared_ptr<eng::AnimatorController> vurazController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -95,7 +99,13 @@ void buildCameraRig(eng::Scene& s, SceneHubs& h) {
     vuraz.anim = &vurazAnim;
     vuraz.aS = &vurazHolder.add<eng::AudioSource>();
     vuraz.particleDeath = h.deathFx;
-    vuraz.offset = kVurazOffset;
+    // The holder aims at the frog minus the offset. The offset is where Vuraz's jaws are, in
+    // the holder, when they shut in the bite, less the frog's middle: so they close on the frog
+    // rather than short of it, under the water, leaving the frog to vanish from an empty pad.
+    const Vec3 jaws = posedPoint(ModelId::Vuraz, "head", states::kVurazBite, kVurazBiteShut,
+                                 crocJawPoint(ModelId::Vuraz));
+    vuraz.offset =
+        Vec3(vurazModel.localMatrix() * glm::vec4(jaws, 1.0f)) - Vec3(0.0f, kFrogBiteHeight, 0.0f);
     mc.mainVuraz = &vurazHolder;
 
     h.cameraRig = &rig;

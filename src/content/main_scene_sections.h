@@ -28,6 +28,9 @@ void buildUnderwaterCrocs(eng::Scene& scene, SceneHubs& hubs);
 void buildFrog(eng::Scene& scene, SceneHubs& hubs);
 // The sun (main_scene.cpp).
 void buildLight(eng::Scene& scene, SceneHubs& hubs);
+// The arrow over a frog far ahead and its lamp under the water, after the frog and the camera
+// (main_scene_finder.cpp).
+void buildFrogFinder(eng::Scene& scene, SceneHubs& hubs);
 // The interface canvas, the lane buttons and the in-run display (main_scene_interface.cpp).
 void buildCanvas(eng::Scene& scene, SceneHubs& hubs);
 void buildLaneControls(eng::Scene& scene, SceneHubs& hubs);

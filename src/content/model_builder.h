@@ -91,6 +91,13 @@ AccessoryAttachment attachmentFor(int slot);
 
 BuiltModel buildCroc(ModelId id);
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out);
+glm::vec3 crocJawPoint(ModelId id);
+// The glowing eyes of an underwater crocodile, in its model's space, to ride its head.
+BuiltModel buildCrocEyes();
+
+// The guides: the arrow over a far frog, and the crocodiles' glowing eyes. They keep their rest
+// pose.
+BuiltModel buildMarker(ModelId id);
 
 BuiltModel buildRiver(ModelId id);
 void poseRiver(ModelId id, std::string_view state, float t, std::span<glm::mat4> out);

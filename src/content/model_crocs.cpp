@@ -312,7 +312,40 @@ void apply(const CrocFrame& f, const CrocPose& p, std::span<glm::mat4> out) {
     }
 }
 
+// How far Vuraz rears up from its swimming depth to bite (units, along its own up): it swims
+// below the surface and only its bite breaks it.
+constexpr float kVurazBiteRise = 0.8f;
+
 }  // namespace
+
+glm::vec3 crocJawPoint(ModelId id) {
+    const CrocFrame f = frameOf(shapeFor(id));
+    const float skullZ1 = f.neckZ + (f.snoutZ - f.neckZ) * 0.35f;
+    return {0.0f, f.mouthY, (skullZ1 + f.snoutZ) * 0.5f};
+}
+
+BuiltModel buildCrocEyes() {
+    // Over the eyes of the underwater crocodile's head (as buildHead places them), a little
+    // larger so they cover them, with the slit pupils in front: two yellow points with a dark
+    // stroke each, the first thing of a crocodile that shows through the murk.
+    const CrocShape& s = kUnderwater;
+    const CrocFrame f = frameOf(s);
+    const float skullW = f.W * 0.9f;
+    const float top = 0.92f * f.H;
+    const float e = 0.035f * f.L * (s.headFrac / 0.33f);
+    MeshBuilder b;
+    b.part("eyes", -1, f.neck);
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 eye(side * skullW * 0.55f, top + e * 0.4f, f.neckZ + 0.06f * f.L);
+        const glm::vec3 ball = eye + glm::vec3(side * e * 0.2f, e * 0.45f, e * 0.25f);
+        const glm::vec3 half(e * 0.95f, e * 0.65f, e * 0.95f);
+        b.box(ball, half, 0);
+        b.box(ball + glm::vec3(0.0f, 0.0f, half.z), glm::vec3(e * 0.2f, e * 0.5f, e * 0.06f), 1);
+    }
+    BuiltModel m = b.finish("CrocEyes", {"glow", "pupil"}, {{rgb(0xfff04a), rgb(0x141414)}});
+    m.shape.glows = true;
+    return m;
+}
 
 void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
     if (out.size() < kCrocPartCount)
@@ -330,9 +363,11 @@ void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
         p.tailSwing = 15.0f * std::sin(u * kTau);
         p.tailLag = 22.0f * std::sin(u * kTau - 1.2f);
     } else if (state == states::kCrocWait) {
-        // Waiting at the pad: low in the water, bobbing, jaws twitching open.
+        // Waiting at the pad: low in the water, bobbing, jaws agape and snapping wider, so its
+        // red mouth and white teeth show at a distance: a hazard by its shape and its motion.
         p.lift = -0.3f * f.H + 0.04f * f.H * loop;
-        p.jawOpen = 6.0f + 6.0f * std::max(0.0f, loop);
+        p.headUp = 8.0f + 6.0f * std::max(0.0f, loop);
+        p.jawOpen = 14.0f + 10.0f * std::max(0.0f, loop);
         p.tailSwing = 8.0f * loop;
         p.tailLag = 14.0f * lag;
     } else if (state == states::kCrocSnap) {
@@ -379,9 +414,11 @@ void poseCroc(ModelId id, std::string_view state, float t, std::span<glm::mat4> 
         p.tailLag = 36.0f * std::sin(wrap01(t) * 2.0f * kTau - 1.2f);
         p.legPaddle = 25.0f * fast;
     } else if (state == states::kVurazBite) {
-        // The bite: widest gape up to 0.3, jaws slam shut by 0.5 (the frog is gone at half way),
-        // then a shake of the head with the catch.
+        // The bite: Vuraz surges up from its swimming depth with the widest gape up to 0.3, the
+        // jaws slam shut by 0.5 (the frog is gone at half way), then a shake of the head with
+        // the catch as it sinks back down, so no head is left at the empty pad.
         const float open = u < 0.3f ? smooth(0.0f, 0.3f, u) : 1.0f - smooth(0.3f, 0.45f, u);
+        p.lift = kVurazBiteRise * (smooth(0.0f, 0.3f, u) - smooth(0.6f, 0.95f, u));
         p.headUp = 38.0f * open;
         p.jawOpen = 42.0f * open;
         p.pitch = -10.0f * open + 6.0f * pulse(u, 0.4f, 0.5f, 0.7f);

@@ -4,6 +4,7 @@
 #include <cstdio>  // Required for: std::fopen, std::fprintf (OBJ export)
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "content/model_builder.h"
 #include "platform/log.h"
@@ -43,6 +44,9 @@ bool isRiver(ModelId id) {
 bool isCreature(ModelId id) {
     return id >= ModelId::Koi && id <= ModelId::Gem;
 }
+bool isMarker(ModelId id) {
+    return id >= ModelId::FrogMarker && id <= ModelId::CrocEyes;
+}
 
 BuiltModel buildAny(ModelId id) {
     const int i = static_cast<int>(id);
@@ -58,6 +62,8 @@ BuiltModel buildAny(ModelId id) {
         return detail::buildRiver(id);
     if (isCreature(id))
         return detail::buildCreature(id);
+    if (isMarker(id))
+        return detail::buildMarker(id);
     return detail::buildScenery(id);
 }
 
@@ -163,6 +169,25 @@ int findPart(const Model& m, std::string_view partName) {
     return -1;
 }
 
+glm::vec3 crocJawPoint(ModelId id) {
+    return isCroc(id) ? detail::crocJawPoint(id) : glm::vec3(0.0f);
+}
+
+glm::vec3 posedPoint(ModelId id, std::string_view partName, std::string_view state, float t,
+                     glm::vec3 restPoint) {
+    const Model& m = model(id);
+    const int part = findPart(m, partName);
+    if (part < 0)
+        return restPoint;
+    std::vector<glm::mat4> local(m.parts.size(), glm::mat4(1.0f));
+    pose(id, state, t, local);
+    // Parents come before their children: chain up from the part to the root.
+    glm::mat4 chain(1.0f);
+    for (int p = part; p >= 0; p = m.parts[static_cast<std::size_t>(p)].parent)
+        chain = local[static_cast<std::size_t>(p)] * chain;
+    return glm::vec3(chain * glm::vec4(restPoint, 1.0f));
+}
+
 void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out) {
     for (glm::mat4& m : out) m = glm::mat4(1.0f);
     if (static_cast<int>(id) < 0 || static_cast<int>(id) >= kModelCount)
@@ -184,6 +209,8 @@ void pose(ModelId id, std::string_view state, float t, std::span<glm::mat4> out)
         detail::poseRiver(id, state, t, work);
     else if (isCreature(id))
         detail::poseCreature(id, state, t, work);
+    else if (isMarker(id))
+        return;  // the guides keep their rest pose; what moves them is their object
     else
         detail::poseScenery(id, state, t, work);
     for (std::size_t i = 0; i < out.size() && i < work.size(); ++i) out[i] = work[i];

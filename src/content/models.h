@@ -132,6 +132,10 @@ enum class ModelId : int {
     RockLarge,
     Weed,
     SunkenLog,
+    // Guides for the eye: the arrow over a frog far ahead of the camera, and the glowing eyes
+    // that an underwater crocodile shows through the murk.
+    FrogMarker,
+    CrocEyes,
     Count
 };
 
@@ -176,6 +180,14 @@ AccessoryAttachment accessoryAttachment(int slot);
 
 // Index of a part by name, or -1.
 int findPart(const Model& m, std::string_view partName);
+
+// Where a crocodile's jaws meet: a model-space point of its "head" part at rest, half way along
+// the snout between the upper and lower teeth. A bite closes on it. Not a crocodile: the origin.
+glm::vec3 crocJawPoint(ModelId id);
+// A model-space point of part `partName` at rest, carried to where the pose of an animator state
+// at a normalized time puts it (in model space). A part the model lacks: the point unchanged.
+glm::vec3 posedPoint(ModelId id, std::string_view partName, std::string_view animatorState,
+                     float normalizedTime, glm::vec3 restPoint);
 
 // Animator state names the poses know. Every other name gives the rest pose.
 namespace states {

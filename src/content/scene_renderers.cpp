@@ -68,6 +68,20 @@ constexpr NameRule kRules[] = {
     {"LilyDeco", ModelId::LilyPad},
 };
 
+// The frog's rim: a pale edge that tells it from the green pads it sits on and from the water
+// and the murk around it, at any distance. Two pixels on screen.
+constexpr glm::vec4 kFrogOutline{1.0f, 0.97f, 0.8f, 1.0f};
+constexpr float kFrogOutlinePixels = 2.0f;
+// An underwater crocodile's rim: a dark silhouette against the lighter murk, thinned by the fog
+// a third as much as the crocodile, so its shape reads before its colours do.
+constexpr glm::vec4 kCrocUnderwaterOutline{0.02f, 0.06f, 0.05f, 0.9f};
+constexpr float kCrocUnderwaterOutlinePixels = 2.0f;
+// A crocodile waiting at a pad: the same dark rim, so at a distance it reads as a long dark
+// shape on the bright water and not as another frog on a pad. Hazards wear dark rims, the frog
+// a pale one.
+constexpr glm::vec4 kCrocSurfaceOutline{0.03f, 0.05f, 0.02f, 1.0f};
+constexpr float kCrocSurfaceOutlinePixels = 2.0f;
+
 void addRenderer(eng::GameObject& o, ModelId id, int skin = 0) {
     if (o.getComponent<eng::MeshRenderer>() != nullptr)
         return;
@@ -82,6 +96,9 @@ void attach(eng::Scene& s, eng::GameObject& o) {
         if (n == kFrogNames[static_cast<std::size_t>(f)] &&
             o.getComponent<eng::Animator>() != nullptr) {
             addRenderer(o, frogModel(f));
+            auto* r = o.getComponent<eng::MeshRenderer>();
+            r->outline = kFrogOutline;
+            r->outlinePixels = kFrogOutlinePixels;
         }
     }
     // A frog's accessories: Accessory_k under frog f is the frog's slot k.
@@ -126,6 +143,25 @@ void attach(eng::Scene& s, eng::GameObject& o) {
             addRenderer(o, r.model);
             break;
         }
+    }
+    if (n.rfind("CrocBody", 0) == 0 || n == "VurazModel") {
+        // Vuraz too: closing in under the surface it shows as a whole crocodile's dark shape,
+        // not as a snout rising out of nowhere.
+        auto* body = o.getComponent<eng::MeshRenderer>();
+        body->outline = kCrocSurfaceOutline;
+        body->outlinePixels = kCrocSurfaceOutlinePixels;
+    }
+    if (n.rfind("CrocUnderwater_", 0) == 0 && o.find("CrocEyes") == nullptr) {
+        // Its silhouette and its glowing eyes are what an underwater crocodile shows through
+        // the murk: the eyes ride its head as it turns and snaps.
+        auto* body = o.getComponent<eng::MeshRenderer>();
+        body->outline = kCrocUnderwaterOutline;
+        body->outlinePixels = kCrocUnderwaterOutlinePixels;
+        eng::GameObject& eyes = s.create("CrocEyes", &o);
+        addRenderer(eyes, ModelId::CrocEyes);
+        auto* r = eyes.getComponent<eng::MeshRenderer>();
+        r->follow = body;
+        r->followPart = findPart(model(ModelId::CrocUnderwater), "head");
     }
     // Rocks and sunken logs block an underwater crocodile's way.
     if ((n.rfind("RockLarge", 0) == 0 || n.rfind("SunkenLog", 0) == 0) &&

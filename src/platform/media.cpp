@@ -193,6 +193,12 @@ void CameraData::describe(FieldTable& t) {
     t.add("renderPostProcessing", renderPostProcessing);
 }
 
+void PointLight::describe(FieldTable& t) {
+    t.add("enabled", enabled);
+    t.add("intensity", intensity);
+    t.add("range", range);
+}
+
 void WhirlpoolEffect::describe(FieldTable& t) {
     t.add("radius", radius);
 }

@@ -169,6 +169,19 @@ class Light : public Component {
     float intensity = 1.0f;
 };
 
+// A lamp: it lights what lies within `range` units of its object, fading to nothing at the
+// edge, and thins the fog there, so what it shines on reads through murk. The renderer uses the
+// first enabled one on an active object.
+class PointLight : public Component {
+  public:
+    const char* typeName() const override { return "PointLight"; }
+    void describe(FieldTable& t) override;
+    glm::vec3 color{1.0f};
+    float intensity = 1.0f;
+    float range = 3.0f;  // units
+    bool enabled = true;
+};
+
 // The water-rendering package's whirlpool effect; only its radius is used by the game.
 class WhirlpoolEffect : public Component {
   public:

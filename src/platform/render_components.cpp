@@ -124,6 +124,7 @@ void MeshRenderer::describe(FieldTable& t) {
     t.add("model", model);
     t.add("skin", skin);
     t.add("visible", visible);
+    t.add("outlinePixels", outlinePixels);
 }
 
 Mat4 posedPartMatrix(const ModelInfo& m, std::string_view state, float normalizedTime, int part,

@@ -110,6 +110,11 @@ class MeshRenderer : public Component {
     int skin = 0;          // out of range: the base skin
     glm::vec4 tint{1.0f};  // multiplies the vertex colour; alpha below 1 draws it see-through
     bool visible = true;
+    // An edge drawn round the model's silhouette, `outlinePixels` wide on screen at any distance,
+    // in this colour (alpha 0: none). It is not shaded, and fog hides it only a third as much as
+    // the model, so a small or far thing keeps its edge on water, sky and murk alike.
+    glm::vec4 outline{0.0f};
+    float outlinePixels = 2.0f;
     // Worn on another model (an accessory on its frog): the object is a child of the wearer's
     // object, and it rides the wearer's posed part `followPart` (an index of the wearer's model).
     const MeshRenderer* follow = nullptr;

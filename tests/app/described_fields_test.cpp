@@ -19,6 +19,7 @@
 #include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
+#include "content/frog_finder.h"
 #include "content/interface_captions.h"
 #include "content/lane_control_hints.h"
 #include "content/river_seed_content.h"
@@ -372,6 +373,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {},
          {"samples", "pathCut", "bestSamples", "replayFrames"}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
+        {"FrogFinder", "content/frog_finder.h", maker<lily::content::FrogFinder>(), {}, {}},
         {"LaneControlHints",
          "content/lane_control_hints.h",
          maker<lily::content::LaneControlHints>(),

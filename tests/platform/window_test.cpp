@@ -963,4 +963,130 @@ TEST_F(WindowTest, TheHouseAdTakesThePressesMeantForWhatIsUnderIt) {
     EXPECT_EQ(under, 1);
 }
 
+// An outline is a rim of its colour round the model's silhouette, as many pixels wide near as
+// far, drawn over nothing of the model itself; with no colour (alpha 0) there is none, and a
+// model in front hides it.
+TEST_F(WindowTest, OutlinesRimTheSilhouetteAtTheirWidthAtAnyDistance) {
+    struct Case {
+        const char* name;
+        float camZ;      // the camera looks at the box from this far along -z
+        float alpha;     // of the outline colour
+        float pixels;    // its width
+        bool coverLeft;  // a plain box in front hides the left half
+    };
+    const Case cases[] = {
+        {"none", -4.0f, 0.0f, 3.0f, false},
+        {"near", -4.0f, 1.0f, 3.0f, false},
+        {"far", -8.0f, 1.0f, 3.0f, false},
+        {"wider", -4.0f, 1.0f, 6.0f, false},
+        {"hidden in front", -4.0f, 1.0f, 3.0f, true},
+    };
+    auto rimLike = [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 70 && p[2] > 200; };
+    glm::ivec3 plainMiddle(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](eng::Scene& s) {
+            addCameraAndSun(s, Vec3(0, 1.0f, c.camZ));
+            auto& b = s.create("Box");
+            auto& mr = b.add<eng::MeshRenderer>();
+            mr.model = box_;
+            mr.outline = glm::vec4(1.0f, 0.0f, 1.0f, c.alpha);
+            mr.outlinePixels = c.pixels;
+            if (c.coverLeft) {
+                auto& front = s.create("Front");
+                front.setPosition(Vec3(-0.6f, 0.0f, -1.2f));
+                front.add<eng::MeshRenderer>().model = box_;
+            }
+        });
+        auto px = pixels();
+        auto pixel = [&](int x, int y) {
+            return &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                        static_cast<std::size_t>(x)) *
+                       4];
+        };
+        // Along the middle row: the rim's runs, left and right of the box.
+        const int y = h_ / 2;
+        int left = 0, right = 0;
+        bool inBox = false;
+        for (int x = 0; x < w_; ++x) {
+            if (rimLike(pixel(x, y))) {
+                (inBox ? right : left) += 1;
+            } else if (left > 0 || x > w_ / 2) {
+                inBox = inBox || x >= w_ / 4;
+            }
+        }
+        const std::uint8_t* m = pixel(w_ / 2, y);
+        const glm::ivec3 middle(m[0], m[1], m[2]);
+        if (c.alpha == 0.0f) {
+            EXPECT_EQ(left + right, 0);
+            plainMiddle = middle;
+            continue;
+        }
+        // The box itself is drawn as without an outline (seen from the same place).
+        if (c.camZ == cases[0].camZ) {
+            EXPECT_EQ(middle, plainMiddle);
+        }
+        if (c.coverLeft) {
+            EXPECT_EQ(left, 0) << "the box in front hides the rim";
+            EXPECT_GE(right, static_cast<int>(c.pixels) - 1);
+        } else {
+            // The width is set at the model's middle; the box's nearest edges, up to a third
+            // nearer than its middle, get a rim up to a third wider.
+            for (int side : {left, right}) {
+                EXPECT_GE(side, static_cast<int>(c.pixels) - 1);
+                EXPECT_LE(side, static_cast<int>(c.pixels * 1.34f) + 1);
+            }
+        }
+        shot(c.name);
+    }
+}
+
+// A lamp brightens what lies within its range and thins the fog there; disabled, out of range
+// or on an unlit model it changes nothing.
+TEST_F(WindowTest, ALampLightsWhatIsWithinItsRange) {
+    struct Case {
+        const char* name;
+        bool lamp;
+        bool enabled;
+        Vec3 at;
+        bool brighter;
+    };
+    const Case cases[] = {
+        {"no lamp", false, false, Vec3(0.0f), false},
+        {"by the box", true, true, Vec3(0.0f, 1.0f, -1.0f), true},
+        {"switched off", true, false, Vec3(0.0f, 1.0f, -1.0f), false},
+        {"out of range", true, true, Vec3(0.0f, 1.0f, 30.0f), false},
+    };
+    int dark = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](eng::Scene& s) {
+            addCameraAndSun(s);
+            s.create("Box").add<eng::MeshRenderer>().model = box_;
+            if (c.lamp) {
+                auto& l = s.create("Lamp");
+                l.setPosition(c.at);
+                auto& lamp = l.add<eng::PointLight>();
+                lamp.range = 3.0f;
+                lamp.intensity = 1.5f;
+                lamp.enabled = c.enabled;
+            }
+        });
+        auto px = pixels();
+        const std::size_t i = (static_cast<std::size_t>(h_ / 2) * static_cast<std::size_t>(w_) +
+                               static_cast<std::size_t>(w_ / 2)) *
+                              4;
+        const int sum = px[i] + px[i + 1] + px[i + 2];
+        if (dark < 0) {
+            dark = sum;
+            continue;
+        }
+        if (c.brighter) {
+            EXPECT_GT(sum, dark + 30);
+        } else {
+            EXPECT_EQ(sum, dark);
+        }
+    }
+}
+
 }  // namespace

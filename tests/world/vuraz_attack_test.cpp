@@ -1,11 +1,75 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "content/models.h"
+#include "platform/animator.h"
 #include "support/main_scene_fixture.h"
 
 namespace lily::testing {
 namespace {
 
 using ChasingCrocodile = MainSceneTest;
+
+// Vuraz's model as the renderer poses it now: its animator's state and time, its object's
+// world matrix.
+struct PosedVuraz {
+    eng::Mat4 world;
+    std::string state;
+    float time;
+
+    explicit PosedVuraz(const VurazAttack& v)
+        : world(v.mainVuraz->localToWorld()),
+          state(v.anim->currentStateName(0)),
+          time(v.anim->normalizedTime(0)) {}
+
+    eng::Vec3 jaws() const {
+        using namespace content;
+        return eng::Vec3(world * glm::vec4(posedPoint(ModelId::Vuraz, "head", state, time,
+                                                      crocJawPoint(ModelId::Vuraz)),
+                                           1.0f));
+    }
+    // The highest point of any part (world y): what shows above the water.
+    float top() const {
+        using namespace content;
+        const Model& m = model(ModelId::Vuraz);
+        float y = -1e9f;
+        for (const ModelPart& p : m.parts) {
+            for (const Vertex& v : p.vertices) {
+                eng::Vec3 w = eng::Vec3(
+                    world *
+                    glm::vec4(posedPoint(ModelId::Vuraz, p.name, state, time, v.position), 1.0f));
+                y = std::max(y, w.y);
+            }
+        }
+        return y;
+    }
+};
+
+// A frog that never hops is caught. Vuraz's jaws shut on the frog, not short of it under the
+// water, when the frog vanishes; and once the bite is over Vuraz is back under the surface, so
+// no head of it stays at the empty pad while the death prompt shows.
+TEST_F(ChasingCrocodile, TheBiteClosesOnTheFrogAndVurazSinksAfterIt) {
+    settlePool();
+    app::startRun(engine());
+    int guard = 0;
+    while (!mc->died && guard++ < 3000) frames(1);
+    ASSERT_TRUE(mc->died);
+    const eng::Vec3 frog = mc->player->position();
+    PosedVuraz atBite(*vuraz);
+    ASSERT_EQ(atBite.state, content::states::kVurazBite);
+    // The frog's middle, a little above its feet; half a unit is inside a closing pair of jaws
+    // four units of crocodile long.
+    EXPECT_LT(glm::distance(atBite.jaws(), frog + eng::Vec3(0.0f, 0.12f, 0.0f)), 0.25f)
+        << "jaws at " << atBite.jaws().x << ", " << atBite.jaws().y << ", " << atBite.jaws().z;
+    EXPECT_GT(atBite.top(), 0.3f);  // it has reared out of the water to bite
+
+    seconds(1.5);
+    EXPECT_TRUE(vuraz->mainVuraz->activeSelf());  // still shown, as the attack leaves it
+    PosedVuraz after(*vuraz);
+    EXPECT_LT(after.top(), 0.0f) << "state " << after.state << " at " << after.time;
+}
 
 TEST_F(ChasingCrocodile, SpeedClimbsToNineAtTheTwentyFourthStep) {
     settlePool();

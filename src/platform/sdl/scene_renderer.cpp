@@ -52,14 +52,16 @@ struct FrameUniforms {
     glm::vec4 skyHorizon;
     glm::vec4 camRight;
     glm::vec4 camUp;
-    glm::vec4 quality;  // x 1: the water's ripple; y 1: the water's glint
+    glm::vec4 quality;     // x 1: the water's ripple; y 1: the water's glint
+    glm::vec4 pointLight;  // xyz the lamp's position; w its range (0: no lamp)
+    glm::vec4 pointColor;  // rgb its colour times its intensity
 };
 
 #define FRAME_BLOCK                                                                          \
     "layout(std140) uniform Frame {\n"                                                       \
     "  mat4 uViewProj; mat4 uInvViewProj; vec4 uCamPos; vec4 uLightDir; vec4 uLightColor;\n" \
     "  vec4 uFogColor; vec4 uTint; vec4 uPost; vec4 uSkyTop; vec4 uSkyHorizon;\n"            \
-    "  vec4 uCamRight; vec4 uCamUp; vec4 uQuality;\n"                                        \
+    "  vec4 uCamRight; vec4 uCamUp; vec4 uQuality; vec4 uPointLight; vec4 uPointColor;\n"    \
     "};\n"
 
 #define LOOK_FUNCTIONS_FOG                                  \
@@ -113,6 +115,7 @@ uniform samplerBuffer uInst;
 uniform int uBase;
 uniform int uStride;
 uniform int uUnlit;
+uniform int uOutline;  // 1: these are outlines
 out vec4 vColor;
 void main() {
   int b = uBase + gl_InstanceID * uStride;
@@ -121,14 +124,33 @@ void main() {
   mat4 M = mat4(texelFetch(uInst, m), texelFetch(uInst, m + 1), texelFetch(uInst, m + 2),
                 texelFetch(uInst, m + 3));
   vec4 w = M * vec4(aPos, 1.0);
+  if (uOutline != 0) {
+    // An outline is a slightly grown copy of its model in one flat colour (the instance's
+    // tint), kept off the model's own pixels, so only the rim round its silhouette shows. Fog
+    // takes a third of its hold.
+    float len = distance(w.xyz, uCamPos.xyz);
+    gl_Position = uViewProj * w;
+    vColor = vec4(tinted(fogged(tint.rgb, len / 3.0)), tint.a);
+    return;
+  }
   vec4 base = aColor * tint;
   vec3 c = base.rgb;
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(M) * aNormal);
     float d = max(dot(n, uLightDir.xyz), 0.0);
     vec3 amb = mix(uSkyHorizon.rgb * 0.6, uSkyTop.rgb, 0.5 + 0.5 * n.y) * uLightColor.w;
-    c = c * (amb + uLightColor.rgb * uLightDir.w * d);
-    c = fogged(c, distance(w.xyz, uCamPos.xyz));
+    vec3 lit = amb + uLightColor.rgb * uLightDir.w * d;
+    // The lamp: bright at its heart, nothing at its range, and the fog thins in its light.
+    float near = 0.0;
+    if (uPointLight.w > 0.0) {
+      vec3 toLamp = uPointLight.xyz - w.xyz;
+      float dl = length(toLamp);
+      near = clamp(1.0 - dl / uPointLight.w, 0.0, 1.0);
+      near *= near;
+      lit += uPointColor.rgb * near * (0.4 + 0.6 * max(dot(n, toLamp / max(dl, 1e-4)), 0.0));
+    }
+    c = c * lit;
+    c = fogged(c, distance(w.xyz, uCamPos.xyz) * (1.0 - 0.7 * near));
   }
   gl_Position = uViewProj * w;
   vColor = vec4(tinted(c), base.a);
@@ -383,6 +405,7 @@ bool SceneRenderer::init() {
     meshBaseLoc_ = glGetUniformLocation(meshProgram_, "uBase");
     meshStrideLoc_ = glGetUniformLocation(meshProgram_, "uStride");
     meshUnlitLoc_ = glGetUniformLocation(meshProgram_, "uUnlit");
+    meshOutlineLoc_ = glGetUniformLocation(meshProgram_, "uOutline");
     glUseProgram(waterProgram_);
     glUniform1f(glGetUniformLocation(waterProgram_, "uHalfSize"), kWaterHalfSize);
     glUniform1i(glGetUniformLocation(waterProgram_, "uWhirlpools"), 0);
@@ -481,6 +504,8 @@ void SceneRenderer::syncModels() {
         g.centre = (m.boundsMin + m.boundsMax) * 0.5f;
         g.radius =
             glm::length(m.boundsMax - m.boundsMin) * 0.5f * (m.pose ? kPosedBoundsScale : 1.0f);
+        const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
+        g.thinHalf = std::min({half.x, half.y, half.z});
         largestParts = std::max(largestParts, m.parts.size());
         for (const auto& colors : m.skins) {
             std::size_t k = 0;
@@ -514,7 +539,8 @@ void SceneRenderer::syncModels() {
     LOG_INFO("renderer: %d models, %zu vertices uploaded", reg.count(), all.size());
 }
 
-void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward) {
+void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                            float unitsPerPixel) {
     instances_.clear();
     glm::vec4 planes[6];
     frustumPlanes(viewProj, planes);
@@ -550,7 +576,21 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
         std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(mr->model) << 8) |
                             std::uint64_t(skin);
         float dist = glm::dot(Vec3(world[3]) - camPos, camForward);
-        instances_.push_back({key, dist, mr, mr->gameObject()->getComponent<Animator>(), world});
+        auto* anim = mr->gameObject()->getComponent<Animator>();
+        instances_.push_back({key, dist, mr, anim, world});
+        if (mr->outline.w > 0.0f && mr->outlinePixels > 0.0f) {
+            // The outline's copy grows about the model's middle by its width in units at this
+            // distance, measured against the model's thinnest side, so no side of the rim is
+            // narrower than asked.
+            const float width =
+                mr->outlinePixels * unitsPerPixel * std::max(glm::distance(centre, camPos), 1e-3f);
+            const float grow = 1.0f + width / std::max(g.thinHalf * scale, 1e-3f);
+            Mat4 grown = world * glm::translate(Mat4(1.0f), g.centre) *
+                         glm::scale(Mat4(1.0f), Vec3(grow)) * glm::translate(Mat4(1.0f), -g.centre);
+            std::uint64_t outlineKey =
+                (std::uint64_t(1) << 41) | (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
+            instances_.push_back({outlineKey, dist, mr, anim, grown});
+        }
     }
     // By model and skin, as they are drawn together; near first within each, so the depth test
     // spares the software rasteriser the shading of what is hidden behind.
@@ -567,11 +607,13 @@ void SceneRenderer::writeInstances() {
         const ModelInfo& m = *reg.get(in.renderer->model);
         int parts = static_cast<int>(m.parts.size());
         int stride = 1 + parts * 4;
-        bool transparent = (in.key >> 40) != 0;
+        bool transparent = ((in.key >> 40) & 1) != 0;
+        bool outline = ((in.key >> 41) & 1) != 0;
         int skin = static_cast<int>(in.key & 0xff);
         if (groups_.empty() || groups_.back().model != in.renderer->model ||
-            groups_.back().skin != skin || groups_.back().transparent != transparent) {
-            groups_.push_back({in.renderer->model, skin, transparent,
+            groups_.back().skin != skin || groups_.back().transparent != transparent ||
+            groups_.back().outline != outline) {
+            groups_.push_back({in.renderer->model, skin, transparent, outline, false,
                                static_cast<int>(texels_.size()), stride, 0});
         }
         groups_.back().count += 1;
@@ -583,7 +625,7 @@ void SceneRenderer::writeInstances() {
         } else if (m.pose) {
             m.pose(std::string_view(), 0.0f, local);
         }
-        texels_.push_back(in.renderer->tint);
+        texels_.push_back(outline ? in.renderer->outline : in.renderer->tint);
         for (int p = 0; p < parts; ++p) {
             int parent = m.parts[static_cast<std::size_t>(p)].parent;
             Mat4 modelM = parent >= 0 ? partModel_[static_cast<std::size_t>(parent)] *
@@ -592,6 +634,16 @@ void SceneRenderer::writeInstances() {
             partModel_[static_cast<std::size_t>(p)] = modelM;
             Mat4 full = in.world * modelM;
             for (int col = 0; col < 4; ++col) texels_.push_back(full[col]);
+        }
+    }
+    // A model and skin with outlines marks its pixels in the stencil as it is drawn, so its
+    // outlines keep off them.
+    for (const Group& o : groups_) {
+        if (!o.outline)
+            continue;
+        for (Group& g : groups_) {
+            if (!g.outline && g.model == o.model && g.skin == o.skin)
+                g.marks = true;
         }
     }
     std::size_t bytes = texels_.size() * sizeof(glm::vec4);
@@ -609,12 +661,16 @@ void SceneRenderer::writeInstances() {
         glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), texels_.data());
 }
 
-void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats) {
+void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
     const ModelRegistry& reg = modelRegistry();
     bool any = false;
+    bool marking = false;
     int unlit = -1;
     for (const Group& g : groups_) {
-        if (g.transparent != transparent)
+        const Pass of = g.outline       ? Pass::Outline
+                        : g.transparent ? Pass::Transparent
+                                        : Pass::Opaque;
+        if (of != pass)
             continue;
         if (!any) {
             any = true;
@@ -628,6 +684,16 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
             unlit = int(m.unlit);
             glUniform1i(meshUnlitLoc_, unlit);
         }
+        if (stencil_ && g.marks != marking) {
+            marking = g.marks;
+            if (marking) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_ALWAYS, 1, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
+        }
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
         gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
@@ -635,6 +701,44 @@ void SceneRenderer::drawGroups(bool transparent, GlState& gl, RenderStats& stats
         stats.meshInstances += g.count;
         stats.triangles += g.count * gm.vertexCount / 3;
     }
+    if (marking)
+        glDisable(GL_STENCIL_TEST);
+}
+
+void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
+    const ModelRegistry& reg = modelRegistry();
+    bool any = false;
+    for (const Group& o : groups_) any = any || o.outline;
+    if (!any || !stencil_)
+        return;
+    gl.useProgram(meshProgram_);
+    gl.bindVertexArray(meshVao_);
+    gl.bindTexture(GL_TEXTURE1, GL_TEXTURE_BUFFER, instanceTexture_);
+    auto draw = [&](const Group& g) {
+        const ModelInfo& m = *reg.get(g.model);
+        const GpuModel& gm = gpuModels_[static_cast<std::size_t>(g.model)];
+        glUniform1i(meshUnlitLoc_, int(m.unlit));
+        glUniform1i(meshBaseLoc_, g.base);
+        glUniform1i(meshStrideLoc_, g.stride);
+        gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
+                               g.count);
+    };
+    glEnable(GL_STENCIL_TEST);
+    // The outlined models marked their pixels in the stencil as they were drawn: their grown
+    // copies go everywhere else, behind whatever stands in front of them.
+    glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_LESS);
+    glUniform1i(meshOutlineLoc_, 1);
+    for (const Group& o : groups_) {
+        if (!o.outline)
+            continue;
+        draw(o);
+        stats.meshInstances += o.count;
+        stats.triangles += o.count * gpuModels_[static_cast<std::size_t>(o.model)].vertexCount / 3;
+    }
+    glUniform1i(meshOutlineLoc_, 0);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const RenderPasses& passes,
@@ -647,6 +751,7 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     Camera* cam = nullptr;
     Light* sun = nullptr;
     PostProcessVolume* volume = nullptr;
+    PointLight* lamp = nullptr;
     int whirlCount = 0;
     glm::vec4 whirl[kMaxWhirlpools];
     for (const auto& owned : scene.allComponents()) {
@@ -658,6 +763,11 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
         } else if (isA<Light>(c)) {
             if (sun == nullptr && c->gameObject()->activeInHierarchy())
                 sun = static_cast<Light*>(c);
+        } else if (isA<PointLight>(c)) {
+            auto* l = static_cast<PointLight*>(c);
+            if (lamp == nullptr && l->enabled && l->range > 0.0f &&
+                l->gameObject()->activeInHierarchy())
+                lamp = l;
         } else if (isA<PostProcessVolume>(c)) {
             auto* v = static_cast<PostProcessVolume*>(c);
             if (volume == nullptr && v->enabled && v->profile != nullptr && v->weight > 0.0f &&
@@ -677,6 +787,20 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
 
     glViewport(0, 0, w, h);
     gl.setDepthWrite(true);
+    // Whether the target has a stencil, which outlines need: asked again only when the target
+    // changes (the offscreen one at a lower render scale, or the window's).
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (target != stencilTarget_) {
+        stencilTarget_ = target;
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER,
+                                              target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+        stencil_ = bits > 0;
+        if (!stencil_)
+            LOG_WARN("renderer: no stencil in the target; models are drawn without outlines");
+    }
     if (cam == nullptr) {
         // Nothing looks at the world (a menu-only scene): a plain background.
         glClearColor(0.08f, 0.1f, 0.12f, 1.0f);
@@ -741,6 +865,10 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     u.camUp = glm::vec4(Vec3(camWorld[1]) / std::max(1e-6f, glm::length(Vec3(camWorld[1]))), 0.0f);
     u.quality = glm::vec4(quality.waterDetail() ? 1.0f : 0.0f, quality.highlights() ? 1.0f : 0.0f,
                           0.0f, 0.0f);
+    if (lamp != nullptr) {
+        u.pointLight = glm::vec4(lamp->gameObject()->position(), lamp->range);
+        u.pointColor = glm::vec4(lamp->color * lamp->intensity, 1.0f);
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof u, &u);
 
@@ -753,19 +881,21 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
         float l = glm::dot(c, Vec3(0.299f, 0.587f, 0.114f));
         c = glm::clamp(glm::mix(Vec3(l), c, saturation), 0.0f, 1.0f);
         glClearColor(c.x, c.y, c.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
-    collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])));
+    const float unitsPerPixel =
+        2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / static_cast<float>(std::max(h, 1));
+    collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])), unitsPerPixel);
     writeInstances();
 
     gl.setDepthTest(true);
     gl.setDepthWrite(true);
     gl.setBlend(false);
     if (passes.world)
-        drawGroups(false, gl, stats);
+        drawGroups(Pass::Opaque, gl, stats);
 
     // Sky after the opaque world, on the far plane, so only the pixels it shows are shaded.
     glDepthFunc(GL_LEQUAL);
@@ -808,8 +938,11 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
         gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 
-    if (passes.world)
-        drawGroups(true, gl, stats);
+    if (passes.world) {
+        drawGroups(Pass::Transparent, gl, stats);
+        // Outlines last of the world, over the water, so the surface never veils them.
+        drawOutlines(gl, stats);
+    }
 
     // Particles: every system's live particles as camera-facing discs in one draw.
     particleData_.clear();

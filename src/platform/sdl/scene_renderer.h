@@ -36,10 +36,12 @@ class SceneRenderer {
         int parts = 0;
         Vec3 centre{0.0f};
         float radius = 0.0f;
+        float thinHalf = 0.0f;  // the smallest half-extent of its rest bounds: an outline grows it
     };
     struct Instance {
-        std::uint64_t key;  // model, skin, see-through: instances of one key are drawn at once
-        float distance;     // along the view, for near-first order
+        // model, skin, see-through, outline: instances of one key are drawn at once
+        std::uint64_t key;
+        float distance;  // along the view, for near-first order
         MeshRenderer* renderer;
         Animator* animator;
         Mat4 world;
@@ -48,15 +50,22 @@ class SceneRenderer {
         int model;
         int skin;
         bool transparent;
+        bool outline;
+        bool marks;  // draws itself into the stencil: outlines of its model and skin follow
         int base;    // first texel in the instance buffer
         int stride;  // texels per instance
         int count;
     };
 
     void syncModels();
-    void collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward);
+    enum class Pass { Opaque, Transparent, Outline };
+    // `unitsPerPixel` is the size of a pixel one unit in front of the camera.
+    void collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
+                 float unitsPerPixel);
     void writeInstances();
-    void drawGroups(bool transparent, GlState& gl, RenderStats& stats);
+    void drawGroups(Pass pass, GlState& gl, RenderStats& stats);
+    // The outlined models' rims: their grown copies, kept off the models' own pixels.
+    void drawOutlines(GlState& gl, RenderStats& stats);
 
     GLuint meshProgram_ = 0, waterProgram_ = 0, whirlpoolProgram_ = 0, skyProgram_ = 0;
     GLuint skyBelowProgram_ = 0;
@@ -66,7 +75,7 @@ class SceneRenderer {
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint frameUbo_ = 0;
-    GLint meshBaseLoc_ = -1, meshStrideLoc_ = -1, meshUnlitLoc_ = -1;
+    GLint meshBaseLoc_ = -1, meshStrideLoc_ = -1, meshUnlitLoc_ = -1, meshOutlineLoc_ = -1;
     GLint waterWhirlLoc_ = -1, waterWhirlCountLoc_ = -1;
     GLint skyBandLoc_ = -1, skyBelowBandLoc_ = -1;
     std::uint64_t registryGeneration_ = 0;
@@ -79,6 +88,8 @@ class SceneRenderer {
     std::size_t instanceCapacity_ = 0;
     std::size_t particleCapacity_ = 0;
     bool ok_ = false;
+    GLint stencilTarget_ = -1;  // the framebuffer last asked about its stencil
+    bool stencil_ = false;
 };
 
 }  // namespace eng::gfx
