@@ -79,6 +79,10 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     g.replayFrogAnim->setController(frogStates);
     g.replayFrogRenderer = &modelObject(frog, g.frogModels[0]);
     frog.setActive(false);
+    GameObject& camera = s.create("ReplayCamera", &holder);
+    g.replayCamera = &camera.add<eng::Camera>();
+    camera.add<eng::CameraData>();
+    camera.setActive(false);
     for (std::size_t i = 0; i < GhostRun::kReplayCrocs; ++i) {
         GameObject& c = s.create("ReplayCroc_" + std::to_string(i), &holder);
         g.replayCrocs.push_back(&modelObject(c, g.crocModels[0]));

@@ -68,6 +68,8 @@ void GhostRun::start() {
     }
     if (replayCaption != nullptr)
         replayCaption->setActive(false);
+    if (replayCamera != nullptr)
+        replayCamera->gameObject()->setActive(false);
 }
 
 void GhostRun::collectCrocs() {
@@ -345,8 +347,20 @@ void GhostRun::PlayReplay() {
         promptLookEnabled_ = promptLook->enabled();
         promptLook->setEnabled(false);
     }
-    camLocalPos_ = mc.mainCam->localPosition();
-    camLocalRot_ = mc.mainCam->localRotation();
+    // The replay's camera sees as the game's does; the game's is off until the replay ends.
+    gameCamera_ = mc.mainCam->getComponent<eng::Camera>();
+    if (replayCamera != nullptr && gameCamera_ != nullptr) {
+        replayCamera->fieldOfView = gameCamera_->fieldOfView;
+        replayCamera->nearClip = gameCamera_->nearClip;
+        replayCamera->farClip = gameCamera_->farClip;
+        replayCamera->clearColor = gameCamera_->clearColor;
+        const auto* gameData = mc.mainCam->getComponent<eng::CameraData>();
+        if (auto* data = replayCamera->gameObject()->getComponent<eng::CameraData>();
+            data != nullptr && gameData != nullptr)
+            data->renderPostProcessing = gameData->renderPostProcessing;
+        replayCamera->gameObject()->setActive(true);
+        gameCamera_->enabled = false;
+    }
     // The world's own frog and crocodiles give the picture to the replay's.
     for (std::size_t i = 0; i < crocRenderers_.size(); ++i) {
         crocWasVisible_[i] = crocRenderers_[i]->visible;
@@ -390,7 +404,6 @@ void GhostRun::stepReplay() {
 }
 
 void GhostRun::poseReplay(float t) {
-    MainControl& mc = *mainControl;
     const double at = replayStart_ + t;
     // The two frames around the moment.
     std::size_t i = 0;
@@ -435,8 +448,11 @@ void GhostRun::poseReplay(float t) {
     }
     const float side = frogPos.x > 0.0f ? -kSideX : kSideX;
     const eng::Vec3 eye{side, frogPos.y + kSideHeight, frogPos.z - kSideBehind};
-    mc.mainCam->setPosition(eye);
-    mc.mainCam->setRotation(eng::lookRotation(frogPos + kSideLookAhead - eye));
+    if (replayCamera != nullptr) {
+        eng::GameObject& cam = *replayCamera->gameObject();
+        cam.setPosition(eye);
+        cam.setRotation(eng::lookRotation(frogPos + kSideLookAhead - eye));
+    }
 }
 
 void GhostRun::EndReplay() {
@@ -444,9 +460,10 @@ void GhostRun::EndReplay() {
     if (!replaying)
         return;
     replaying = false;
-    MainControl& mc = *mainControl;
-    mc.mainCam->setLocalPosition(camLocalPos_);
-    mc.mainCam->setLocalRotation(camLocalRot_);
+    if (gameCamera_ != nullptr)
+        gameCamera_->enabled = true;
+    if (replayCamera != nullptr)
+        replayCamera->gameObject()->setActive(false);
     for (std::size_t i = 0; i < crocRenderers_.size(); ++i)
         crocRenderers_[i]->visible = crocWasVisible_[i];
     for (std::size_t i = 0; i < frogRenderers_.size(); ++i)
@@ -485,6 +502,7 @@ void GhostRun::describe(eng::FieldTable& t) {
     t.addRef("replayFrogAnim", replayFrogAnim);
     t.addRefs("replayCrocs", replayCrocs);
     t.addRef("replayCaption", replayCaption);
+    t.addRef("replayCamera", replayCamera);
     t.add("recording", recording);
     t.add("runTime", runTime);
     t.add("hasBest", hasBest);

@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/media.h"
 #include "platform/object.h"
 #include "platform/render_components.h"
 #include "platform/ui.h"
@@ -86,6 +87,9 @@ class GhostRun : public eng::Behaviour {
     eng::Animator* replayFrogAnim = nullptr;
     std::vector<eng::MeshRenderer*> replayCrocs;  // kReplayCrocs of them
     eng::GameObject* replayCaption = nullptr;     // "REPLAY" over the picture while it plays
+    // The replay looks through a camera of its own: the game's camera stays where the death
+    // left it, since the run's death check and the river read where it is.
+    eng::Camera* replayCamera = nullptr;
 
     // --- the run's path and the stored best
     bool recording = false;  // a run is under way and its path is being kept
@@ -161,8 +165,7 @@ class GhostRun : public eng::Behaviour {
         const eng::MeshRenderer* renderer = nullptr;
     };
     std::array<Nearest, kReplayCrocs> nearest_{};
-    eng::Vec3 camLocalPos_{0.0f};
-    eng::Quat camLocalRot_{1.0f, 0.0f, 0.0f, 0.0f};
+    eng::Camera* gameCamera_ = nullptr;  // the game's camera, switched off while the replay plays
     float promptAlpha_ = 1.0f;
     bool promptInteractable_ = true;
     bool promptBlocks_ = true;

@@ -244,6 +244,10 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
 }
 
 TEST_F(GhostRunTest, TheReplayPlaysTheDeathAtHalfSpeedAndGivesThePromptBackAsItWas) {
+    // The camera death's step, as the driver reads it.
+    eng::FieldTable fields;
+    mc->describe(fields);
+    auto deathCall = [&] { return fields.find("deathCall")->get(0).text; };
     startRun(3);
     seconds(GhostRun::kReplayBefore + 0.5);
     EXPECT_FALSE(button("UI/DeathPrompt/Replay").interactable) << "no death to show yet";
@@ -272,7 +276,15 @@ TEST_F(GhostRunTest, TheReplayPlaysTheDeathAtHalfSpeedAndGivesThePromptBackAsItW
         ++framesPlayed;
         if (!ghost->replaying)
             break;
-        EXPECT_NE(cam.localPosition(), camBefore);
+        // The replay looks through its own camera: the game's stays where the death left it,
+        // so the run's death check does not see it move up to the frog and die a second time.
+        ASSERT_NE(ghost->replayCamera, nullptr);
+        EXPECT_TRUE(ghost->replayCamera->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(cam.getComponent<eng::Camera>()->enabled);
+        EXPECT_GT(glm::distance(ghost->replayCamera->gameObject()->position(), cam.position()),
+                  0.5f);
+        EXPECT_EQ(cam.localPosition(), camBefore);
+        EXPECT_EQ(deathCall(), "false");
         EXPECT_EQ(prompt().alpha, 0.0f);
         crocSeen = crocSeen || find("World/GhostRun/ReplayCroc_0")->activeSelf();
     }
@@ -286,6 +298,9 @@ TEST_F(GhostRunTest, TheReplayPlaysTheDeathAtHalfSpeedAndGivesThePromptBackAsItW
     EXPECT_EQ(prompt().alpha, 1.0f);
     EXPECT_TRUE(revive.acceptsPointer());
     EXPECT_EQ(cam.localPosition(), camBefore);
+    EXPECT_TRUE(cam.getComponent<eng::Camera>()->enabled);
+    EXPECT_FALSE(ghost->replayCamera->gameObject()->activeInHierarchy());
+    EXPECT_EQ(deathCall(), "false");
     EXPECT_EQ(engine().time.timeScale, scale);
     EXPECT_TRUE(mc->died);
     EXPECT_FALSE(find("World/GhostRun/ReplayFrog")->activeSelf());
