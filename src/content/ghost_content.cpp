@@ -121,8 +121,8 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
             b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
     }
     GameObject& caption = s.create("ReplayCaption", h.ui);
-    // Below the score, which stays in view.
-    ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {700, 110});
+    // Below the score and the best, which stay in view.
+    ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {700, 110});
     caption.add<eng::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
     localised(s, &caption, "Text", "REPLAY \u00b7 HALF SPEED", "回放 \u00b7 半速", {0.5f, 0.5f},
               {0, 0}, {700, 110}, 50, vm);
