@@ -60,6 +60,11 @@ void GhostRun::start() {
     collectCrocs();
     if (ghost != nullptr)
         ghost->setActive(false);
+    hideReplay();
+}
+
+// The replay's own frog, crocodiles, caption and camera are out of the picture.
+void GhostRun::hideReplay() {
     if (replayFrog != nullptr)
         replayFrog->setActive(false);
     for (eng::MeshRenderer* r : replayCrocs) {
@@ -462,20 +467,11 @@ void GhostRun::EndReplay() {
     replaying = false;
     if (gameCamera_ != nullptr)
         gameCamera_->enabled = true;
-    if (replayCamera != nullptr)
-        replayCamera->gameObject()->setActive(false);
     for (std::size_t i = 0; i < crocRenderers_.size(); ++i)
         crocRenderers_[i]->visible = crocWasVisible_[i];
     for (std::size_t i = 0; i < frogRenderers_.size(); ++i)
         frogRenderers_[i]->visible = frogWasVisible_[i];
-    if (replayFrog != nullptr)
-        replayFrog->setActive(false);
-    for (eng::MeshRenderer* r : replayCrocs) {
-        if (r != nullptr)
-            r->gameObject()->setActive(false);
-    }
-    if (replayCaption != nullptr)
-        replayCaption->setActive(false);
+    hideReplay();
     if (deathPrompt != nullptr) {
         deathPrompt->alpha = promptAlpha_;
         deathPrompt->interactable = promptInteractable_;

@@ -135,6 +135,7 @@ class GhostRun : public eng::Behaviour {
     void recordReplayFrame();
     void showGhost();
     void stepReplay();
+    void hideReplay();
     void poseReplay(float t);
     void collectCrocs();
     bool ghostSwitchedOff() const;
