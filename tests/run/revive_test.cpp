@@ -95,7 +95,7 @@ TEST_F(Revive, PricesGrowFivefoldInTheCurrencyUsedAndShortFundsPayNothing) {
     }
 }
 
-TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice) {
+TEST_F(Revive, PriceLabelsSpeakThePlayersLanguageAndTheLadderShowsTheNextPrice) {
     for (std::int32_t lang : {ScreenResolutions::kEnglish, ScreenResolutions::kChinese}) {
         reset();
         settlePool();
@@ -105,8 +105,10 @@ TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice)
         mc->gemMultiplier = 5;
         mc->SetJump(0, false);
         seconds(1.5);
-        EXPECT_EQ(mc->reviveforFliesButton->text, "100 个苍蝇");
-        EXPECT_EQ(mc->reviveForGemsButton->text, "5 宝石");
+        // English words in the English interface, the Chinese units in the Chinese one.
+        const bool zh = lang == ScreenResolutions::kChinese;
+        EXPECT_EQ(mc->reviveforFliesButton->text, zh ? "100 个苍蝇" : "100 flies");
+        EXPECT_EQ(mc->reviveForGemsButton->text, zh ? "5 宝石" : "5 gems");
         const char* then = lang == ScreenResolutions::kChinese ? "之后 " : "then ";
         EXPECT_EQ(scene->find("UI/DeathPrompt/FlyLadder")->getComponent<eng::Text>()->text,
                   std::string(then) + "500");
