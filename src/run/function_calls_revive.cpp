@@ -65,7 +65,8 @@ void FunctionCalls::SetGemAndFlyReviveButtons() {
     MainControl& mc = *varManager->mainControl;
     const bool zh = varManager->screenRes != nullptr &&
                     varManager->screenRes->languageDefault == ScreenResolutions::kChinese;
-    showPrice(mc.reviveforFliesButton, mc.flyMultiplier, zh ? kFlyPriceSuffixZh : kFlyPriceSuffixEn);
+    showPrice(mc.reviveforFliesButton, mc.flyMultiplier,
+              zh ? kFlyPriceSuffixZh : kFlyPriceSuffixEn);
     showPrice(mc.reviveForGemsButton, mc.gemMultiplier, zh ? kGemPriceSuffixZh : kGemPriceSuffixEn);
 }
 

@@ -299,7 +299,8 @@ TEST_F(MenusInTheScene, EveryRouteFromTheMenuLeadsBackToIt) {
     const Route routes[] = {
         {"store, X", {"UI/Menu/Store", "UI/Store/Exit"}},
         {"store, back", {"UI/Menu/Store", "UI/Store/Back"}},
-        {"store, FROGS, tick", {"UI/Menu/Store", "UI/Store/FrogsButton", "UI/Selector_Frogs/Close"}},
+        {"store, FROGS, tick",
+         {"UI/Menu/Store", "UI/Store/FrogsButton", "UI/Selector_Frogs/Close"}},
         {"flower, tick", {"UI/Menu/Frogs", "UI/Selector_Frogs/Close"}},
         {"flower, accessories, X, tick",
          {"UI/Menu/Frogs", "UI/Selector_Frogs/AccessoriesButton",
