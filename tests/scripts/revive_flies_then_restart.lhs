@@ -8,6 +8,8 @@ click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro
 until Procedural_Manager.moveEnviro == true within 1200
+# The start pad's fly, if the tongue goes for it, is caught before the totals are set.
+until PlayerDeath.thisFly == null within 600
 set @UI/HUD/Flies.text 450
 expect MainControl.flyMultiplier == 100
 # Lane 0 holds no pad at the start: the frog falls and the crocodile snaps it up.
