@@ -568,7 +568,8 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
-                   "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+                   "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
+                   "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,

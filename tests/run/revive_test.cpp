@@ -95,6 +95,26 @@ TEST_F(Revive, PricesGrowFivefoldInTheCurrencyUsedAndShortFundsPayNothing) {
     }
 }
 
+// A revive is paid once per prompt: a second press while the prompt goes, or in the same frame,
+// pays nothing more.
+TEST_F(Revive, ASecondPressWhileThePromptGoesPaysNothing) {
+    for (int framesBetween : {0, 3}) {
+        SCOPED_TRACE(framesBetween);
+        reset();
+        SetUp();
+        mc->flyMultiplier = 100;
+        dieAndWaitForPrompt();
+        flies->setText("1000");
+        engine().queueClick(button("ReviveFlies"));
+        if (framesBetween > 0)
+            frames(framesBetween);
+        engine().queueClick(button("ReviveFlies"));
+        frames(2);
+        EXPECT_EQ(flies->text, "900");
+        EXPECT_EQ(mc->flyMultiplier, 500);
+    }
+}
+
 TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice) {
     for (std::int32_t lang : {ScreenResolutions::kEnglish, ScreenResolutions::kChinese}) {
         reset();
