@@ -34,8 +34,7 @@ constexpr int kGhostsSince = 2;
 }  // namespace
 
 const eng::KeyValueStore::Table& GhostTable::table() {
-    static constexpr eng::KeyValueStore::Table kTable{"ghosts", kCreate, kGhostsSince,
-                                                      kStatements};
+    static constexpr eng::KeyValueStore::Table kTable{"ghosts", kCreate, kGhostsSince, kStatements};
     return kTable;
 }
 

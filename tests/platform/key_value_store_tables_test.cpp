@@ -32,8 +32,7 @@ constexpr Table::Statement kTagStatements[] = {
 };
 constexpr Table kNotesTable{"notes", "CREATE TABLE notes(id INTEGER PRIMARY KEY, body BLOB)", 2,
                             kNoteStatements};
-constexpr Table kTagsTable{"tags", "CREATE TABLE tags(id INTEGER PRIMARY KEY)", 3,
-                           kTagStatements};
+constexpr Table kTagsTable{"tags", "CREATE TABLE tags(id INTEGER PRIMARY KEY)", 3, kTagStatements};
 constexpr Table kVersion2[] = {kNotesTable};
 constexpr Table kVersion3[] = {kNotesTable, kTagsTable};
 
