@@ -57,8 +57,9 @@ std::int32_t PlayerChoices::storedLanguageChoice(const eng::Services& services) 
         return -1;
     const std::int32_t choice = parseLanguageChoice(*v);
     if (choice < 0)
-        LOG_WARN("player settings: the language \"%s\" is none the game knows; the system's is used",
-                 v->c_str());
+        LOG_WARN(
+            "player settings: the language \"%s\" is none the game knows; the system's is used",
+            v->c_str());
     return choice;
 }
 
@@ -84,8 +85,8 @@ void PlayerChoices::ChooseLanguage(std::int32_t choice) {
     languageChoice = choice;
     showChoice();
     // "As the system" is the start-up rule without a choice: the locale decides.
-    const std::int32_t code = choice == kAsTheSystem ? ScreenResolutions::languageFromLocale()
-                                                     : choice;
+    const std::int32_t code =
+        choice == kAsTheSystem ? ScreenResolutions::languageFromLocale() : choice;
     // A reload of the main scene (after a reset) starts in it too.
     ScreenResolutions::setStartupLanguage(choice);
     if (screenRes != nullptr)

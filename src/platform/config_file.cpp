@@ -115,8 +115,7 @@ bool writeConfigFile(const std::filesystem::path& file, const char* what, std::s
         // A name or value that would read back as another line is not written at all.
         if (name.find_first_of("=\n\r#") != std::string::npos ||
             value.find_first_of("\n\r") != std::string::npos) {
-            LOG_ERROR("%s %s: the value of %s cannot be written", what, file.c_str(),
-                      name.c_str());
+            LOG_ERROR("%s %s: the value of %s cannot be written", what, file.c_str(), name.c_str());
             return false;
         }
         text << name << "=" << value << "\n";

@@ -97,7 +97,9 @@ class LanguageChoice : public MainSceneTest {
         mc = scene->findObjectOfType<MainControl>(true);
         frames(1);
     }
-    std::string text(const char* path) { return scene->find(path)->getComponent<eng::Text>()->text; }
+    std::string text(const char* path) {
+        return scene->find(path)->getComponent<eng::Text>()->text;
+    }
     std::string stored() {
         eng::ConfigValues v;
         eng::readConfigFile(file, "test", kPlayerSettingsVersion, v);
@@ -178,8 +180,9 @@ TEST_F(LanguageChoice, AChoiceTheGameDoesNotKnowGivesTheSystemsLanguage) {
     restart(false);
     EXPECT_EQ(scene->findObjectOfType<ScreenResolutions>(true)->languageDefault,
               ScreenResolutions::kEnglish);
-    EXPECT_TRUE(
-        scene->find("UI/Settings/Card/OtherTab/Language_System")->getComponent<eng::Toggle>()->isOn());
+    EXPECT_TRUE(scene->find("UI/Settings/Card/OtherTab/Language_System")
+                    ->getComponent<eng::Toggle>()
+                    ->isOn());
 }
 
 }  // namespace
