@@ -23,9 +23,11 @@
 #include "content/model_raster.h"
 #include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
@@ -63,6 +65,7 @@ struct Options {
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
     std::string riverSeed;      // the first river's seed; empty: a fresh one
     std::string date;           // yyyy-mm-dd: the day's river of that UTC date
+    std::string configDir;      // the player's settings folder; empty: the default one
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -238,7 +241,7 @@ int dumpSave(const Options& opt) {
         std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    eng::KeyValueStore store(dir, lily::saveTables(), eng::KeyValueStore::Access::ReadOnly);
     using State = eng::KeyValueStore::FileState;
     switch (store.fileState()) {
         case State::Ours:
@@ -297,6 +300,17 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
     if (!opt.headless || opt.timeUrlGiven)
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
+    // The player's language and controls: a window's game keeps them in the config folder; a
+    // headless run only in a folder it is given, so tests never read a person's choices.
+    const std::filesystem::path configDir = !opt.configDir.empty()
+                                                ? std::filesystem::path(opt.configDir)
+                                            : opt.headless ? std::filesystem::path()
+                                                           : eng::defaultConfigDir();
+    if (!configDir.empty()) {
+        lily::readPlayerSettings(engine.services,
+                                 (configDir / lily::kPlayerSettingsFileName).string(),
+                                 !opt.lang.empty());
+    }
     if (opt.videoSeconds.empty())
         return;
     eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
@@ -314,7 +328,7 @@ lily::app::PlayerSkill autopilotSkill(const Options& opt) {
 
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -406,7 +420,9 @@ int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     // The window comes back as it was when the game last closed, unless the command line says
     // otherwise.
-    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    const std::filesystem::path settingsFile =
+        opt.configDir.empty() ? eng::defaultWindowSettingsFile()
+                              : std::filesystem::path(opt.configDir) / "window.ini";
     eng::WindowSettings remembered;
     eng::loadWindowSettings(settingsFile, remembered);
     wo.width = remembered.width;
@@ -423,7 +439,7 @@ int runWindowed(const Options& opt) {
     char logFile[4096];
     eng::defaultLogFile(logFile, sizeof logFile);
     eng::setLogFile(logFile, kLogFileMaxBytes);
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -578,8 +594,13 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
-                   "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+                   "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
+                   "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--config-dir", opt.configDir,
+                   "Folder of the player's settings: language, controls, the window (default "
+                   "$XDG_CONFIG_HOME/lilyhop in a window; a headless run keeps none unless given "
+                   "one)");
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,
                        std::string("Time source of the gem packs: an http or https address whose "
