@@ -26,6 +26,7 @@
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
@@ -237,7 +238,7 @@ int dumpSave(const Options& opt) {
         std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    eng::KeyValueStore store(dir, lily::saveTables(), eng::KeyValueStore::Access::ReadOnly);
     using State = eng::KeyValueStore::FileState;
     switch (store.fileState()) {
         case State::Ours:
@@ -307,7 +308,7 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
 
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -415,7 +416,7 @@ int runWindowed(const Options& opt) {
     char logFile[4096];
     eng::defaultLogFile(logFile, sizeof logFile);
     eng::setLogFile(logFile, kLogFileMaxBytes);
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -567,7 +568,8 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
-                   "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+                   "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
+                   "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,

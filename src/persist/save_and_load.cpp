@@ -4,6 +4,7 @@
 #include <limits>     // Required for: std::numeric_limits
 
 #include "persist/gems_time_script.h"
+#include "persist/ghost_table.h"
 #include "persist/save_codec.h"
 #include "persist/save_key.h"
 #include "persist/save_reading.h"
@@ -611,7 +612,7 @@ void SaveAndLoad::ResetAllSavedValues() {
             }
         }
         // The ghosts go with the progress they raced against.
-        s->clearRecordings();
+        GhostTable(*s).clear();
         s->remove(keyEntryName());
         if (!s->commitBatch())
             LOG_ERROR("save store: the reset could not be stored");

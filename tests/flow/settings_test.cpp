@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -263,7 +264,7 @@ class SettingsRestart : public ::testing::Test {
         eng::setLogLevel(eng::LogLevel::Error);
         ASSERT_FALSE(tmp.path().empty());
         dir = tmp.path();
-        store = std::make_unique<eng::KeyValueStore>(dir);
+        store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
     }
     void TearDown() override {
         enginePtr.reset();
@@ -283,7 +284,7 @@ class SettingsRestart : public ::testing::Test {
     void quit() {
         enginePtr->applicationQuit();
         enginePtr.reset();
-        store = std::make_unique<eng::KeyValueStore>(dir);
+        store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
     }
     // Stores the settings entry as an earlier version or a damaged file might have left it.
     void putPrefs(std::string_view value) {

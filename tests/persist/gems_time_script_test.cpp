@@ -19,6 +19,7 @@
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
 #include "persist/save_codec.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
@@ -45,7 +46,7 @@ class GemPacks : public ::testing::Test {
         char tmpl[] = "/tmp/lilyhop-gempacks-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        store = std::make_unique<eng::KeyValueStore>(dir);
+        store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
         eng::HttpLimits limits;
         limits.connectTimeoutMs = 500;
         limits.totalTimeoutMs = 1500;
@@ -97,7 +98,7 @@ class GemPacks : public ::testing::Test {
         store.reset();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        store = std::make_unique<eng::KeyValueStore>(dir);
+        store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
     }
 
     // The stored start time of a pack, as its text; empty when absent.
@@ -207,7 +208,7 @@ TEST_F(GemPacks, AClaimPaysAndRestartsThePackFromTheCheckBeforeIt) {
     EXPECT_TRUE(timer->notificationIcon->activeSelf());
     engine().frame();  // the label watch stores the new total
     quit();
-    store = std::make_unique<eng::KeyValueStore>(dir);
+    store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
     // So the pack opens a day after that check, 5 h earlier than a day after the video.
     server.answer(200, at(check + 24h - 1s));
     boot();

@@ -11,8 +11,10 @@
 
 #include "app/game.h"
 #include "content/main_scene.h"
+#include "persist/ghost_table.h"
 #include "persist/save_and_load.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -32,7 +34,7 @@ class GhostRunTest : public ::testing::Test {
     void SetUp() override {
         errorWatch.start();
         eng::setLogLevel(eng::LogLevel::Error);
-        store = std::make_unique<eng::KeyValueStore>(tmp.path());
+        store = std::make_unique<eng::KeyValueStore>(tmp.path(), lily::saveTables());
         ASSERT_TRUE(store->persistent());
         boot();
     }
@@ -152,7 +154,7 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_EQ(ghost->bestsSaved, 1);
     std::vector<std::uint8_t> bytes;
     std::int64_t score = -1;
-    ASSERT_TRUE(store->getRecording(5, bytes, &score));
+    ASSERT_TRUE(lily::GhostTable(*store).get(5, bytes, &score));
     RunRecording kept;
     std::string why;
     ASSERT_TRUE(kept.decode(bytes, why)) << why;
@@ -181,7 +183,7 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_TRUE(ghost->ghostShown);
     die();
     EXPECT_EQ(ghost->bestsSaved, 1);
-    EXPECT_EQ(store->recordings().size(), 1u);
+    EXPECT_EQ(lily::GhostTable(*store).list().size(), 1u);
 }
 
 TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
@@ -190,7 +192,7 @@ TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
     ASSERT_FALSE(mc->died);
     engine().applicationQuit();
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(store->getRecording(8, bytes, nullptr));
+    ASSERT_TRUE(lily::GhostTable(*store).get(8, bytes, nullptr));
     RunRecording kept;
     std::string why;
     ASSERT_TRUE(kept.decode(bytes, why)) << why;
@@ -277,7 +279,7 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
     std::int64_t seed = 13;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(store->setRecording(seed, 30, false, c.bytes));
+        ASSERT_TRUE(lily::GhostTable(*store).set(seed, 30, false, c.bytes));
         errorWatch.expectError("ghost of river " + std::to_string(seed) + " ignored");
         mc->riverSeed = seed;
         ghost->beginRun();
@@ -292,7 +294,7 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
     die();
     EXPECT_EQ(ghost->bestsSaved, 1);
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(store->getRecording(seed - 1, bytes, nullptr));
+    ASSERT_TRUE(lily::GhostTable(*store).get(seed - 1, bytes, nullptr));
     std::string why;
     EXPECT_TRUE(r.decode(bytes, why)) << why;
 }
