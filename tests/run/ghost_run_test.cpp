@@ -241,7 +241,7 @@ TEST_F(GhostRunTest, EveryWayARunEndsKeepsTheBestScoreWithItsGhost) {
         engine().applicationQuit();
         std::vector<std::uint8_t> bytes;
         std::int64_t ghostScore = -1;
-        ASSERT_TRUE(store->getRecording(31, bytes, &ghostScore));
+        ASSERT_TRUE(lily::GhostTable(*store).get(31, bytes, &ghostScore));
         EXPECT_EQ(ghostScore, 12);
         // A new start reads the best score and the day's best back from the store.
         enginePtr.reset();
