@@ -14,6 +14,7 @@
 #include "run/main_control.h"
 #include "shared/audio_slots.h"
 #include "shared/label_number.h"
+#include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "world/croc_surface.h"
 #include "world/croc_underwater.h"
@@ -62,8 +63,11 @@ std::int32_t FunctionCalls::GrownRevivePrice(std::int32_t price) {
 
 void FunctionCalls::SetGemAndFlyReviveButtons() {
     MainControl& mc = *varManager->mainControl;
-    showPrice(mc.reviveforFliesButton, mc.flyMultiplier, kFlyPriceSuffix);
-    showPrice(mc.reviveForGemsButton, mc.gemMultiplier, kGemPriceSuffix);
+    const bool zh = varManager->screenRes != nullptr &&
+                    varManager->screenRes->languageDefault == ScreenResolutions::kChinese;
+    showPrice(mc.reviveforFliesButton, mc.flyMultiplier,
+              zh ? kFlyPriceSuffixZh : kFlyPriceSuffixEn);
+    showPrice(mc.reviveForGemsButton, mc.gemMultiplier, zh ? kGemPriceSuffixZh : kGemPriceSuffixEn);
 }
 
 void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
