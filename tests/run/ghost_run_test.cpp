@@ -219,7 +219,7 @@ TEST_F(GhostRunTest, EveryWayARunEndsKeepsTheBestScoreWithItsGhost) {
         SCOPED_TRACE(c.name);
         enginePtr.reset();
         store.reset();
-        store = std::make_unique<eng::KeyValueStore>(tmp.path() / c.name);  // a first run each
+        store = std::make_unique<eng::KeyValueStore>(tmp.path() / c.name, lily::saveTables());
         boot();
         startRun(31);
         mc->dailyRiver = c.daily;
