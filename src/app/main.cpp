@@ -23,6 +23,7 @@
 #include "content/model_raster.h"
 #include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
@@ -63,6 +64,7 @@ struct Options {
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
     std::string riverSeed;      // the first river's seed; empty: a fresh one
     std::string date;           // yyyy-mm-dd: the day's river of that UTC date
+    std::string configDir;      // the player's settings folder; empty: the default one
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -297,6 +299,17 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
     if (!opt.headless || opt.timeUrlGiven)
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
+    // The player's language and controls: a window's game keeps them in the config folder; a
+    // headless run only in a folder it is given, so tests never read a person's choices.
+    const std::filesystem::path configDir = !opt.configDir.empty()
+                                                ? std::filesystem::path(opt.configDir)
+                                            : opt.headless ? std::filesystem::path()
+                                                           : eng::defaultConfigDir();
+    if (!configDir.empty()) {
+        lily::readPlayerSettings(engine.services,
+                                 (configDir / lily::kPlayerSettingsFileName).string(),
+                                 !opt.lang.empty());
+    }
     if (opt.videoSeconds.empty())
         return;
     eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
@@ -399,7 +412,9 @@ int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     // The window comes back as it was when the game last closed, unless the command line says
     // otherwise.
-    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    const std::filesystem::path settingsFile =
+        opt.configDir.empty() ? eng::defaultWindowSettingsFile()
+                              : std::filesystem::path(opt.configDir) / "window.ini";
     eng::WindowSettings remembered;
     eng::loadWindowSettings(settingsFile, remembered);
     wo.width = remembered.width;
@@ -571,6 +586,10 @@ int main(int argc, char** argv) {
                    "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
                    "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--config-dir", opt.configDir,
+                   "Folder of the player's settings: language, controls, the window (default "
+                   "$XDG_CONFIG_HOME/lilyhop in a window; a headless run keeps none unless given "
+                   "one)");
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,
                        std::string("Time source of the gem packs: an http or https address whose "
