@@ -47,6 +47,7 @@ struct Options {
     long long frames = -1;
     std::string script;
     bool autoplay = false;
+    std::string autoplaySkill = "expert";  // how well the autopilot plays
     bool fixedStep = false;  // windowed runs step 1/60 s per frame, as headless runs do
     double seconds = -1.0;
     bool dumpSave = false;
@@ -319,6 +320,12 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
         video.lengthSeconds = *seconds;
 }
 
+// The level the command line asked for (checked when parsed).
+lily::app::PlayerSkill autopilotSkill(const Options& opt) {
+    return lily::app::Autopilot::parseSkill(opt.autoplaySkill)
+        .value_or(lily::app::PlayerSkill::Expert);
+}
+
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
     eng::KeyValueStore store(dataDir(opt), lily::saveTables());
@@ -339,7 +346,7 @@ int runHeadless(const Options& opt) {
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
     // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
-        lily::app::Autopilot pilot(engine, opt.seed);
+        lily::app::Autopilot pilot(engine, opt.seed, autopilotSkill(opt));
         // At home before the first run, the autopilot spends what it has.
         for (int i = 0; i < kShopFrames && !stopRequested() && pilot.shopAtHome(); ++i)
             engine.frame();
@@ -364,6 +371,7 @@ int runHeadless(const Options& opt) {
             r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
             r.skills, r.flights, r.stuckRuns, r.cause.c_str(), r.deathsByCause.c_str(),
             r.bought.c_str());
+        std::printf("%s\n", pilot.pathsLine().c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -510,7 +518,7 @@ int runWindowed(const Options& opt) {
         double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
-            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed, autopilotSkill(opt));
             if (opt.seconds > 0)
                 autoplayEnd = engine.time.time + opt.seconds;
         }
@@ -560,6 +568,9 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot play, through the lane buttons and touches (after --script, "
                  "if given)");
+    app.add_option("--autoplay-skill", opt.autoplaySkill,
+                   "How well the autopilot plays: expert (the default), casual or novice")
+        ->check(CLI::IsMember({"expert", "casual", "novice"}));
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,
