@@ -71,7 +71,7 @@ if(LILYHOP_XVFB_RUN)
     set(OUT ${gen}/screenshots)
     configure_file(data/screenshots/${shot}.lhs.in ${gen}/screenshots/${shot}.lhs @ONLY)
     add_custom_command(OUTPUT ${gen}/screenshots/${shot}.png
-      COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+      COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LILYHOP_LOOPBACK_ONLY=1
               ${LILYHOP_XVFB_RUN} -a -s "-screen 0 1280x720x24"
               $<TARGET_FILE:lilyhop> --windowed --size 1280x720 --seed 3
               --time-url http://127.0.0.1:1/
@@ -129,6 +129,7 @@ find_program(LILYHOP_APPSTREAMCLI appstreamcli)
 if(LILYHOP_DESKTOP_VALIDATE AND LILYHOP_APPSTREAMCLI)
   add_test(NAME install.files
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/check-install.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(install.files PROPERTIES ENVIRONMENT LILYHOP_LOOPBACK_ONLY=1)
 else()
   message(WARNING "desktop-file-validate or appstreamcli missing: the install test is left out")
 endif()
