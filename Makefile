@@ -86,10 +86,14 @@ soak: deps
 	  CMAKE_FLAGS="-DLILYHOP_SANITIZE=ON -DLILYHOP_BENCH=OFF"
 	tools/soak $(CURDIR)/build-asan/lilyhop $(SOAK_MINUTES)
 
-# The autopilot as a referee: SEEDS autoplays of SECONDS game seconds; prints per seed the runs,
-# what ended them, the median and best scores and any stuck runs, and fails on a stuck run.
+# The autopilot as a referee: SEEDS autoplays of SECONDS game seconds at the level SKILL, each
+# from the player START (docs/automation.md); prints per seed the runs, what ended them, the
+# median and best scores and any stuck runs, then the paths taken, and fails on a stuck run.
 SEEDS ?= $(shell seq 1 20)
 SECONDS ?= 600
+SKILL ?= expert
+START ?= fresh
 .PHONY: autoplay-check
 autoplay-check: build
-	SEEDS="$(SEEDS)" SECONDS="$(SECONDS)" JOBS="$(JOBS)" tools/autoplay_check.sh ./$(BUILD)/lilyhop
+	SEEDS="$(SEEDS)" SECONDS="$(SECONDS)" JOBS="$(JOBS)" SKILL="$(SKILL)" START="$(START)" \
+	  tools/autoplay_check.sh ./$(BUILD)/lilyhop

@@ -23,6 +23,7 @@
 #include "content/model_raster.h"
 #include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
@@ -46,6 +47,7 @@ struct Options {
     long long frames = -1;
     std::string script;
     bool autoplay = false;
+    std::string autoplaySkill = "expert";  // how well the autopilot plays
     bool fixedStep = false;  // windowed runs step 1/60 s per frame, as headless runs do
     double seconds = -1.0;
     bool dumpSave = false;
@@ -63,6 +65,7 @@ struct Options {
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
     std::string riverSeed;      // the first river's seed; empty: a fresh one
     std::string date;           // yyyy-mm-dd: the day's river of that UTC date
+    std::string configDir;      // the player's settings folder; empty: the default one
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -297,6 +300,17 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
     if (!opt.headless || opt.timeUrlGiven)
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
+    // The player's language and controls: a window's game keeps them in the config folder; a
+    // headless run only in a folder it is given, so tests never read a person's choices.
+    const std::filesystem::path configDir = !opt.configDir.empty()
+                                                ? std::filesystem::path(opt.configDir)
+                                            : opt.headless ? std::filesystem::path()
+                                                           : eng::defaultConfigDir();
+    if (!configDir.empty()) {
+        lily::readPlayerSettings(engine.services,
+                                 (configDir / lily::kPlayerSettingsFileName).string(),
+                                 !opt.lang.empty());
+    }
     if (opt.videoSeconds.empty())
         return;
     eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
@@ -304,6 +318,12 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
     video.completes = seconds.has_value();
     if (seconds)
         video.lengthSeconds = *seconds;
+}
+
+// The level the command line asked for (checked when parsed).
+lily::app::PlayerSkill autopilotSkill(const Options& opt) {
+    return lily::app::Autopilot::parseSkill(opt.autoplaySkill)
+        .value_or(lily::app::PlayerSkill::Expert);
 }
 
 int runHeadless(const Options& opt) {
@@ -326,7 +346,7 @@ int runHeadless(const Options& opt) {
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
     // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
-        lily::app::Autopilot pilot(engine, opt.seed);
+        lily::app::Autopilot pilot(engine, opt.seed, autopilotSkill(opt));
         // At home before the first run, the autopilot spends what it has.
         for (int i = 0; i < kShopFrames && !stopRequested() && pilot.shopAtHome(); ++i)
             engine.frame();
@@ -351,6 +371,7 @@ int runHeadless(const Options& opt) {
             r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
             r.skills, r.flights, r.stuckRuns, r.cause.c_str(), r.deathsByCause.c_str(),
             r.bought.c_str());
+        std::printf("%s\n", pilot.pathsLine().c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -399,7 +420,9 @@ int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     // The window comes back as it was when the game last closed, unless the command line says
     // otherwise.
-    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    const std::filesystem::path settingsFile =
+        opt.configDir.empty() ? eng::defaultWindowSettingsFile()
+                              : std::filesystem::path(opt.configDir) / "window.ini";
     eng::WindowSettings remembered;
     eng::loadWindowSettings(settingsFile, remembered);
     wo.width = remembered.width;
@@ -495,7 +518,7 @@ int runWindowed(const Options& opt) {
         double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
-            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed, autopilotSkill(opt));
             if (opt.seconds > 0)
                 autoplayEnd = engine.time.time + opt.seconds;
         }
@@ -545,6 +568,9 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot play, through the lane buttons and touches (after --script, "
                  "if given)");
+    app.add_option("--autoplay-skill", opt.autoplaySkill,
+                   "How well the autopilot plays: expert (the default), casual or novice")
+        ->check(CLI::IsMember({"expert", "casual", "novice"}));
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,
@@ -571,6 +597,10 @@ int main(int argc, char** argv) {
                    "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
                    "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--config-dir", opt.configDir,
+                   "Folder of the player's settings: language, controls, the window (default "
+                   "$XDG_CONFIG_HOME/lilyhop in a window; a headless run keeps none unless given "
+                   "one)");
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,
                        std::string("Time source of the gem packs: an http or https address whose "

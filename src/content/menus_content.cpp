@@ -10,6 +10,7 @@
 #include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "flow/ui_effects.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
@@ -37,6 +38,9 @@ const Vec2 kSwitchSize{200.0f, 96.0f};
 const Vec2 kKnobSize{84.0f, 84.0f};
 constexpr float kRowTop = 330.0f;   // the first row's height on the card
 constexpr float kRowStep = 180.0f;  // between rows
+// The language row sits under the privacy button, its three choices under its caption.
+constexpr float kLanguageRowTop = -345.0f;
+const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
 // Panels bounce in over half a second and out in a third.
 constexpr float kBounceInLength = 0.5f;
 constexpr float kBounceOutLength = 0.35f;
@@ -290,6 +294,44 @@ void Builder::buildSettings() {
     }
     vm_.privacyButton =
         &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -200}, {520, 140});
+
+    // The language: English and Chinese named in their own words, or as the system says.
+    auto& choices = page.add<PlayerChoices>();
+    choices.screenRes = vm_.screenRes;
+    choices.varManager = &vm_;
+    choices.fnCalls = calls;
+    text(&otherTab, "LanguageLabel", {"Language", "语言"}, kMid, {0, kLanguageRowTop}, {800, 110},
+         54);
+    struct Choice {
+        const char* name;
+        Words words;
+        float x;
+    };
+    const Choice languages[PlayerChoices::kLanguageChoices] = {
+        {"Language_System", {"As the system", "跟随系统"}, 290},
+        {"Language_English", {"English", "English"}, -290},
+        {"Language_Chinese", {"中文", "中文"}, 0}};
+    PlayerChoices* chooser = &choices;
+    for (std::size_t i = 0; i < PlayerChoices::kLanguageChoices; ++i) {
+        GameObject& o = s_.create(languages[i].name, &otherTab);
+        ui::rect(o, kMid, kMid, {languages[i].x, kLanguageRowTop - 130}, kLanguageChoiceSize);
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        eng::Toggle* self = &o.add<eng::Toggle>();
+        text(&o, "Text", languages[i].words, kMid, {0, 0}, kLanguageChoiceSize, 40).shrinkToFit =
+            true;
+        auto& look = o.add<ToggleLook>();
+        look.toggle = self;
+        look.track = &img;
+        choices.languageToggles[i] = self;
+        const auto choice = static_cast<std::int32_t>(i);
+        self->onValueChanged.push_back([chooser, self, choice](bool on) {
+            if (on)
+                chooser->ChooseLanguage(choice);
+            else if (chooser->languageChoice == choice)
+                self->setIsOnWithoutNotify(true);  // one choice is always in force
+        });
+    }
 
     // The settings switches are the ones the save hub stores and restores.
     h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());

@@ -285,8 +285,19 @@ void backToMenu(eng::Scene& s) {
     if (v == nullptr || !v->menuHidden)
         return;
     v->menuHidden = false;
-    if (GameObject* m = menuOf(s))
-        m->setActive(true);
+    GameObject* m = menuOf(s);
+    if (m == nullptr)
+        return;
+    m->setActive(true);
+    // The store's way to the frogs jumps the menu to the end of its way out; left there, the menu
+    // would switch itself off again at once. It comes back in as it does on the way home.
+    auto* anim = m->getComponent<eng::Animator>();
+    auto* calls = m->getComponent<FunctionCalls>();
+    if (anim != nullptr && calls != nullptr) {
+        const std::string& state = anim->currentStateName(0);
+        if (state == "mainMenuOut" || state == "mm_StoreOut")
+            calls->FrogSelectUIIn(anim);
+    }
 }
 }  // namespace
 

@@ -49,9 +49,12 @@ class FunctionCalls : public eng::Behaviour {
     // The price after a paid revive. Prices only grow; one that would pass the largest 32-bit
     // number stays there instead of wrapping round to a negative (free) price.
     static std::int32_t GrownRevivePrice(std::int32_t price);
-    // The price labels read in Chinese whatever the language.
-    static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
-    static constexpr const char* kGemPriceSuffix = " 宝石";
+    // The price labels' units, in the player's language: English words in the English
+    // interface, the Chinese units in the Chinese one.
+    static constexpr const char* kFlyPriceSuffixEn = " flies";
+    static constexpr const char* kGemPriceSuffixEn = " gems";
+    static constexpr const char* kFlyPriceSuffixZh = " 个苍蝇";
+    static constexpr const char* kGemPriceSuffixZh = " 宝石";
 
     // The price labels of the gem and fly revives show the next prices.
     void SetGemAndFlyReviveButtons();

@@ -125,6 +125,7 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--headless --autoplay --seconds inf", 2, "not a finite number"},
         {"--headless --autoplay --seconds -3", 2, "not above 0"},
         {"--headless --autoplay --seconds 1e12", 2, "larger than"},
+        {"--headless --autoplay --autoplay-skill wizard", 2, "--autoplay-skill"},
         {"--headless --script /", 2, "is a folder, not a script"},
         {"--headless --data-dir ''", 2, "an empty folder name"},
         {"--headless --size 0x720", 2, "a size is WIDTHxHEIGHT"},
