@@ -84,6 +84,16 @@ void GemsTimeScript::_DisableOnNetworkError() {
         noInternetIcon->setActive(true);
 }
 
+void GemsTimeScript::lockPack(std::int32_t pack) {
+    if (pack < 1 || pack > static_cast<std::int32_t>(kPacks))
+        return;
+    const auto i = static_cast<std::size_t>(pack - 1);
+    if (gems_btns[i] != nullptr)
+        gems_btns[i]->interactable = false;
+    if (lock_icons[i] != nullptr)
+        lock_icons[i]->setActive(true);
+}
+
 void GemsTimeScript::GetTiming() {
     // 1. Whole days since each pack's start time, truncated toward zero: a start time in the
     // future gives 0 or less.

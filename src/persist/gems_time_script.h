@@ -53,6 +53,9 @@ class GemsTimeScript : public eng::Behaviour {
     void CompareTime(std::int32_t pack);
     void GetTiming();
     void _DisableOnNetworkError();
+    // A claimed pack locks at once: the check that follows the claim may take its whole
+    // timeout, or answer without a date, and the pack must not pay twice meanwhile.
+    void lockPack(std::int32_t pack);
 
     // Counts of ended checks, for tests and the driver: answered with a usable date, not
     // reached, and answered without a usable date (the pack states stay as they were).

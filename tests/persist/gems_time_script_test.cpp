@@ -268,6 +268,24 @@ TEST_F(GemPacks, AnAnswerWithoutAReadableDateLeavesThePacksAsTheyWere) {
     }
 }
 
+// The claimed pack locks at the claim, not only when the next check answers: an answer without
+// a date (or a check still on its way) must not leave it open to be claimed again.
+TEST_F(GemPacks, AClaimedPackLocksAtTheClaimWhateverTheNextCheckSays) {
+    server.answer(200, at(kT0));
+    boot();
+    server.answer(200, at(kT0 + 4 * 24h));
+    boot();
+    ASSERT_EQ(states(), "CCLL");
+    sl->totalGemsText->setText("0");
+    server.answer(200, std::nullopt);
+    claim(1);
+    EXPECT_EQ(states(), "LCLL");
+    EXPECT_EQ(sl->totalGemsText->text, "5");
+    engine().queueClick(*timer->gems_btns[0]);
+    for (int i = 0; i < 60; ++i) engine().frame();
+    EXPECT_EQ(engine().services.rewardedVideo.requests, 1u) << "no second video for pack 1";
+}
+
 TEST_F(GemPacks, AnUnreachableTimeSourceAfterALoadLocksThePacksAgain) {
     server.answer(200, at(kT0));
     boot();
