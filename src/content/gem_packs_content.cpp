@@ -80,6 +80,8 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         }
         timer.notificationIcon = page->find("NotificationIcon");
         timer.noInternetIcon = page->find("NoInternetIcon");
+        timer.termsPendingIcon = page->find("TermsPendingIcon");
+        timer.timeCheckOffIcon = page->find("TimeCheckOffIcon");
     } else {
         LOG_ERROR("gem packs: the store has no gem page; the packs are not shown");
     }
