@@ -66,11 +66,13 @@ bool rebind(eng::InputBindings& bindings, std::size_t row, Input input, Get get)
 }  // namespace
 
 bool rebindKey(eng::InputBindings& bindings, std::size_t row, eng::Key key) {
-    return rebind(bindings, row, key, [](eng::InputBinding& b) -> auto& { return b.keys; });
+    return rebind(
+        bindings, row, key, [](eng::InputBinding & b) -> auto& { return b.keys; });
 }
 
 bool rebindPad(eng::InputBindings& bindings, std::size_t row, eng::PadButton pad) {
-    return rebind(bindings, row, pad, [](eng::InputBinding& b) -> auto& { return b.padButtons; });
+    return rebind(
+        bindings, row, pad, [](eng::InputBinding & b) -> auto& { return b.padButtons; });
 }
 
 bool applyStoredControls(const eng::Services& services, eng::InputBindings& bindings) {
@@ -177,8 +179,7 @@ void ControlsPage::show() {
     const std::int32_t lang =
         screenRes != nullptr ? screenRes->languageDefault : ScreenResolutions::kEnglish;
     const std::int32_t waiting = waitingRow < 0 ? -1 : waitingRow * 2 + (waitingForPad ? 1 : 0);
-    if (bindings.revision() == shownRevision_ && lang == shownLanguage_ &&
-        waiting == shownWaiting_)
+    if (bindings.revision() == shownRevision_ && lang == shownLanguage_ && waiting == shownWaiting_)
         return;
     shownRevision_ = bindings.revision();
     shownLanguage_ = lang;
@@ -195,14 +196,15 @@ void ControlsPage::show() {
         const eng::InputBinding& row = bindings.rows()[i];
         const bool rowWaits = static_cast<std::size_t>(waitingRow) == i && waitingRow >= 0;
         if (keyCells[i] != nullptr) {
-            keyCells[i]->setText(rowWaits && !waitingForPad
-                                     ? "..."
-                                     : join(eng::keyLabel(row.keys[0]), eng::keyLabel(row.keys[1])));
+            keyCells[i]->setText(rowWaits && !waitingForPad ? "..."
+                                                            : join(eng::keyLabel(row.keys[0]),
+                                                                   eng::keyLabel(row.keys[1])));
         }
         if (padCells[i] != nullptr) {
-            padCells[i]->setText(rowWaits && waitingForPad ? "..."
-                                                           : join(eng::padLabel(row.padButtons[0]),
-                                                                  eng::padLabel(row.padButtons[1])));
+            padCells[i]->setText(
+                rowWaits && waitingForPad
+                    ? "..."
+                    : join(eng::padLabel(row.padButtons[0]), eng::padLabel(row.padButtons[1])));
         }
     }
     if (status == nullptr)
@@ -213,7 +215,8 @@ void ControlsPage::show() {
         const ControlAction& a = kControlActions[static_cast<std::size_t>(waitingRow)];
         std::string line = zh ? std::string(a.chinese) + ": " : std::string(a.english) + ": ";
         if (waitingForPad)
-            line += zh ? "按下手柄上的新按钮 (Back 取消)" : "press the new pad button (Back cancels)";
+            line +=
+                zh ? "按下手柄上的新按钮 (Back 取消)" : "press the new pad button (Back cancels)";
         else
             line += zh ? "按下新的键 (Esc 取消)" : "press the new key (Esc cancels)";
         status->setText(line);

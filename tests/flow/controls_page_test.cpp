@@ -11,10 +11,10 @@
 #include "content/lane_control_hints.h"
 #include "content/tutorial_hints.h"
 #include "flow/controls_page.h"
-#include "startup/screen_resolutions.h"
 #include "flow/player_choices.h"
 #include "platform/config_file.h"
 #include "shared/control_bindings.h"
+#include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
 #include "support/temp_dir.h"
@@ -41,18 +41,54 @@ TEST(Rebinding, AKeyTakenFromAnotherActionIsGivenBackInExchange) {
         std::array<Key, 2> row0, row1, row2;  // the three lanes afterwards
     };
     const Case cases[] = {
-        {"a free key", 0, Key::J, true, {Key::J, Key::A}, {Key::Down, Key::S}, {Key::Right, Key::D}},
-        {"another lane's first key swaps", 0, Key::Down, true, {Key::Down, Key::A},
-         {Key::Left, Key::S}, {Key::Right, Key::D}},
-        {"another lane's second key swaps", 2, Key::S, true, {Key::Left, Key::A},
-         {Key::Down, Key::Right}, {Key::S, Key::D}},
-        {"the row's own second key changes places", 1, Key::S, true, {Key::Left, Key::A},
-         {Key::S, Key::Down}, {Key::Right, Key::D}},
-        {"the key it has already", 0, Key::Left, false, {Key::Left, Key::A}, {Key::Down, Key::S},
+        {"a free key",
+         0,
+         Key::J,
+         true,
+         {Key::J, Key::A},
+         {Key::Down, Key::S},
          {Key::Right, Key::D}},
-        {"no key (a cancel)", 0, Key::None, false, {Key::Left, Key::A}, {Key::Down, Key::S},
+        {"another lane's first key swaps",
+         0,
+         Key::Down,
+         true,
+         {Key::Down, Key::A},
+         {Key::Left, Key::S},
          {Key::Right, Key::D}},
-        {"a row past the table", 99, Key::J, false, {Key::Left, Key::A}, {Key::Down, Key::S},
+        {"another lane's second key swaps",
+         2,
+         Key::S,
+         true,
+         {Key::Left, Key::A},
+         {Key::Down, Key::Right},
+         {Key::S, Key::D}},
+        {"the row's own second key changes places",
+         1,
+         Key::S,
+         true,
+         {Key::Left, Key::A},
+         {Key::S, Key::Down},
+         {Key::Right, Key::D}},
+        {"the key it has already",
+         0,
+         Key::Left,
+         false,
+         {Key::Left, Key::A},
+         {Key::Down, Key::S},
+         {Key::Right, Key::D}},
+        {"no key (a cancel)",
+         0,
+         Key::None,
+         false,
+         {Key::Left, Key::A},
+         {Key::Down, Key::S},
+         {Key::Right, Key::D}},
+        {"a row past the table",
+         99,
+         Key::J,
+         false,
+         {Key::Left, Key::A},
+         {Key::Down, Key::S},
          {Key::Right, Key::D}},
     };
     for (const Case& c : cases) {
