@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
-	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format \
+	fonts-wqy-microhei xvfb xauth x11-utils libgl1-mesa-dri clang-format \
 	desktop-file-utils appstream dpkg-dev lintian mandoc
 
 .PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package \

@@ -8,7 +8,6 @@ if(LILYHOP_DEBIAN_PACKAGE)
 endif()
 include(GNUInstallDirs)
 
-set(LILYHOP_APP_ID org.lilyhop.Lilyhop)
 # The day of this version's release: the metainfo's release entry and the manual page's date.
 set(LILYHOP_RELEASE_DATE 2026-12-23)
 # Where the game lives on the web, and who makes and packages it: the metainfo and the package

@@ -80,6 +80,9 @@ constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
+// The window's icon, in pixels: large enough for a dock, which scales it down.
+constexpr int kWindowIconSize = 128;
+
 // The log file of a windowed game stays below this size (its previous half is kept beside it).
 constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
 
@@ -434,6 +437,10 @@ int runWindowed(const Options& opt) {
     wo.x = remembered.x;
     wo.y = remembered.y;
     wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    // The launcher's name for the game and its icon, so the desktop shows the window as the game.
+    wo.appId = LILYHOP_APP_ID;
+    wo.iconSize = kWindowIconSize;
+    wo.iconRgba = lily::content::raster::drawIcon(kWindowIconSize);
     if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
