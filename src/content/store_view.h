@@ -41,7 +41,7 @@ class StoreView : public eng::Behaviour {
     void backToMenu();
 
     Variable_Manager* varManager = nullptr;
-    StoreParts screens;                // the panels it moves between
+    StoreParts screens;               // the panels it moves between
     eng::GameObject* menu = nullptr;  // the main menu
     std::vector<Caption> captions;
     bool menuHidden = false;  // the store or the frog screen took the menu's place
