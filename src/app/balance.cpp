@@ -175,9 +175,8 @@ std::string table(const std::vector<Level>& levels) {
         for (const Level& lv : levels) out << " " << cell(lv) << " |";
         out << "\n";
     };
-    row("autoplays, game minutes in all", [](const Level& lv) {
-        return std::to_string(lv.autoplays) + ", " + fixed(lv.minutes, 0);
-    });
+    row("autoplays, game minutes in all",
+        [](const Level& lv) { return std::to_string(lv.autoplays) + ", " + fixed(lv.minutes, 0); });
     row("runs (still under way at the end)", [](const Level& lv) {
         return std::to_string(lv.scores.size()) + " (" + std::to_string(lv.cutRuns) + ")";
     });
@@ -186,9 +185,8 @@ std::string table(const std::vector<Level>& levels) {
                ", " + fixed(quantile(lv.scores, 0.75), 0);
     });
     row("best run", [](const Level& lv) {
-        return std::to_string(lv.scores.empty()
-                                  ? 0
-                                  : *std::max_element(lv.scores.begin(), lv.scores.end()));
+        return std::to_string(
+            lv.scores.empty() ? 0 : *std::max_element(lv.scores.begin(), lv.scores.end()));
     });
     row("deaths per hour", [](const Level& lv) {
         int all = lv.otherDeaths;
@@ -204,9 +202,7 @@ std::string table(const std::vector<Level>& levels) {
         row(std::string("revives: ") + kReviveNames[r],
             [r](const Level& lv) { return std::to_string(lv.revives[r]); });
     }
-    auto perMinute = [](int n, const Level& lv) {
-        return lv.minutes > 0.0 ? n / lv.minutes : 0.0;
-    };
+    auto perMinute = [](int n, const Level& lv) { return lv.minutes > 0.0 ? n / lv.minutes : 0.0; };
     row("flies earned per minute",
         [&](const Level& lv) { return fixed(perMinute(lv.fliesEarned, lv), 1); });
     row("gems earned per minute",
@@ -229,10 +225,9 @@ namespace {
 using Rgb = std::array<std::uint8_t, 3>;
 constexpr Rgb kWhite{255, 255, 255}, kInk{40, 40, 48}, kGrid{225, 228, 232};
 // The causes' colours, told apart by lightness as well as hue.
-constexpr std::array<Rgb, kCauses.size()> kCauseColours{
-    Rgb{214, 96, 77}, Rgb{67, 147, 195}, Rgb{120, 170, 60}, Rgb{40, 60, 120}};
-constexpr std::array<Rgb, 3> kLevelColours{Rgb{46, 125, 50}, Rgb{239, 160, 40},
-                                           Rgb{190, 60, 60}};
+constexpr std::array<Rgb, kCauses.size()> kCauseColours{Rgb{214, 96, 77}, Rgb{67, 147, 195},
+                                                        Rgb{120, 170, 60}, Rgb{40, 60, 120}};
+constexpr std::array<Rgb, 3> kLevelColours{Rgb{46, 125, 50}, Rgb{239, 160, 40}, Rgb{190, 60, 60}};
 
 class Canvas {
   public:

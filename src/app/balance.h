@@ -17,10 +17,10 @@ namespace lily::app::balance {
 
 // The causes of death, in the order the report lists them (the autopilot's words).
 inline constexpr std::array<const char*, 4> kCauses{"caught by the camera", "fell into the water",
-                                                     "bitten on a pad", "eaten underwater"};
+                                                    "bitten on a pad", "eaten underwater"};
 // The revives, by what paid for them.
 inline constexpr std::array<const char*, 4> kRevives{"reviveFlies", "reviveGems", "reviveVideo",
-                                                      "reviveRerir"};
+                                                     "reviveRerir"};
 
 struct Level {
     std::string name;  // expert, casual, novice

@@ -94,7 +94,7 @@ TEST(Balance, QuartilesLieBetweenTheClosestRanks) {
         double q, expected;
     };
     const Case cases[] = {
-        {{}, 0.5, 0.0},           {{7}, 0.25, 7.0},         {{4, 1, 3, 2}, 0.25, 1.75},
+        {{}, 0.5, 0.0},           {{7}, 0.25, 7.0},           {{4, 1, 3, 2}, 0.25, 1.75},
         {{4, 1, 3, 2}, 0.5, 2.5}, {{4, 1, 3, 2}, 0.75, 3.25}, {{10, 0, 5}, 0.5, 5.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(quantile(c.values, c.q), c.expected) << c.q;
