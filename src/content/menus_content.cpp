@@ -45,9 +45,9 @@ constexpr float kMenuSlideLength = 0.45f;
 constexpr float kClickVolume = 0.7f;
 // The play button's pulse: every 12 s once the menu has shown for 10 s.
 constexpr float kPlayPulseTime = 12.0f;
-// What lies behind a page is dimmed; the cards are nearly opaque so their text reads.
+// What lies behind a page is dimmed; the cards are opaque so their text reads.
 const eng::Color kDim{0.02f, 0.05f, 0.08f, 0.6f};
-const eng::Color kCard{0.08f, 0.14f, 0.22f, 0.97f};
+const eng::Color kCard{0.08f, 0.14f, 0.22f, 1.0f};
 const eng::Color kCloseColor{0.78f, 0.3f, 0.26f, 0.96f};
 
 struct Words {

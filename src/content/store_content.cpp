@@ -76,10 +76,28 @@ struct Panel {
     eng::CanvasGroup* group = nullptr;
 };
 
-// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first.
+// A modal panel's backdrop reaches this far past its holder on every side (canvas units): past
+// the screen's edges wherever the holder sits, in either orientation.
+constexpr float kBackdropReach = 8000.0f;
+const eng::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.5f};
+
+enum class Modal { No, Yes };
+
+// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first. A
+// modal one has a backdrop just before it that dims what lies behind and takes the presses
+// that miss the panel, so nothing under it is pressed while it shows.
 Panel animatedPanel(eng::Scene& s, Variable_Manager* vm, GameObject* parent, const char* name,
-                    Vec2 anchor, Vec2 pos, Vec2 size, bool card) {
+                    Vec2 anchor, Vec2 pos, Vec2 size, bool card, Modal modal = Modal::No) {
     Panel p;
+    eng::CanvasGroup* backdrop = nullptr;
+    if (modal == Modal::Yes) {
+        GameObject& b = s.create(std::string(name) + "Backdrop", parent);
+        ui::rect(b, {0, 0}, {1, 1}, {0, 0}, {kBackdropReach, kBackdropReach});
+        b.add<eng::Image>().color = kBackdrop;
+        b.add<eng::Button>();  // takes the press, and does nothing
+        backdrop = &b.add<eng::CanvasGroup>();
+        backdrop->alpha = 0.0f;
+    }
     p.object = &s.create(name, parent);
     if (size.x <= 0.0f) {
         ui::rect(*p.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -95,6 +113,7 @@ Panel animatedPanel(eng::Scene& s, Variable_Manager* vm, GameObject* parent, con
     auto& look = p.object->add<PanelAnimation>();
     look.animator = p.anim;
     look.group = p.group;
+    look.backdrop = backdrop;
     p.object->add<FunctionCalls>().varManager = vm;
     return p;
 }
@@ -248,6 +267,47 @@ class FrogTurntable : public eng::Behaviour {
     float angle_ = 0.0f;
 };
 
+// What a screen takes the place of steps aside (hidden, taking no presses) while the screen
+// shows: the in-run display's totals and best score under the frog screen's name panel (the
+// frog screen shows its own totals), the accessories button under the page it opens on an
+// upright screen.
+class StepAside : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "StepAside"; }
+    void update() override {
+        if (screen == nullptr || aside == nullptr)
+            return;
+        const bool showing = screen->alpha > 0.0f;
+        if (showing == stepped_)
+            return;
+        stepped_ = showing;
+        aside->alpha = showing ? 0.0f : 1.0f;
+    }
+    eng::CanvasGroup* screen = nullptr;  // the screen that shows
+    eng::CanvasGroup* aside = nullptr;   // what steps aside
+
+  private:
+    bool stepped_ = false;
+};
+
+// The canvas group of `o`, added when it has none.
+eng::CanvasGroup& groupOf(GameObject& o) {
+    auto* g = o.getComponent<eng::CanvasGroup>();
+    return g != nullptr ? *g : o.add<eng::CanvasGroup>();
+}
+
+// The purchase prompts: as wide as an upright phone allows, the message in up to three lines.
+const Vec2 kPromptSize{1060, 680};
+const Vec2 kPromptTextSize{980, 170};
+
+// Where the accessory page sits and how its rows are spaced.
+struct PageLayout {
+    Vec2 anchor, pos, size;
+    float accessoryY, skinsCaptionY, skinY;
+};
+const PageLayout kWidePage{{1.0f, 0.5f}, {-800, -80}, {1100, 1160}, 240, -40, -250};
+const PageLayout kTallPage{{0.5f, 0.0f}, {0, 470}, {1100, 900}, 200, -50, -220};
+
 GameObject* menuOf(eng::Scene& s) {
     return s.find("UI/Menu");
 }
@@ -326,6 +386,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     SaveAndLoad& sl = *h.saveLoad;
     MainControl& mc = *h.mainControl;
     FunctionCalls& fn = *h.fnCalls;  // one command object holds the pending purchase
+    // An upright screen lays the frog screen out narrower (the canvas is scaled to its width).
+    const bool tall = s.engine().services.screenWidth <= s.engine().services.screenHeight;
     GameObject& ui = *h.ui;
     eng::Scene* scene = &s;
 
@@ -338,7 +400,9 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.varManager = &vm;
 
     // ---------------------------------------------------------------- the store
-    Panel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
+    // Modal: it also opens over the death prompt, whose buttons must not be pressed through it.
+    Panel store =
+        animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true, Modal::Yes);
     vm.storePopup = store.group;
     view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
              "商店");
@@ -433,8 +497,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     // The fly total, as shown in the store.
     sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
     sl.fliesUI_2->color = kGold;
-    Panel storePrompt =
-        animatedPanel(s, &vm, store.object, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
+    Panel storePrompt = animatedPanel(s, &vm, store.object, "StorePrompt", kMid, {0, 0},
+                                      kPromptSize, true, Modal::Yes);
     for (std::size_t i = 0; i < kFlyOfferGems.size(); ++i) {
         const float y = 140.0f - 190.0f * static_cast<float>(i);
         const std::int32_t gems = kFlyOfferGems[i];
@@ -458,7 +522,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     }
     // The store prompt: the offer's text, confirm and close.
     eng::Text& storeMessage =
-        caption(s, storePrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 120}, 48);
+        caption(s, storePrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, kPromptTextSize, 48);
     vm.storeMessagePrompt = storeMessage.gameObject();
     eng::Button& storeConfirm = ui::button(s, storePrompt.object, "Confirm", {0.5f, 0.0f},
                                            {-250, 130}, {400, 140}, "button");
@@ -478,11 +542,16 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     // Open in the middle, so the frog on its pad shows through.
     Panel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
     GameObject& selector = s.create("Selector_BG", frogs.object);
-    ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -230}, {1500, 300});
+    // As wide as an upright phone allows there, and taller for a description in three lines.
+    ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, tall ? -250.0f : -230.0f},
+             {tall ? 1060.0f : 1500.0f, tall ? 340.0f : 300.0f});
     selector.add<eng::Image>().sprite = "panel";
     sl.selectorBG = &selector;
     ui::label(s, &selector, "Frog_name", "", {0.5f, 1.0f}, {0, -70}, {900, 110}, 84).color = kGold;
-    caption(s, &selector, "Frog_type", {0.5f, 1.0f}, {0, -170}, {1440, 70}, 38);
+    // One line across a wide screen; on an upright one it wraps instead of shrinking away.
+    caption(s, &selector, "Frog_type", {0.5f, 1.0f}, {0, tall ? -182.0f : -170.0f},
+            {tall ? 1000.0f : 1440.0f, tall ? 120.0f : 70.0f}, 38)
+        .shrinkToFit = !tall;
     GameObject& skills = s.create("SkillImages", &selector);
     ui::rect(skills, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 50}, {420, 90});
     for (int k = 0; k < 3; ++k) {
@@ -499,8 +568,10 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     // The arrows step through the roster by their own names.
     for (const char* name : {"Left", "Right"}) {
         const bool left = name[0] == 'L';
-        eng::Button& arrow = ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
-                                        {left ? 130.0f : -130.0f, 0}, {180, 220}, "button");
+        // On an upright screen a little higher, clear of the accessory page below the frog.
+        eng::Button& arrow =
+            ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
+                       {left ? 130.0f : -130.0f, tall ? 170.0f : 0.0f}, {180, 220}, "button");
         view.add(caption(s, arrow.gameObject(), "Sign", kMid, {0, 0}, {180, 220}, 110),
                  left ? "\u25C0" : "\u25B6", left ? "\u25C0" : "\u25B6");
         auto& calls = arrow.gameObject()->add<FunctionCalls>();
@@ -508,7 +579,9 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         arrow.onClick.push_back([&calls] { calls.FrogSwitch(); });
     }
     GameObject& totals = s.create("Totals", frogs.object);
-    ui::rect(totals, {0.0f, 1.0f}, {0.0f, 1.0f}, {250, -480}, {400, 160});
+    // Under the name panel (lower on an upright screen, where the panel is taller).
+    const float belowPanel = tall ? -510.0f : -480.0f;
+    ui::rect(totals, {0.0f, 1.0f}, {0.0f, 1.0f}, {250, belowPanel}, {400, 160});
     GameObject& gemIcon = s.create("GemIcon", &totals);
     ui::rect(gemIcon, kMid, kMid, {-140, 40}, {60, 60});
     gemIcon.add<eng::Image>().sprite = "icon_gem";
@@ -534,15 +607,17 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
                                        {520, 150}, "button");
     view.add(caption(s, vm.accessoriesButton->gameObject(), "Text", kMid, {0, 0}, {500, 130}, 52),
              "ACCESSORIES", "配饰");
-    vm.closeFrogBtn =
-        &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, -480}, {150, 150}, "button");
+    vm.closeFrogBtn = &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, belowPanel},
+                                  {150, 150}, "button");
     view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
              "\u2713", "\u2713");
 
     // ---------------------------------------------------------------- the accessory page
-    // Beside the frog, so what it wears shows while it is chosen.
-    Panel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
-                               {1100, 1160}, true);
+    // Beside the frog, so what it wears shows while it is chosen; on an upright screen, below
+    // it, shorter, in place of the accessories button.
+    const PageLayout pl = tall ? kTallPage : kWidePage;
+    Panel page =
+        animatedPanel(s, &vm, frogs.object, "Accessories_Page", pl.anchor, pl.pos, pl.size, true);
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
     view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
@@ -550,8 +625,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.closeAccessoriesBtn->onClick.push_back([a = page.anim] { panelOut(a); });
     view.add(caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
              "ACCESSORIES", "配饰");
-    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, -40}, {700, 80}, 56), "SKINS",
-             "皮肤");
+    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, pl.skinsCaptionY}, {700, 80}, 56),
+             "SKINS", "皮肤");
     auto& skinGroup = page.object->add<eng::ToggleGroup>();
     sl.accessToggles.clear();
     sl.texToggles.clear();
@@ -561,7 +636,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         const bool skin = row == 1;
         for (int k = 0; k < 3; ++k) {
             const float x = -340.0f + 340.0f * static_cast<float>(k);
-            const float y = skin ? -250.0f : 240.0f;
+            const float y = skin ? pl.skinY : pl.accessoryY;
             const std::string n = std::to_string(k) + (skin ? "_Skin" : "_Acc");
             eng::Toggle& t = ui::toggle(s, page.object, n.c_str(), {x, y});
             auto* r = t.gameObject()->getComponent<eng::RectTransform>();
@@ -607,8 +682,8 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.slot_G1Images.assign(kAccessoryIcons, kAccessoryIcons + kSlots);
     sl.slot_G2Images.assign(kSkinIcons, kSkinIcons + kSlots);
     // The introduction, shown the first time the page opens.
-    Panel intro =
-        animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
+    Panel intro = animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860},
+                                true, Modal::Yes);
     sl.accessoryAnim = intro.anim;
     view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
              "装扮");
@@ -621,16 +696,16 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
     introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
 
-    Panel buyPrompt =
-        animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
+    Panel buyPrompt = animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, kPromptSize,
+                                    true, Modal::Yes);
     vm.frogBuyPrompt = buyPrompt.object;
     mc.accessories = buyPrompt.anim;
     // The purchase prompt of frogs, accessories and skins.
     eng::Text& frogMessage =
-        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, kPromptTextSize, 48);
     vm.frogMessagePrompt = frogMessage.gameObject();
-    sl.accessoriesPrompt =
-        &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    sl.accessoriesPrompt = &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f},
+                                    {0, -170}, kPromptTextSize, 48);
     vm.flyAmtTextForAccsory =
         &ui::label(s, buyPrompt.object, "FlyAmount", "", kMid, {0, 20}, {500, 90}, 60);
     vm.flyAmtTextForAccsory->color = kGold;
@@ -667,6 +742,16 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         panelOut(f);
         backToMenu(*scene);
     });
+    if (h.hud != nullptr) {
+        auto& aside = frogs.object->add<StepAside>();
+        aside.screen = frogs.group;
+        aside.aside = &groupOf(*h.hud);
+    }
+    if (tall) {
+        auto& aside = page.object->add<StepAside>();
+        aside.screen = page.group;
+        aside.aside = &groupOf(*vm.accessoriesButton->gameObject());
+    }
     auto& turntable = frogs.object->add<FrogTurntable>();
     turntable.saveLoad = &sl;
     turntable.varManager = &vm;
@@ -676,9 +761,13 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     turntable.introCam = s.find("World/Intro/IntroCamera");
 
     // ---------------------------------------------------------------- ways in and out
-    auto closeStore = [scene, a = store.anim, p = storePrompt.anim] {
+    // Closed, the store forgets a way back to the frog screen: opened next over the death
+    // prompt, its back button would open the frog screen in the middle of a run.
+    auto closeStore = [scene, &vm, a = store.anim, p = storePrompt.anim] {
         panelOut(p);
         panelOut(a);
+        vm.backBtn->gameObject()->setActive(false);
+        vm.storeBackBtn->gameObject()->setActive(true);
         backToMenu(*scene);
     };
     vm.storeBackBtn->onClick.push_back(closeStore);
