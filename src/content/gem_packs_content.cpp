@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/clip_paintings.h"
 #include "content/ui_builders.h"
 #include "persist/china_ads_script.h"
 #include "persist/gems_time_script.h"
@@ -30,7 +31,7 @@ namespace {
 const Vec2 kMid{0.5f, 0.5f};
 
 const eng::VideoClip& houseAdClip() {
-    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds};
+    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds, paintHouseAd};
     return clip;
 }
 
@@ -60,7 +61,7 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
 
     // The store's gem page holds the four packs, their lock badges, the notification badge and
     // the no-internet badge; the timer drives them and each pack button asks for its video.
-    if (GameObject* page = s.find("UI/Store/GemPage")) {
+    if (GameObject* page = reached(h.store.gemPage, "store", "gem page")) {
         for (std::size_t i = 0; i < GemsTimeScript::kPacks; ++i) {
             const std::string name = "GemPack_" + std::to_string(i + 1);
             GameObject* pack = page->find(name);
@@ -79,12 +80,12 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         }
         timer.notificationIcon = page->find("NotificationIcon");
         timer.noInternetIcon = page->find("NoInternetIcon");
-    } else {
-        LOG_ERROR("gem packs: the store has no gem page; the packs are not shown");
+        timer.termsPendingIcon = page->find("TermsPendingIcon");
+        timer.timeCheckOffIcon = page->find("TimeCheckOffIcon");
     }
 
     // The death prompt's video revive: live, through the bridge object.
-    if (GameObject* videoBtn = s.find("UI/DeathPrompt/ReviveVideo")) {
+    if (GameObject* videoBtn = reached(h.deathPrompt.reviveVideo, "death prompt", "video revive")) {
         auto* b = videoBtn->getComponent<eng::Button>();
         ads.fnCalls = videoBtn->getComponent<FunctionCalls>();
         ads.myButton = b;
@@ -92,12 +93,10 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
             b->interactable = true;
             b->onClick.push_back([&ads] { ads.RequestReviveVideo(); });
         }
-    } else {
-        LOG_ERROR("gem packs: the death prompt has no ReviveVideo control; no video revive");
     }
-    if (GameObject* prompt = s.find("UI/DeathPrompt"))
+    if (GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel"))
         ads.deathPromptAnim = prompt->getComponent<eng::Animator>();
-    if (GameObject* restart = s.find("UI/DeathPrompt/Restart"))
+    if (GameObject* restart = reached(h.deathPrompt.restart, "death prompt", "restart"))
         ads.startOverButton = restart->getComponent<eng::Button>();
 
     // The house ad covers everything, so it is the interface's last child.

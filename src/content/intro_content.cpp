@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "content/clip_paintings.h"
 #include "content/interface_captions.h"
 #include "content/main_scene.h"
 #include "content/tutorial_hints.h"
@@ -50,11 +51,11 @@ const eng::PostProfile& underwaterProfile() {
 const std::array<eng::VideoClip, 5>& tutorialClips() {
     // Lengths in seconds: one full showing of the move, then it loops.
     static const std::array<eng::VideoClip, 5> clips{{
-        {"tutorial_tap_lanes", 3.0f},
-        {"tutorial_high_jump", 2.5f},
-        {"tutorial_whirlpool", 3.0f},
-        {"tutorial_swim", 4.0f},
-        {"tutorial_bubbles", 3.5f},
+        {"tutorial_tap_lanes", 3.0f, paintTapLanes},
+        {"tutorial_high_jump", 2.5f, paintHighJump},
+        {"tutorial_whirlpool", 3.0f, paintWhirlpool},
+        {"tutorial_swim", 4.0f, paintSwim},
+        {"tutorial_bubbles", 3.5f, paintBubbles},
     }};
     return clips;
 }
@@ -160,7 +161,7 @@ void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& /*vm*/) 
 
 }  // namespace
 
-void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
+void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     FrogGameBegin& fgB = *h.frogGameBegin;
     Variable_Manager& vm = *h.varManager;
@@ -197,9 +198,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     if (saveLoad.gameObject()->getComponent<eng::AudioSource>() == nullptr) {
         saveLoad.gameObject()->add<eng::AudioSource>();
     }
-    GameObject* gems = h.hud->find("Gems");
-    vm.GemsUI = gems;
-    if (GameObject* prompt = ui.find("DeathPrompt"))
+    vm.GemsUI = saveLoad.totalGemsText->gameObject();
+    if (GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel"))
         vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
 
     // ---------------------------------------------------------------- the intro set
@@ -344,6 +344,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     fgB.anim = &controlsAnim;
     saveLoad.introCamData = &introCamData;
     fgB.varManager = &vm;
+    h.intro = {&intro, &introCam, &timeline, &menu};
 
     buildLaterScreens(s, ui, vm);
 }

@@ -1,5 +1,6 @@
 #include "content/menus_content.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -8,8 +9,10 @@
 #include "content/panel_animation.h"
 #include "content/sound_bank.h"
 #include "content/ui_builders.h"
+#include "flow/controls_page.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "flow/ui_effects.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
@@ -37,6 +40,25 @@ const Vec2 kSwitchSize{200.0f, 96.0f};
 const Vec2 kKnobSize{84.0f, 84.0f};
 constexpr float kRowTop = 330.0f;   // the first row's height on the card
 constexpr float kRowStep = 180.0f;  // between rows
+// The language row sits under the privacy button, its three choices under its caption.
+constexpr float kLanguageRowTop = -345.0f;
+const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
+constexpr float kControlsButtonY = -620.0f;
+// The last row's two buttons, inside the card's 920 units.
+constexpr float kLastRowHalfGap = 225.0f;
+const Vec2 kLastRowButton{420.0f, 130.0f};
+// The controls page: a column of actions, then each action's keys and pad buttons.
+constexpr float kActionX = -250.0f;
+constexpr float kActionWidth = 360.0f;
+constexpr float kKeysX = 80.0f;
+constexpr float kPadX = 320.0f;
+const Vec2 kCellSize{220.0f, 105.0f};
+constexpr float kControlsHeaderY = 480.0f;
+constexpr float kControlsFirstRowY = 360.0f;
+constexpr float kControlsRowStep = 135.0f;
+constexpr float kControlsRowsSpan = 640.0f;  // first row to last, at most
+constexpr float kControlsStatusY = -400.0f;
+constexpr float kControlsDefaultsY = -560.0f;
 // Panels bounce in over half a second and out in a third.
 constexpr float kBounceInLength = 0.5f;
 constexpr float kBounceOutLength = 0.35f;
@@ -124,6 +146,7 @@ class Builder {
     }
     eng::Toggle& settingSwitch(GameObject* parent, const char* name, Words w, float y);
     void buildSettings();
+    void buildControls();
     void buildPause(GameObject& panel);
     void wireMenu();
 
@@ -134,6 +157,9 @@ class Builder {
     FunctionCalls* settingsCalls_ = nullptr;
     eng::Animator* settingsAnim_ = nullptr;
     eng::CanvasGroup* settingsGroup_ = nullptr;
+    eng::Button* controlsButton_ = nullptr;
+    eng::Animator* controlsAnim_ = nullptr;
+    eng::CanvasGroup* controlsGroup_ = nullptr;
     std::array<eng::Toggle*, SaveAndLoad::kUserPrefs> prefs_{};
 };
 
@@ -214,12 +240,11 @@ void Builder::buildSettings() {
 
     // The off switches, in the order of the stored settings: four sounds on the sound tab, the
     // ghost of the river's best run on the other.
-    const Words names[] = {{"Sound effects", "音效"},
-                           {"Music", "音乐"},
-                           {"Interface sounds", "界面音效"},
-                           {"Vibration", "振动"},
-                           {"Ghost frog", "幽灵青蛙"}};
-    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics", "Ghost"};
+    const Words names[] = {{"Sound effects", "音效"},        {"Music", "音乐"},
+                           {"Interface sounds", "界面音效"}, {"Vibration", "振动"},
+                           {"Ghost frog", "幽灵青蛙"},       {"Online time check", "联网校时"}};
+    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds",
+                             "Haptics",      "Ghost", "TimeCheck"};
     static_assert(std::size(names) == SaveAndLoad::kUserPrefs);
     constexpr std::size_t kSoundSwitches = 4;
     for (std::size_t k = 0; k < kSoundSwitches; ++k) {
@@ -227,6 +252,10 @@ void Builder::buildSettings() {
                                    kRowTop - kRowStep * static_cast<float>(k));
     }
     prefs_[4] = &settingSwitch(&otherTab, objects[4], names[4], kRowTop - 2.0f * kRowStep);
+    prefs_[5] = &settingSwitch(&otherTab, objects[5], names[5], kRowTop - 3.0f * kRowStep);
+    eng::Toggle* timeCheckOff = prefs_[5];
+    timeCheckOff->onValueChanged.push_back(
+        [calls, timeCheckOff](bool) { calls->ToggleTimeCheck(timeCheckOff); });
     eng::Toggle* ghostOff = prefs_[4];
     ghostOff->onValueChanged.push_back([calls, ghostOff](bool) { calls->ToggleGhost(ghostOff); });
     eng::Toggle* sfx = prefs_[0];
@@ -288,8 +317,51 @@ void Builder::buildSettings() {
             }
         });
     }
-    vm_.privacyButton =
-        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -200}, {520, 140});
+    // The privacy page and the controls page open from the last row, side by side, under the
+    // language choices.
+    vm_.privacyButton = &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"},
+                                   {-kLastRowHalfGap, kControlsButtonY}, kLastRowButton);
+
+    // The language: English and Chinese named in their own words, or as the system says.
+    auto& choices = page.add<PlayerChoices>();
+    choices.screenRes = vm_.screenRes;
+    choices.varManager = &vm_;
+    choices.fnCalls = calls;
+    text(&otherTab, "LanguageLabel", {"Language", "语言"}, kMid, {0, kLanguageRowTop}, {800, 110},
+         54);
+    struct Choice {
+        const char* name;
+        Words words;
+        float x;
+    };
+    const Choice languages[PlayerChoices::kLanguageChoices] = {
+        {"Language_System", {"As the system", "跟随系统"}, 290},
+        {"Language_English", {"English", "English"}, -290},
+        {"Language_Chinese", {"中文", "中文"}, 0}};
+    PlayerChoices* chooser = &choices;
+    for (std::size_t i = 0; i < PlayerChoices::kLanguageChoices; ++i) {
+        GameObject& o = s_.create(languages[i].name, &otherTab);
+        ui::rect(o, kMid, kMid, {languages[i].x, kLanguageRowTop - 130}, kLanguageChoiceSize);
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        eng::Toggle* self = &o.add<eng::Toggle>();
+        text(&o, "Text", languages[i].words, kMid, {0, 0}, kLanguageChoiceSize, 40).shrinkToFit =
+            true;
+        auto& look = o.add<ToggleLook>();
+        look.toggle = self;
+        look.track = &img;
+        choices.languageToggles[i] = self;
+        const auto choice = static_cast<std::int32_t>(i);
+        self->onValueChanged.push_back([chooser, self, choice](bool on) {
+            if (on)
+                chooser->ChooseLanguage(choice);
+            else if (chooser->languageChoice == choice)
+                self->setIsOnWithoutNotify(true);  // one choice is always in force
+        });
+    }
+    // The controls page opens over this one.
+    controlsButton_ = &captioned(&otherTab, "Controls", {"Controls", "按键设置"},
+                                 {kLastRowHalfGap, kControlsButtonY}, kLastRowButton);
 
     // The settings switches are the ones the save hub stores and restores.
     h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());
@@ -299,6 +371,71 @@ void Builder::buildSettings() {
         vm_.settingsButton->interactable = true;
         withClick(*vm_.settingsButton);
         vm_.settingsButton->onClick.push_back([calls, anim] { calls->PlayUI_In(anim); });
+    }
+}
+
+void Builder::buildControls() {
+    GameObject& page = bouncingPanel("ControlsPage", controlsAnim_, controlsGroup_);
+    auto* calls = &page.add<FunctionCalls>();
+    calls->varManager = &vm_;
+    page.add<eng::Image>().color = kDim;
+    GameObject& card = s_.create("Card", &page);
+    ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
+    card.add<eng::Image>().color = kCard;
+    page.getComponent<PanelAnimation>()->target = &card;
+    text(&card, "Title", {"CONTROLS", "按键设置"}, {0.5f, 1.0f}, {0, -100}, {700, 120}, 76)
+        .shrinkToFit = true;
+    eng::Animator* anim = controlsAnim_;
+    eng::Button& exit =
+        ui::button(s_, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");
+    exit.gameObject()->getComponent<eng::Image>()->color = kCloseColor;
+    ui::label(s_, exit.gameObject(), "Sign", "\u2715", kMid, {0, 0}, {130, 130}, 64);
+    withClick(exit);
+    exit.onClick.push_back([calls, anim] { calls->PlayUI_Out(anim); });
+
+    auto& controls = page.add<ControlsPage>();
+    controls.screenRes = vm_.screenRes;
+    controls.group = controlsGroup_;
+    ControlsPage* c = &controls;
+    text(&card, "ActionHeader", {"Action", "动作"}, kMid, {kActionX, kControlsHeaderY},
+         {kActionWidth, 90}, 44);
+    text(&card, "KeysHeader", {"Keyboard", "键盘"}, kMid, {kKeysX, kControlsHeaderY},
+         {kCellSize.x, 90}, 44);
+    text(&card, "PadHeader", {"Gamepad", "手柄"}, kMid, {kPadX, kControlsHeaderY},
+         {kCellSize.x, 90}, 44);
+    // The rows close up when there are many, so the last stays above the status line.
+    const float step = std::min(kControlsRowStep, kControlsRowsSpan / float(kControlRows - 1));
+    for (std::size_t i = 0; i < kControlRows; ++i) {
+        const float y = kControlsFirstRowY - step * static_cast<float>(i);
+        const std::string row = "Row_" + std::string(kControlActions[i].id);
+        GameObject& r = s_.create(row, &card);
+        ui::rect(r, kMid, kMid, {0, y}, {kCardSize.x, kCellSize.y});
+        text(&r, "Action", {kControlActions[i].english, kControlActions[i].chinese}, kMid,
+             {kActionX, 0}, {kActionWidth, kCellSize.y}, 44)
+            .shrinkToFit = true;
+        const auto index = static_cast<std::int32_t>(i);
+        auto cell = [&](const char* name, float x, bool pad) -> eng::Text& {
+            eng::Button& b = ui::button(s_, &r, name, kMid, {x, 0}, kCellSize, "tab");
+            eng::Text& t = ui::label(s_, b.gameObject(), "Text", "", kMid, {0, 0},
+                                     {kCellSize.x - 20, kCellSize.y}, 42);
+            t.shrinkToFit = true;
+            withClick(b);
+            b.onClick.push_back([c, index, pad] { c->Listen(index, pad); });
+            return t;
+        };
+        controls.keyCells[i] = &cell("Keys", kKeysX, false);
+        controls.padCells[i] = &cell("Pad", kPadX, true);
+    }
+    eng::Text& status = ui::label(s_, &card, "Status", "", kMid, {0, kControlsStatusY},
+                                  {kCardSize.x - 80, 100}, 40);
+    status.shrinkToFit = true;
+    controls.status = &status;
+    captioned(&card, "Defaults", {"Defaults", "恢复默认"}, {0, kControlsDefaultsY}, {480, 130})
+        .onClick.push_back([c] { c->Defaults(); });
+
+    if (controlsButton_ != nullptr) {
+        FunctionCalls* open = settingsCalls_;
+        controlsButton_->onClick.push_back([open, anim] { open->PlayUI_In(anim); });
     }
 }
 
@@ -341,14 +478,22 @@ void Builder::buildPause(GameObject& holder) {
     withClick(btn);
     pause.pauseButton = btn.gameObject();
     btn.gameObject()->setActive(false);
-    // The settings page opens over the pause panel.
+    // The settings page opens over the pause panel, the controls page over the settings.
     pause.settingsPage = settingsAnim_;
     pause.settingsGroup = settingsGroup_;
+    pause.controlsPage = controlsAnim_;
+    pause.controlsGroup = controlsGroup_;
+    // The pause key (P, or a pad's Start, unless the player chose others) does what Escape
+    // does. A key's button only: it has no size, so a click anywhere on the screen (the menu's
+    // buttons lie under the pause holder) never lands on it.
+    GameObject& pauseKey = s_.create("PauseKey", &holder);
+    ui::rect(pauseKey, kMid, kMid, {0, 0}, {0, 0});
+    pauseKey.add<eng::Button>().onClick.push_back([p] { p->Back(); });
 }
 
 void Builder::wireMenu() {
     SaveAndLoad& sl = *h_.saveLoad;
-    GameObject* menu = s_.find("UI/Menu");
+    GameObject* menu = reached(h_.intro.menu, "intro", "menu");
     if (menu == nullptr || sl.animA == nullptr)
         return;
     sl.animA->setController(menuStates());
@@ -376,6 +521,7 @@ void Builder::build() {
     // pause panel's buttons sound on the page's interface source: the panel comes first, empty.
     GameObject& pausePanel = ui::panel(s_, h_.ui, "Pause", true);
     buildSettings();
+    buildControls();
     buildPause(pausePanel);
     wireMenu();
 }

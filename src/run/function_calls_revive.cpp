@@ -155,6 +155,10 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
     mc.SetFrogDefaultPos(mc.currentLily);  // 4
     sl.frogMain->setActive(true);          // 5
     mc.EnablePlayer();
+    // The jaws of a pad's crocodile switched the frog's body off when they took it: back on, so
+    // the pad meets the frog and gives the lane buttons back (else they stay dead until the
+    // camera catches the frog, and the revive is lost).
+    mc.bCol->enabled = true;
     if (auto* a = sl.frogMain->getComponent<eng::Animator>())
         a->play("Frog_Idle", 0, 0.0f);
     PlayUI_Out(panelAnimator(*gameObject()));  // 6

@@ -393,51 +393,47 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
     std::vector<eng::Canvas*> canvases;
     std::size_t order = 0;
     const std::string at = std::string(" at ") + s.name;
-    eng::walkInterface(game.scene(), s.w, s.h, canvases,
-                       [&](const eng::UiNode& n, eng::Button* b, eng::Toggle* t) {
-                           ++order;
-                           if (n.alpha < kSeen || n.rect.w <= 0.0f || n.rect.h <= 0.0f)
-                               return;
-                           auto* img = n.object->getComponent<eng::Image>();
-                           const bool drawn = img != nullptr && img->enabled &&
-                                              img->color.w * n.alpha >= kSeen;
-                           const bool control = b != nullptr || t != nullptr;
-                           auto* text = n.object->getComponent<eng::Text>();
-                           // Whatever covers the screen (a dimmed backdrop, a full-screen ad)
-                           // puts what was drawn before it under it.
-                           const bool backdrop = drawn && n.rect.w >= window.w * kBackdropShare &&
-                                                 n.rect.h >= window.h * kBackdropShare;
-                           if (backdrop)
-                               backdrops.push_back(order);
-                           if (control && !backdrop) {
-                               things.push_back({n.object, n.rect, order, "control"});
-                           } else if (drawn && !backdrop && n.object->childCount() == 0 &&
-                                      text == nullptr && !isToggleGraphic(n.object)) {
-                               things.push_back({n.object, n.rect, order, "picture"});
-                           } else if (drawn && text == nullptr && n.object->childCount() > 0 &&
-                                      img->sprite.rfind("icon_", 0) != 0 &&
-                                      img->sprite != "backing") {
-                               panels.push_back(
-                                   {n.object, n.rect, order, img->color.w, backdrop});
-                           }
-                           if (text != nullptr && !text->text.empty()) {
-                               const float sx = n.sx > 0.0f ? n.sx : 1.0f;
-                               const float sy = n.sy > 0.0f ? n.sy : 1.0f;
-                               const int base =
-                                   static_cast<int>(std::lround(text->fontSize * n.canvasScale));
-                               const eng::TextFit& fit =
-                                   eng::fitText(*text, base, n.rect.w / sx, n.rect.h / sy);
-                               eng::RectTransform::Rect block{
-                                   n.rect.x, n.rect.y + (n.rect.h - fit.height) * 0.5f,
-                                   static_cast<float>(fit.width), static_cast<float>(fit.height)};
-                               if (text->align == eng::TextAlign::Center)
-                                   block.x = n.rect.x + (n.rect.w - fit.width) * 0.5f;
-                               if (text->align == eng::TextAlign::Right)
-                                   block.x = n.rect.x + n.rect.w - fit.width;
-                               if (fit.width > 0 && fit.height > 0)
-                                   things.push_back({n.object, block, order, "label"});
-                           }
-                       });
+    eng::walkInterface(
+        game.scene(), s.w, s.h, canvases,
+        [&](const eng::UiNode& n, eng::Button* b, eng::Toggle* t) {
+            ++order;
+            if (n.alpha < kSeen || n.rect.w <= 0.0f || n.rect.h <= 0.0f)
+                return;
+            auto* img = n.object->getComponent<eng::Image>();
+            const bool drawn = img != nullptr && img->enabled && img->color.w * n.alpha >= kSeen;
+            const bool control = b != nullptr || t != nullptr;
+            auto* text = n.object->getComponent<eng::Text>();
+            // Whatever covers the screen (a dimmed backdrop, a full-screen ad)
+            // puts what was drawn before it under it.
+            const bool backdrop = drawn && n.rect.w >= window.w * kBackdropShare &&
+                                  n.rect.h >= window.h * kBackdropShare;
+            if (backdrop)
+                backdrops.push_back(order);
+            if (control && !backdrop) {
+                things.push_back({n.object, n.rect, order, "control"});
+            } else if (drawn && !backdrop && n.object->childCount() == 0 && text == nullptr &&
+                       !isToggleGraphic(n.object)) {
+                things.push_back({n.object, n.rect, order, "picture"});
+            } else if (drawn && text == nullptr && n.object->childCount() > 0 &&
+                       img->sprite.rfind("icon_", 0) != 0 && img->sprite != "backing") {
+                panels.push_back({n.object, n.rect, order, img->color.w, backdrop});
+            }
+            if (text != nullptr && !text->text.empty()) {
+                const float sx = n.sx > 0.0f ? n.sx : 1.0f;
+                const float sy = n.sy > 0.0f ? n.sy : 1.0f;
+                const int base = static_cast<int>(std::lround(text->fontSize * n.canvasScale));
+                const eng::TextFit& fit = eng::fitText(*text, base, n.rect.w / sx, n.rect.h / sy);
+                eng::RectTransform::Rect block{n.rect.x, n.rect.y + (n.rect.h - fit.height) * 0.5f,
+                                               static_cast<float>(fit.width),
+                                               static_cast<float>(fit.height)};
+                if (text->align == eng::TextAlign::Center)
+                    block.x = n.rect.x + (n.rect.w - fit.width) * 0.5f;
+                if (text->align == eng::TextAlign::Right)
+                    block.x = n.rect.x + n.rect.w - fit.width;
+                if (fit.width > 0 && fit.height > 0)
+                    things.push_back({n.object, block, order, "label"});
+            }
+        });
     for (const Thing& t : things) {
         if (!inside(t.rect, window))
             found.add(pathOf(t.object) + ": a " + t.kind + " leaves the screen" + at, where);
@@ -478,8 +474,7 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                 isAncestor(q.object, p.object) || underBackdrop(p.order, q.order))
                 continue;
             if (overlapShare(p.rect, q.rect) > kOverlapShare)
-                found.add(pathOf(q.object) + " overlaps the panel " + pathOf(p.object) + at,
-                          where);
+                found.add(pathOf(q.object) + " overlaps the panel " + pathOf(p.object) + at, where);
         }
         for (const Thing& t : things) {
             if (t.order <= p.order || isAncestor(p.object, t.object) ||
@@ -523,9 +518,9 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                 overlapShare(p.rect, t.rect) > 0.5f) {
                 char a[32];
                 std::snprintf(a, sizeof a, "%.2f", static_cast<double>(p.alpha));
-                found.add(pathOf(p.object) + ": text on a see-through background (alpha " + a +
-                              ")" + at,
-                          where);
+                found.add(
+                    pathOf(p.object) + ": text on a see-through background (alpha " + a + ")" + at,
+                    where);
                 break;
             }
         }
@@ -722,8 +717,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
         "%zu states past the bounds; %zu screens checked each; %zu findings\n",
         states.size(), menus, presses, edges, dropped, std::size(kScreens), found.size());
     if (std::getenv("LILYHOP_SCREEN_LIST") != nullptr) {
-        for (std::size_t i = 0; i < states.size(); ++i)
-        {
+        for (std::size_t i = 0; i < states.size(); ++i) {
             std::printf("  state %zu: %s\n", i, describe(states[i].path).c_str());
             for (const std::string& c : states[i].controls) std::printf("      %s\n", c.c_str());
             for (std::size_t n : states[i].next) std::printf("      -> %zu\n", n);

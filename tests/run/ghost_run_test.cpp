@@ -199,6 +199,60 @@ TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
     EXPECT_NEAR(kept.duration(), ghost->runTime, 1.0f / RunRecording::kRate);
 }
 
+// The best score (and on the day's river the day's best) and the river's ghost are kept in
+// agreement for every way a run ends: by a death, on the way home from the pause screen, and
+// with the game closing mid-run.
+TEST_F(GhostRunTest, EveryWayARunEndsKeepsTheBestScoreWithItsGhost) {
+    enum class End { Death, PauseHome, Quit };
+    struct Case {
+        const char* name;
+        End end;
+        bool daily;
+    };
+    const Case cases[] = {
+        {"death", End::Death, false},         {"pause home", End::PauseHome, false},
+        {"quit", End::Quit, false},           {"daily death", End::Death, true},
+        {"daily home", End::PauseHome, true}, {"daily quit", End::Quit, true},
+    };
+    const std::string day = "2026-12-23";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginePtr.reset();
+        store.reset();
+        store = std::make_unique<eng::KeyValueStore>(tmp.path() / c.name, lily::saveTables());
+        boot();
+        startRun(31);
+        mc->dailyRiver = c.daily;
+        mc->dailyDate = day;
+        seconds(0.5);
+        // A score the run reached, as its label shows it.
+        mc->scoreVal = 12;
+        mc->lilyScore->setText("12");
+        if (c.end == End::Death) {
+            die();
+        } else {
+            if (c.end == End::PauseHome) {
+                engine().queueClick(button("UI/HUD/PauseButton"));
+                frames(2);
+                engine().queueClick(button("UI/Pause/Panel/Card/Home"));
+                frames(2);
+            }
+        }
+        engine().applicationQuit();
+        std::vector<std::uint8_t> bytes;
+        std::int64_t ghostScore = -1;
+        ASSERT_TRUE(lily::GhostTable(*store).get(31, bytes, &ghostScore));
+        EXPECT_EQ(ghostScore, 12);
+        // A new start reads the best score and the day's best back from the store.
+        enginePtr.reset();
+        boot();
+        EXPECT_EQ(sl->highScoreUI->text, std::to_string(ghostScore));
+        if (c.daily) {
+            EXPECT_EQ(sl->DayBestOf(day), ghostScore);
+        }
+    }
+}
+
 TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGoesOn) {
     std::vector<std::uint8_t> good;
     RunRecording r;
