@@ -14,6 +14,7 @@
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
 #include "persist/save_codec.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -30,7 +31,7 @@ struct BenchStore {
         eng::setLogLevel(eng::LogLevel::Warning);  // one "save store" line per run is noise here
         char tmpl[] = "/tmp/lilyhop-bench-XXXXXX";
         dir = mkdtemp(tmpl);
-        store = std::make_unique<eng::KeyValueStore>(dir);
+        store = std::make_unique<eng::KeyValueStore>(dir, lily::saveTables());
         for (int i = 0; i < kFullSaveEntries; ++i) {
             names.push_back(lily::EncryptorDecryptor::EncryptDecrypt(
                 kPerInstallKey, u"Entry" + lily::encodeInteger(i)));

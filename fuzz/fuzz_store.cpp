@@ -13,6 +13,7 @@
 #include <string>
 
 #include "persist/save_key.h"
+#include "persist/save_tables.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary) << bytes;
 
     {
-        eng::KeyValueStore inspect(dir, eng::KeyValueStore::Access::ReadOnly);
+        eng::KeyValueStore inspect(dir, lily::saveTables(), eng::KeyValueStore::Access::ReadOnly);
         inspect.entries();
         (void)inspect.get(u"gems");
         (void)lily::findKeyFromEntries(inspect);
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readFile(file) != bytes)
         std::abort();  // the read-only open wrote to the file
 
-    eng::KeyValueStore store(dir);
+    eng::KeyValueStore store(dir, lily::saveTables());
     store.entries();
     (void)lily::findKeyFromEntries(store);
     if (store.mode() == eng::KeyValueStore::Mode::Disk) {

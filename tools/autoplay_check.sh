@@ -1,24 +1,42 @@
 #!/bin/sh
 # Plays SEEDS autoplays of SECONDS game seconds each (in parallel, JOBS at a time) and prints,
 # per seed: the runs, the causes of death, the median and best run scores, and the stuck runs
-# the autopilot's referee reported; then the totals. Exits 1 when any run was stuck or any
-# autoplay failed, so it can guard against soft-locks.
+# the autopilot's referee reported; then the totals and the paths taken through the death prompt
+# and the menu. Exits 1 when any run was stuck or any autoplay failed, so it can guard against
+# soft-locks.
 #
-#   tools/autoplay_check.sh [BINARY]        (environment: SEEDS="1 2 3", SECONDS=600, JOBS=5)
-#   make autoplay-check SEEDS="1 2" SECONDS=600
+#   tools/autoplay_check.sh [BINARY]        (environment: SEEDS="1 2 3", SECONDS=600, JOBS=5,
+#                                            SKILL=expert|casual|novice, START=fresh|mixed|NAME)
+#   make autoplay-check SEEDS="1 2" SECONDS=600 SKILL=novice START=mixed
+#
+# START is the player each seed starts as: fresh (a new player), the name of a tools/starts
+# script (savings, rerir), or mixed: a new player, savings and rerir in turn by seed.
 set -u
 bin=${1:-build/lilyhop}
 seeds=${SEEDS:-$(seq 1 20)}
 secs=${SECONDS:-600}
 jobs=${JOBS:-5}
+skill=${SKILL:-expert}
+start=${START:-fresh}
+starts=$(cd "$(dirname "$0")/starts" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 
+# The start script of seed $1, or nothing for a new player.
+startOf() {
+    case "$start" in
+        fresh) ;;
+        mixed) case $(($1 % 3)) in 1) ;; 2) echo "$starts/savings.lhs" ;; 0) echo "$starts/rerir.lhs" ;; esac ;;
+        *) echo "$starts/$start.lhs" ;;
+    esac
+}
+
 play() {
     d=$(mktemp -d)
+    script=$(startOf "$1")
     # The log (standard error) joins the transcript after the run, so its lines never split one.
-    "$bin" --headless --autoplay --seed "$1" --seconds "$secs" --data-dir "$d" >"$out/seed$1.txt" \
-        2>"$out/seed$1.err"
+    "$bin" --headless --autoplay --autoplay-skill "$skill" --seed "$1" --seconds "$secs" \
+        --data-dir "$d" ${script:+--script "$script"} >"$out/seed$1.txt" 2>"$out/seed$1.err"
     code=$?
     cat "$out/seed$1.err" >>"$out/seed$1.txt"
     echo "exit=$code" >>"$out/seed$1.txt"
@@ -57,6 +75,7 @@ for s in $seeds; do
             if ($0 !~ /deathsByCause=/) d = "?"
             dist = $0; sub(/.* distance=/, "", dist); sub(/ .*/, "", dist)
         }
+        /^autoplay paths: / { print > pathsFile }
         /^exit=/ { code = substr($0, 6) + 0 }
         END {
             # Median of the run scores, the run under way included.
@@ -70,7 +89,7 @@ for s in $seeds; do
             printf("seed %s: runs=%d median=%g best=%d stuck=%d exit=%d distance=%s deaths: %s; runs ended by: %s\n",
                    seed, runs, median, best, stuck + hard, code, dist, d == "" ? "none" : d,
                    line == "" ? "none" : line)
-        }' "$out/seed$s.txt"
+        }' pathsFile="$out/paths$s.txt" "$out/seed$s.txt"
 done | tee "$out/summary.txt"
 
 awk '
@@ -108,4 +127,19 @@ awk '
                endLine == "" ? "none" : endLine)
         exit (stuck > 0 || failed > 0) ? 1 : 0
     }' scoresFile="$out/scores.txt" "$out/summary.txt" || status=1
+# The paths of all seeds added up: every count of the paths lines but the level's name.
+cat "$out"/paths*.txt 2>/dev/null | awk '
+    {
+        for (i = 3; i <= NF; i++) {
+            split($i, kv, "=")
+            if (kv[1] == "skill") { level = kv[2]; continue }
+            if (!(kv[1] in sum)) order[++n] = kv[1]
+            sum[kv[1]] += kv[2]
+        }
+    }
+    END {
+        line = "paths: skill=" level
+        for (i = 1; i <= n; i++) line = line " " order[i] "=" sum[order[i]]
+        if (n > 0) print line
+    }'
 exit $status

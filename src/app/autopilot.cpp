@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/store_content.h"
 #include "persist/save_and_load.h"
 #include "platform/ui.h"
 #include "run/function_calls.h"
+#include "run/ghost_run.h"
 #include "run/main_control.h"
 #include "shared/control_bindings.h"
 #include "shared/frogs.h"
 #include "shared/label_number.h"
 #include "startup/variable_manager.h"
+#include "world/croc_underwater.h"
 #include "world/id_0.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -45,10 +48,51 @@ int labelNumber(const eng::Text* t) {
 eng::Button* laneButton(eng::Engine& e, int lane) {
     return lily::laneButton(*e.scene(), lane);
 }
+
+// The levels. The expert's timing is kReactionMin..kReactionMax and it makes no mistakes; its
+// row's timing and prompt chances are not read.
+constexpr SkillLevel kLevels[] = {
+    {"expert", 0.24f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {"casual", 0.30f, 0.30f, 0.01f, 0.12f, 0.10f, 0.08f, 0.25f, 0.70f, 0.20f, 0.25f, 0.50f},
+    {"novice", 0.50f, 0.50f, 0.015f, 0.25f, 0.30f, 0.30f, 0.40f, 0.60f, 0.30f, 0.25f, 0.60f},
+};
 }  // namespace
 
-Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed)
-    : engine_(engine), random_(seed ^ 0xA11CE), seed_(seed) {}
+std::optional<PlayerSkill> Autopilot::parseSkill(std::string_view name) {
+    for (PlayerSkill s : {PlayerSkill::Expert, PlayerSkill::Casual, PlayerSkill::Novice}) {
+        if (name == level(s).name)
+            return s;
+    }
+    return std::nullopt;
+}
+
+const SkillLevel& Autopilot::level(PlayerSkill skill) {
+    return kLevels[static_cast<int>(skill)];
+}
+
+Autopilot::Autopilot(eng::Engine& engine, std::uint64_t seed, PlayerSkill skill)
+    : engine_(engine),
+      random_(seed ^ 0xA11CE),
+      skill_(skill),
+      level_(level(skill)),
+      choices_(seed ^ 0x5EED5C1Ell),
+      seed_(seed) {}
+
+float Autopilot::reaction() {
+    if (skill_ == PlayerSkill::Expert)
+        return random_.range(kReactionMin, kReactionMax);
+    // A log-normal draw: a normal one by Box and Muller from two uniform draws.
+    const float u1 = std::max(random_.range(0.0f, 1.0f), 1e-6f);
+    const float u2 = random_.range(0.0f, 1.0f);
+    const float normal = std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+    return std::clamp(level_.reactionMedian * std::exp(level_.reactionSpread * normal),
+                      kReactionFloor, kReactionCeiling);
+}
+
+bool Autopilot::chance(float p) {
+    // No draw for a mistake a level never makes: the expert's draws stay as they were.
+    return p > 0.0f && choices_.range(0.0f, 1.0f) < p;
+}
 
 void Autopilot::beforeFrame() {
     MainControl* mc = controller(engine_);
@@ -56,6 +100,16 @@ void Autopilot::beforeFrame() {
         return;
     watch(*mc);
     runScore_ = std::max(runScore_, mc->scoreVal);
+    // What the runs earn: rises of the totals, away from home (where the store and the frog
+    // screen change them).
+    const int fliesNow = labelNumber(mc->saveLoad->mainFliesUI);
+    const int gemsNow = labelNumber(mc->saveLoad->totalGemsText);
+    if (!homeGoing_ && lastFlies_ >= 0 && fliesNow > lastFlies_)
+        totals_.fliesEarned += fliesNow - lastFlies_;
+    if (!homeGoing_ && lastGems_ >= 0 && gemsNow > lastGems_)
+        totals_.gemsEarned += gemsNow - lastGems_;
+    lastFlies_ = fliesNow;
+    lastGems_ = gemsNow;
     const eng::RewardedVideo& video = engine_.services.rewardedVideo;
     if (videoPending_ && video.state() == eng::RewardedVideo::State::Idle) {
         videoPending_ = false;
@@ -66,8 +120,11 @@ void Autopilot::beforeFrame() {
         }
     }
     // An underwater crocodile's bite opens the prompt without marking the frog dead.
+    // While the death replay plays, the prompt is hidden but still there.
     auto* promptGroup = mc->prMan->uiAnim->gameObject()->getComponent<eng::CanvasGroup>();
-    const bool promptShows = promptGroup != nullptr && promptGroup->alpha > 0.0f;
+    const GhostRun* ghost = engine_.scene()->findObjectOfType<GhostRun>(true);
+    const bool promptShows = (promptGroup != nullptr && promptGroup->alpha > 0.0f) ||
+                             (ghost != nullptr && ghost->replaying);
     referee(*mc, promptShows);
     if (mc->died || mc->restarted || promptShows) {
         if (!deathSeen_)
@@ -96,7 +153,9 @@ void Autopilot::beforeFrame() {
         return;
     }
     popupSeenAt_ = -1.0;
-    // Back in the menu: shop, play again, then wait for the countdown.
+    // Back in the menu: a look at the store, shopping, play again, then wait for the countdown.
+    if (homeGoing_ && visitStore(*mc))
+        return;
     if (homeGoing_ && shopAtHome())
         return;
     if (homeGoing_ && !pressMenuPlay(*mc))
@@ -118,8 +177,18 @@ void Autopilot::beforeFrame() {
         return;
 
     if (mc->setUnderwater) {
-        if (!wasUnderwater_)
+        if (!wasUnderwater_) {
             ++dives_;
+            driftSwim_ = chance(level_.swimDrift);
+            if (driftSwim_)
+                ++totals_.drifts;
+            lostWallFrom_ = lostWallUntil_ = -1.0;
+            if (chance(level_.missedWall)) {
+                ++totals_.lostWalls;
+                lostWallFrom_ = now + choices_.range(kLostWallAfterMin, kLostWallAfterMax);
+                lostWallUntil_ = lostWallFrom_ + choices_.range(kLostWallForMin, kLostWallForMax);
+            }
+        }
         wasUnderwater_ = true;
         pressAt_ = -1.0;
         steerUnderwater();
@@ -130,7 +199,9 @@ void Autopilot::beforeFrame() {
     wasUnderwater_ = false;
 
     if (pressTwice_ && secondPressAt_ >= 0.0 && now >= secondPressAt_) {
-        if (eng::Button* b = laneButton(engine_, pressLane_))
+        // A late second press finds the buttons gone once the hop is under way: nothing to press.
+        if (eng::Button* b = laneButton(engine_, pressLane_);
+            b != nullptr && (skill_ == PlayerSkill::Expert || b->acceptsPointer()))
             engine_.queueClick(*b);
         pressTwice_ = false;
         secondPressAt_ = -1.0;
@@ -148,6 +219,10 @@ void Autopilot::beforeFrame() {
         if (pressTwice_) {
             ++doubleTaps_;
             secondPressAt_ = now + kDoubleTapGap;
+            if (chance(level_.lateDoubleTap)) {
+                ++totals_.lateTaps;
+                secondPressAt_ = now + choices_.range(kLateTapMin, kLateTapMax);
+            }
         }
         pressAt_ = -1.0;
         return;
@@ -163,7 +238,7 @@ void Autopilot::planPress() {
     eng::Button* any = laneButton(engine_, 0);
     if (any == nullptr || !any->acceptsPointer())
         return;
-    pressAt_ = engine_.time.time + random_.range(kReactionMin, kReactionMax);
+    pressAt_ = engine_.time.time + reaction();
 }
 
 bool Autopilot::chooseLane(MainControl& mc) {
@@ -180,6 +255,11 @@ bool Autopilot::chooseLane(MainControl& mc) {
     // (A frog that lands on a sunk pad rides up with it and stands clear of it.)
     if (lane != mc.hasRing && mc.currentLily != nullptr && mc.currentLily->localPosition().y < 0.0f)
         return false;
+    // A misread: the eye took another lane for the pad's (or the row beyond for this one).
+    if (chance(level_.laneMisread)) {
+        ++totals_.misreads;
+        lane = (lane + choices_.range(1, 3)) % 3;
+    }
     pressLane_ = lane;
     // Off a pad where a crocodile waits, the high jump escapes it.
     pressTwice_ = mc.currentLilyID != nullptr && mc.currentLilyID->hasCroc && lane != mc.hasRing;
@@ -191,6 +271,19 @@ void Autopilot::steerUnderwater() {
     const float w = static_cast<float>(engine_.services.screenWidth);
     const float h = static_cast<float>(engine_.services.screenHeight);
     eng::Vec3 frog = mc.player->position();
+    // The bubble wall lost from view: the fingers come off the screen for a while.
+    const double now = engine_.time.time;
+    if (lostWallFrom_ >= 0.0 && now >= lostWallFrom_ && now < lostWallUntil_) {
+        liftFingers();
+        return;
+    }
+    // A drifting swim heads into the nearest crocodile's way, at its depth.
+    if (eng::Vec3 croc; driftSwim_ && nearestCroc(mc, croc)) {
+        float side = std::clamp((croc.x - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
+        float depth = std::clamp((croc.y - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
+        dragFingers(side, depth, w, h);
+        return;
+    }
     // Head for the nearest bubble wall ahead; without one, keep to the middle of the river.
     float wallX = 0.0f;
     float best = 1e9f;
@@ -208,6 +301,22 @@ void Autopilot::steerUnderwater() {
     float side = std::clamp((wallX - frog.x) * 0.5f, -1.0f, 1.0f) * kSideDragMax;
     float depth = std::clamp((kSwimDepth - frog.y) * 0.5f, -1.0f, 1.0f) * kDepthDragMax;
     dragFingers(side, depth, w, h);
+}
+
+bool Autopilot::nearestCroc(MainControl& mc, eng::Vec3& at) const {
+    const eng::Vec3 frog = mc.player->position();
+    float best = 1e9f;
+    for (CrocUnderwater* c : mc.prMan->crcUndwtr) {
+        if (c == nullptr || !c->gameObject()->activeInHierarchy())
+            continue;
+        const eng::Vec3 p = c->gameObject()->position();
+        const float d = glm::distance(p, frog);
+        if (p.z > frog.z - 1.0f && d < best) {
+            best = d;
+            at = p;
+        }
+    }
+    return best < 1e8f;
 }
 
 bool Autopilot::useSkill(MainControl& mc) {
@@ -307,6 +416,7 @@ void Autopilot::onDeath(MainControl& mc) {
     } else {
         ++seen->second;
     }
+    replayedThisDeath_ = false;
     // The fingers come off the screen and nothing more is pressed until the prompt shows.
     liftFingers();
     wasUnderwater_ = false;
@@ -329,6 +439,10 @@ void Autopilot::answerPrompt(MainControl& mc) {
     if (now - deathAt_ < kPromptReadSeconds ||
         (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds))
         return;
+    if (skill_ != PlayerSkill::Expert) {
+        answerLikeAPerson(mc);
+        return;
+    }
     const int flies = labelNumber(mc.saveLoad->mainFliesUI);
     const int gems = labelNumber(mc.saveLoad->totalGemsText);
     auto press = [&](const char* path) {
@@ -340,11 +454,16 @@ void Autopilot::answerPrompt(MainControl& mc) {
         return true;
     };
     // A revive it can afford, cheapest currency first; the free one last, as it cools down.
-    if ((flies >= mc.flyMultiplier && press("UI/DeathPrompt/ReviveFlies")) ||
-        (gems >= mc.gemMultiplier && press("UI/DeathPrompt/ReviveGems")) ||
-        press("UI/DeathPrompt/ReviveRerir")) {
-        ++runRevives_;
-        ++totals_.revives;
+    if (flies >= mc.flyMultiplier && press("UI/DeathPrompt/ReviveFlies")) {
+        countRevive("flies");
+        return;
+    }
+    if (gems >= mc.gemMultiplier && press("UI/DeathPrompt/ReviveGems")) {
+        countRevive("gems");
+        return;
+    }
+    if (press("UI/DeathPrompt/ReviveRerir")) {
+        countRevive("Rerir");
         return;
     }
     // Nothing it can pay with: a video, once a run.
@@ -364,6 +483,101 @@ void Autopilot::answerPrompt(MainControl& mc) {
             shopPresses_ = 0;
             boughtThisVisit_ = false;
         }
+    }
+}
+
+void Autopilot::countRevive(const char* kind) {
+    ++runRevives_;
+    ++totals_.revives;
+    const std::string_view k(kind);
+    if (k == "flies") {
+        ++totals_.reviveFlies;
+    } else if (k == "gems") {
+        ++totals_.reviveGems;
+    } else {
+        ++totals_.reviveRerir;
+    }
+}
+
+// The casual player and the novice on the death prompt: a look at the replay now and then, a
+// revive from those on offer when they feel like going on, else a fresh start of one kind or
+// another. Each choice is drawn from the autopilot's seed.
+void Autopilot::answerLikeAPerson(MainControl& mc) {
+    const double now = engine_.time.unscaledTime;
+    auto usable = [&](const char* path) {
+        eng::Button* b = buttonAt(engine_, path);
+        return b != nullptr && b->acceptsPointer() ? b : nullptr;
+    };
+    auto press = [&](eng::Button* b) {
+        engine_.queueClick(*b);
+        actedAt_ = now;
+    };
+    if (!replayedThisDeath_) {
+        replayedThisDeath_ = true;
+        eng::Button* replay = usable("UI/DeathPrompt/Replay");
+        if (replay != nullptr && chance(level_.replayChance)) {
+            press(replay);
+            ++totals_.replays;
+            return;
+        }
+    }
+    const int flies = labelNumber(mc.saveLoad->mainFliesUI);
+    const int gems = labelNumber(mc.saveLoad->totalGemsText);
+    struct Offer {
+        eng::Button* button;
+        const char* kind;
+    };
+    std::vector<Offer> offers;
+    if (eng::Button* b = usable("UI/DeathPrompt/ReviveFlies");
+        b != nullptr && flies >= mc.flyMultiplier)
+        offers.push_back({b, "flies"});
+    if (eng::Button* b = usable("UI/DeathPrompt/ReviveGems");
+        b != nullptr && gems >= mc.gemMultiplier)
+        offers.push_back({b, "gems"});
+    if (eng::Button* b = usable("UI/DeathPrompt/ReviveRerir"))
+        offers.push_back({b, "Rerir"});
+    if (eng::Button* b = usable("UI/DeathPrompt/ReviveVideo"); b != nullptr && !runVideoWatched_)
+        offers.push_back({b, "video"});
+    if (!offers.empty() && chance(level_.reviveChance)) {
+        const Offer& o =
+            offers[static_cast<std::size_t>(choices_.range(0, static_cast<int>(offers.size())))];
+        press(o.button);
+        if (std::string_view(o.kind) == "video") {
+            runVideoWatched_ = true;
+            videoPending_ = true;
+            videoCompletionsBefore_ = engine_.services.rewardedVideo.completions;
+        } else {
+            countRevive(o.kind);
+        }
+        return;
+    }
+    const float r = choices_.range(0.0f, 1.0f);
+    const char* then = "restart";
+    eng::Button* way = nullptr;
+    if (r < level_.homeChance) {
+        then = "home";
+        way = usable("UI/DeathPrompt/Home");
+    } else if (r < level_.homeChance + level_.playAgainChance) {
+        then = "play again";
+        way = usable("UI/DeathPrompt/RiverCard/PlayAgain");
+    }
+    if (way == nullptr) {
+        then = "restart";
+        way = usable("UI/DeathPrompt/Restart");
+    }
+    if (way == nullptr)
+        return;
+    press(way);
+    endRun(then);
+    homeGoing_ = std::string_view(then) == "home";
+    if (homeGoing_) {
+        shopDone_ = false;
+        shopEntered_ = false;
+        shopPresses_ = 0;
+        boughtThisVisit_ = false;
+        storeDone_ = !chance(level_.storeChance);
+        storeEntered_ = false;
+        storeStep_ = 0;
     }
 }
 
@@ -560,6 +774,75 @@ bool Autopilot::shopAtHome() {
     return true;
 }
 
+// A look in at the store, as a player at home does now and then: the fly offers (one bought
+// when the gems pay for it and the player fancies it), the gem packs, and out again.
+bool Autopilot::visitStore(MainControl& mc) {
+    if (storeDone_)
+        return false;
+    const double now = engine_.time.unscaledTime;
+    if (actedAt_ >= 0.0 && now - actedAt_ < kShopStepSeconds)
+        return true;
+    auto press = [&](const std::string& path) {
+        eng::Button* b = buttonAt(engine_, path.c_str());
+        if (b == nullptr || !b->acceptsPointer())
+            return false;
+        engine_.queueClick(*b);
+        actedAt_ = now;
+        ++shopPresses_;
+        return true;
+    };
+    auto finish = [&] {
+        storeDone_ = true;
+        return false;
+    };
+    if (shopPresses_ > kShopMaxPresses) {
+        totals_.stuck = true;
+        totals_.stuckReason = "the store visit did not end";
+        return finish();
+    }
+    const std::string store = "UI/Store";
+    const float shown = alphaAt(engine_, store.c_str());
+    if (shown <= 0.0f) {
+        if (storeEntered_)
+            return finish();  // back in the menu
+        if (eng::GameObject* menu = engine_.scene()->find("UI/Menu");
+            menu == nullptr || !menu->activeInHierarchy() || mc.prMan->moveEnviro)
+            return finish();
+        if (!press("UI/Menu/Store"))
+            return buttonAt(engine_, "UI/Menu/Play") == nullptr ? finish() : true;
+        storeEntered_ = true;
+        ++totals_.storeVisits;
+        return true;
+    }
+    if (shown < 1.0f)
+        return true;  // still coming in, or on its way out
+    if (alphaAt(engine_, (store + "/StorePrompt").c_str()) >= 1.0f) {
+        if (press(store + "/StorePrompt/Confirm"))
+            ++totals_.offersBought;
+        return true;
+    }
+    const int gems = labelNumber(mc.saveLoad->totalGemsText);
+    switch (storeStep_) {
+        case 0:  // the fly page
+            press(store + "/FlyTab");
+            ++storeStep_;
+            return true;
+        case 1:  // the cheapest offer, when the gems pay for it
+            ++storeStep_;
+            if (const int price = content::kFlyOfferGems[0]; gems >= price && chance(0.5f))
+                press(store + "/FlyPage/Offer_" + std::to_string(price));
+            return true;
+        case 2:  // the gem packs
+            press(store + "/GemTab");
+            ++storeStep_;
+            return true;
+        default:
+            if (!press(store + "/Exit"))
+                return finish();
+            return true;
+    }
+}
+
 void Autopilot::endRun(const char* then) {
     char buf[200];
     std::snprintf(buf, sizeof buf, "run %d: score=%d deaths=%d revives=%d end=\"%s\" then %s%s",
@@ -569,6 +852,8 @@ void Autopilot::endRun(const char* then) {
     ++totals_.runs;
     if (std::string_view(then) == "home") {
         ++totals_.homes;
+    } else if (std::string_view(then) == "play again") {
+        ++totals_.playAgains;
     } else {
         ++totals_.restarts;
     }
@@ -582,6 +867,19 @@ void Autopilot::endRun(const char* then) {
     runVideoWatched_ = false;
     runScore_ = 0;
     startZ_ = -1e9f;
+}
+
+std::string Autopilot::pathsLine() const {
+    const Report& t = totals_;
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "autoplay paths: skill=%s reviveFlies=%d reviveGems=%d reviveVideo=%d "
+                  "reviveRerir=%d replay=%d playAgain=%d restart=%d home=%d store=%d offers=%d "
+                  "misreads=%d lateTaps=%d drifts=%d lostWalls=%d fliesEarned=%d gemsEarned=%d",
+                  level_.name, t.reviveFlies, t.reviveGems, t.videoRevives, t.reviveRerir,
+                  t.replays, t.playAgains, t.restarts, t.homes, t.storeVisits, t.offersBought,
+                  t.misreads, t.lateTaps, t.drifts, t.lostWalls, t.fliesEarned, t.gemsEarned);
+    return buf;
 }
 
 std::string Autopilot::currentRunLine() const {

@@ -5,10 +5,18 @@
 // then Rerir's free one), else restarts; every few runs it goes home and plays again from the
 // menu. At home it goes shopping first, as a player would: an affordable frog, then accessories
 // and skins for the frog in use, which it wears.
+//
+// It plays at one of three levels. The expert is the good player above. The casual player and
+// the novice react later and less evenly, make a person's mistakes (a misread lane, a late second
+// tap at a crocodile, a swim that drifts into a crocodile, a bubble wall lost from view), and
+// choose on the death prompt as people do: now the replay, now a revive, now play again, restart
+// or home, and at home now and then a look in at the store.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,9 +29,35 @@ class MainControl;
 
 namespace lily::app {
 
+enum class PlayerSkill { Expert, Casual, Novice };
+
+// How a player of one level plays. Chances are per occasion: per hop, per crocodile's pad, per
+// swim, per death prompt, per way home.
+struct SkillLevel {
+    const char* name;
+    // Seconds from what is on screen to the press, drawn per decision: the median, and the
+    // spread of its logarithm (a few presses come much later than most, as people's do).
+    float reactionMedian;
+    float reactionSpread;
+    float laneMisread;    // the wrong lane is pressed
+    float lateDoubleTap;  // the second press at a crocodile's pad comes after the double-tap window
+    float swimDrift;      // the swim drifts towards the nearest crocodile
+    float missedWall;     // the bubble wall is lost from view for a few seconds: no push forward
+    // The death prompt (the expert answers it in a fixed order, see answerPrompt).
+    float replayChance;     // watches the replay before it chooses
+    float reviveChance;     // takes one of the revives on offer
+    float homeChance;       // else goes home,
+    float playAgainChance;  // or plays the same river again, or restarts
+    float storeChance;      // at home, looks in at the store before it plays again
+};
+
 class Autopilot {
   public:
-    Autopilot(eng::Engine& engine, std::uint64_t seed);
+    Autopilot(eng::Engine& engine, std::uint64_t seed, PlayerSkill skill = PlayerSkill::Expert);
+
+    // "expert", "casual" or "novice"; nothing for any other text.
+    static std::optional<PlayerSkill> parseSkill(std::string_view name);
+    static const SkillLevel& level(PlayerSkill skill);
 
     // Looks at the scene and queues this frame's presses and touches; call before each frame.
     void beforeFrame();
@@ -59,6 +93,16 @@ class Autopilot {
         int stuckRuns = 0;   // runs in which the referee saw a soft-lock (see takeStuckLine)
         // Every death by its cause, revived or not: "caught by the camera=3, fell into ...".
         std::string deathsByCause;
+        // The paths it took through the death prompt and the menu.
+        int reviveFlies = 0, reviveGems = 0, reviveRerir = 0;  // videoRevives above
+        int replays = 0;                                       // death replays watched
+        int playAgains = 0;  // runs ended with "Play this river again"
+        int storeVisits = 0;
+        int offersBought = 0;  // fly offers paid in gems at the store
+        // The mistakes it made.
+        int misreads = 0, lateTaps = 0, drifts = 0, lostWalls = 0;
+        // Flies and gems picked up in runs (what was paid or bought at home is not counted).
+        int fliesEarned = 0, gemsEarned = 0;
     };
     Report report() const;
 
@@ -70,6 +114,8 @@ class Autopilot {
     bool stuck() const { return totals_.stuck; }
     // The line of the run under way, for the end of the autoplay.
     std::string currentRunLine() const;
+    // The paths and mistakes of the report in one line: "autoplay paths: skill=novice ...".
+    std::string pathsLine() const;
 
     // Chances and timings of a good player.
     static constexpr float kReactionMin = 0.16f;  // seconds from landing to the next press
@@ -101,11 +147,31 @@ class Autopilot {
     // Real seconds between two presses while shopping, and the most presses one visit takes.
     static constexpr double kShopStepSeconds = 0.5;
     static constexpr int kShopMaxPresses = 80;
+    // A person's reactions: never quicker than this, and a press that comes later than the
+    // longest is a player who has looked away; that long they may be.
+    static constexpr float kReactionFloor = 0.12f;
+    static constexpr float kReactionCeiling = 2.5f;
+    // A late second tap comes this long after the first: after the 0.15 s window.
+    static constexpr float kLateTapMin = 0.2f;
+    static constexpr float kLateTapMax = 0.35f;
+    // A bubble wall lost from view: from this long into the swim, for this long.
+    static constexpr float kLostWallAfterMin = 0.5f, kLostWallAfterMax = 2.0f;
+    static constexpr float kLostWallForMin = 3.0f, kLostWallForMax = 8.0f;
 
   private:
+    // A reaction time of this level, in seconds.
+    float reaction();
+    bool chance(float p);
+    void countRevive(const char* kind);
+    // At home in the menu: looks in at the store (the fly offers, the gem packs) and leaves.
+    // True while it is still at it.
+    bool visitStore(MainControl& mc);
+    void answerLikeAPerson(MainControl& mc);
     void planPress();
     bool chooseLane(MainControl& mc);
     void steerUnderwater();
+    // The nearest crocodile about in the water ahead of the frog, or nothing.
+    bool nearestCroc(MainControl& mc, eng::Vec3& at) const;
     void liftFingers();
     // Presses the skill button when the frog's skill is ready and would help now.
     bool useSkill(MainControl& mc);
@@ -123,7 +189,21 @@ class Autopilot {
 
     eng::Engine& engine_;
     eng::Random random_;
-    double pressAt_ = -1.0;  // scaled time of the planned press, or < 0
+    PlayerSkill skill_;
+    const SkillLevel& level_;
+    // The casual player's and the novice's own draws (mistakes, the prompt's choices), apart from
+    // the expert's, so the expert's game stays as it was.
+    eng::Random choices_;
+    bool driftSwim_ = false;      // this swim drifts towards a crocodile
+    double lostWallFrom_ = -1.0;  // scaled time the bubble wall is lost from view, or < 0
+    double lostWallUntil_ = -1.0;
+    bool replayedThisDeath_ = false;
+    // At home: a look in at the store.
+    bool storeDone_ = true;
+    bool storeEntered_ = false;
+    int storeStep_ = 0;
+    int lastFlies_ = -1, lastGems_ = -1;  // the totals last frame, for what was earned
+    double pressAt_ = -1.0;               // scaled time of the planned press, or < 0
     int pressLane_ = -1;
     bool pressTwice_ = false;
     double secondPressAt_ = -1.0;

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,13 +21,16 @@
 
 #include "app/automation.h"
 #include "app/autopilot.h"
+#include "app/command_line_help.h"
 #include "app/game.h"
 #include "content/model_raster.h"
 #include "flow/desktop_notice.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
@@ -45,6 +50,7 @@ struct Options {
     long long frames = -1;
     std::string script;
     bool autoplay = false;
+    std::string autoplaySkill = "expert";  // how well the autopilot plays
     bool fixedStep = false;  // windowed runs step 1/60 s per frame, as headless runs do
     double seconds = -1.0;
     bool dumpSave = false;
@@ -62,6 +68,7 @@ struct Options {
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
     std::string riverSeed;      // the first river's seed; empty: a fresh one
     std::string date;           // yyyy-mm-dd: the day's river of that UTC date
+    std::string configDir;      // the player's settings folder; empty: the default one
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -72,6 +79,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
+
+// The window's icon, in pixels: large enough for a dock, which scales it down.
+constexpr int kWindowIconSize = 128;
 
 // The log file of a windowed game stays below this size (its previous half is kept beside it).
 constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
@@ -237,7 +247,7 @@ int dumpSave(const Options& opt) {
         std::cout << "no save store: no data folder is known\n";
         return 0;
     }
-    eng::KeyValueStore store(dir, eng::KeyValueStore::Access::ReadOnly);
+    eng::KeyValueStore store(dir, lily::saveTables(), eng::KeyValueStore::Access::ReadOnly);
     using State = eng::KeyValueStore::FileState;
     switch (store.fileState()) {
         case State::Ours:
@@ -296,6 +306,17 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
     if (!opt.headless || opt.timeUrlGiven)
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
+    // The player's language and controls: a window's game keeps them in the config folder; a
+    // headless run only in a folder it is given, so tests never read a person's choices.
+    const std::filesystem::path configDir = !opt.configDir.empty()
+                                                ? std::filesystem::path(opt.configDir)
+                                            : opt.headless ? std::filesystem::path()
+                                                           : eng::defaultConfigDir();
+    if (!configDir.empty()) {
+        lily::readPlayerSettings(engine.services,
+                                 (configDir / lily::kPlayerSettingsFileName).string(),
+                                 !opt.lang.empty());
+    }
     if (opt.videoSeconds.empty())
         return;
     eng::RewardedVideo::Settings& video = engine.services.rewardedVideo.settings;
@@ -305,9 +326,15 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
         video.lengthSeconds = *seconds;
 }
 
+// The level the command line asked for (checked when parsed).
+lily::app::PlayerSkill autopilotSkill(const Options& opt) {
+    return lily::app::Autopilot::parseSkill(opt.autoplaySkill)
+        .value_or(lily::app::PlayerSkill::Expert);
+}
+
 int runHeadless(const Options& opt) {
     // The store outlives the engine, whose scene writes to it until the very end.
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -325,7 +352,7 @@ int runHeadless(const Options& opt) {
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
     // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
-        lily::app::Autopilot pilot(engine, opt.seed);
+        lily::app::Autopilot pilot(engine, opt.seed, autopilotSkill(opt));
         // At home before the first run, the autopilot spends what it has.
         for (int i = 0; i < kShopFrames && !stopRequested() && pilot.shopAtHome(); ++i)
             engine.frame();
@@ -350,6 +377,7 @@ int runHeadless(const Options& opt) {
             r.flies, r.gems, static_cast<double>(r.distance), r.hops, r.doubleTaps, r.dives,
             r.skills, r.flights, r.stuckRuns, r.cause.c_str(), r.deathsByCause.c_str(),
             r.bought.c_str());
+        std::printf("%s\n", pilot.pathsLine().c_str());
         if (r.stuck) {
             LOG_ERROR("autoplay stuck: %s", r.stuckReason.c_str());
             code = 1;
@@ -398,7 +426,9 @@ int runWindowed(const Options& opt) {
     eng::WindowOptions wo;
     // The window comes back as it was when the game last closed, unless the command line says
     // otherwise.
-    const std::filesystem::path settingsFile = eng::defaultWindowSettingsFile();
+    const std::filesystem::path settingsFile =
+        opt.configDir.empty() ? eng::defaultWindowSettingsFile()
+                              : std::filesystem::path(opt.configDir) / "window.ini";
     eng::WindowSettings remembered;
     eng::loadWindowSettings(settingsFile, remembered);
     wo.width = remembered.width;
@@ -407,6 +437,10 @@ int runWindowed(const Options& opt) {
     wo.x = remembered.x;
     wo.y = remembered.y;
     wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    // The launcher's name for the game and its icon, so the desktop shows the window as the game.
+    wo.appId = LILYHOP_APP_ID;
+    wo.iconSize = kWindowIconSize;
+    wo.iconRgba = lily::content::raster::drawIcon(kWindowIconSize);
     if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
@@ -415,7 +449,7 @@ int runWindowed(const Options& opt) {
     char logFile[4096];
     eng::defaultLogFile(logFile, sizeof logFile);
     eng::setLogFile(logFile, kLogFileMaxBytes);
-    eng::KeyValueStore store(dataDir(opt));
+    eng::KeyValueStore store(dataDir(opt), lily::saveTables());
     eng::HttpClient http;
     eng::Engine engine(opt.seed);
     engine.services.store = &store;
@@ -494,7 +528,7 @@ int runWindowed(const Options& opt) {
         double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
             lily::app::startRun(engine, 60 * 60, step);
-            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed);
+            pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed, autopilotSkill(opt));
             if (opt.seconds > 0)
                 autoplayEnd = engine.time.time + opt.seconds;
         }
@@ -521,12 +555,36 @@ int runWindowed(const Options& opt) {
     return code;
 }
 
-}  // namespace
+// What the parser left over: an unknown option, or an argument (the game takes none); each is
+// said on stderr. False when there was none. "--" ends the options, as everywhere, so what
+// follows it is an argument even when it begins with "-".
+bool reportLeftovers(const std::vector<std::string>& left) {
+    bool optionsEnded = false;
+    bool any = false;
+    for (const std::string& arg : left) {
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        any = true;
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
+            std::cerr << "lilyhop: unrecognized option '" << arg << "'\n";
+        else
+            std::cerr << "lilyhop: '" << arg
+                      << "' is not an option lilyhop takes (it takes no other arguments)\n";
+    }
+    return any;
+}
 
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     CLI::App app{"Lilyhop: a frog hops from lily pad to lily pad down an endless river.",
                  "lilyhop"};
-    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION);
+    app.formatter(std::make_shared<lily::app::GnuHelpFormatter>());
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION,
+                         "Print the version and exit");
+    // Leftovers are reported by reportLeftovers, in the order given, "--" understood.
+    app.allow_extras();
     Options opt;
     app.add_flag("--headless", opt.headless,
                  "Run without a window: fixed 1/60 s steps, silent audio");
@@ -544,6 +602,9 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay,
                  "Let the autopilot play, through the lane buttons and touches (after --script, "
                  "if given)");
+    app.add_option("--autoplay-skill", opt.autoplaySkill,
+                   "How well the autopilot plays: expert (the default), casual or novice")
+        ->check(CLI::IsMember({"expert", "casual", "novice"}));
     app.add_option("--seconds", opt.seconds, "How long an autoplay may run, in game seconds")
         ->check(finiteAtMost(kMaxSeconds, false));
     app.add_flag("--dump-save", opt.dumpSave,
@@ -557,7 +618,8 @@ int main(int argc, char** argv) {
         app.add_option("--size", opt.size,
                        "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")
             ->check(kWindowSize);
-    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)")
+        ->type_name("FILE");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
     CLI::Option* verbose =
         app.add_flag("--verbose", opt.verbose, "Log everything, the debugging lines too");
@@ -567,8 +629,13 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,
-                   "Language of the texts: en or zh (default: the system locale, LANG/LC_ALL)")
+                   "Language of the texts: en or zh (default: the system locale, as LANGUAGE, "
+                   "LC_ALL, LC_MESSAGES or LANG name it)")
         ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--config-dir", opt.configDir,
+                   "Folder of the player's settings: language, controls, the window (default "
+                   "$XDG_CONFIG_HOME/lilyhop in a window; a headless run keeps none unless given "
+                   "one)");
     CLI::Option* timeUrlOption =
         app.add_option("--time-url", opt.timeUrl,
                        std::string("Time source of the gem packs: an http or https address whose "
@@ -595,6 +662,10 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
+        return kExitUsage;
+    }
+    if (reportLeftovers(app.remaining())) {
+        std::cerr << "Run with --help for the options.\n";
         return kExitUsage;
     }
     opt.sizeGiven = sizeOption->count() > 0;
@@ -627,4 +698,22 @@ int main(int argc, char** argv) {
         LOG_INFO("no display: playing headless");
     }
     return runHeadless(opt);
+}
+
+}  // namespace
+
+// Whatever went to standard output must have reached it: a full disk or a closed pipe is a
+// failure, said on stderr, even after a run that went well.
+int main(int argc, char** argv) {
+    int code = runCommandLine(argc, argv);
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+        const int err = errno;
+        std::cerr << "lilyhop: write error on standard output"
+                  << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
+        if (code == 0)
+            code = 1;
+    }
+    return code;
 }

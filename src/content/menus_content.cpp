@@ -10,6 +10,7 @@
 #include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "flow/ui_effects.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
@@ -37,6 +38,9 @@ const Vec2 kSwitchSize{200.0f, 96.0f};
 const Vec2 kKnobSize{84.0f, 84.0f};
 constexpr float kRowTop = 330.0f;   // the first row's height on the card
 constexpr float kRowStep = 180.0f;  // between rows
+// The language row sits under the privacy button, its three choices under its caption.
+constexpr float kLanguageRowTop = -345.0f;
+const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
 // Panels bounce in over half a second and out in a third.
 constexpr float kBounceInLength = 0.5f;
 constexpr float kBounceOutLength = 0.35f;
@@ -214,12 +218,11 @@ void Builder::buildSettings() {
 
     // The off switches, in the order of the stored settings: four sounds on the sound tab, the
     // ghost of the river's best run on the other.
-    const Words names[] = {{"Sound effects", "音效"},
-                           {"Music", "音乐"},
-                           {"Interface sounds", "界面音效"},
-                           {"Vibration", "振动"},
-                           {"Ghost frog", "幽灵青蛙"}};
-    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics", "Ghost"};
+    const Words names[] = {{"Sound effects", "音效"},        {"Music", "音乐"},
+                           {"Interface sounds", "界面音效"}, {"Vibration", "振动"},
+                           {"Ghost frog", "幽灵青蛙"},       {"Online time check", "联网校时"}};
+    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds",
+                             "Haptics",      "Ghost", "TimeCheck"};
     static_assert(std::size(names) == SaveAndLoad::kUserPrefs);
     constexpr std::size_t kSoundSwitches = 4;
     for (std::size_t k = 0; k < kSoundSwitches; ++k) {
@@ -227,6 +230,10 @@ void Builder::buildSettings() {
                                    kRowTop - kRowStep * static_cast<float>(k));
     }
     prefs_[4] = &settingSwitch(&otherTab, objects[4], names[4], kRowTop - 2.0f * kRowStep);
+    prefs_[5] = &settingSwitch(&otherTab, objects[5], names[5], kRowTop - 3.0f * kRowStep);
+    eng::Toggle* timeCheckOff = prefs_[5];
+    timeCheckOff->onValueChanged.push_back(
+        [calls, timeCheckOff](bool) { calls->ToggleTimeCheck(timeCheckOff); });
     eng::Toggle* ghostOff = prefs_[4];
     ghostOff->onValueChanged.push_back([calls, ghostOff](bool) { calls->ToggleGhost(ghostOff); });
     eng::Toggle* sfx = prefs_[0];
@@ -289,7 +296,45 @@ void Builder::buildSettings() {
         });
     }
     vm_.privacyButton =
-        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -200}, {520, 140});
+        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -430}, {520, 140});
+
+    // The language: English and Chinese named in their own words, or as the system says.
+    auto& choices = page.add<PlayerChoices>();
+    choices.screenRes = vm_.screenRes;
+    choices.varManager = &vm_;
+    choices.fnCalls = calls;
+    text(&otherTab, "LanguageLabel", {"Language", "语言"}, kMid, {0, kLanguageRowTop}, {800, 110},
+         54);
+    struct Choice {
+        const char* name;
+        Words words;
+        float x;
+    };
+    const Choice languages[PlayerChoices::kLanguageChoices] = {
+        {"Language_System", {"As the system", "跟随系统"}, 290},
+        {"Language_English", {"English", "English"}, -290},
+        {"Language_Chinese", {"中文", "中文"}, 0}};
+    PlayerChoices* chooser = &choices;
+    for (std::size_t i = 0; i < PlayerChoices::kLanguageChoices; ++i) {
+        GameObject& o = s_.create(languages[i].name, &otherTab);
+        ui::rect(o, kMid, kMid, {languages[i].x, kLanguageRowTop - 130}, kLanguageChoiceSize);
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        eng::Toggle* self = &o.add<eng::Toggle>();
+        text(&o, "Text", languages[i].words, kMid, {0, 0}, kLanguageChoiceSize, 40).shrinkToFit =
+            true;
+        auto& look = o.add<ToggleLook>();
+        look.toggle = self;
+        look.track = &img;
+        choices.languageToggles[i] = self;
+        const auto choice = static_cast<std::int32_t>(i);
+        self->onValueChanged.push_back([chooser, self, choice](bool on) {
+            if (on)
+                chooser->ChooseLanguage(choice);
+            else if (chooser->languageChoice == choice)
+                self->setIsOnWithoutNotify(true);  // one choice is always in force
+        });
+    }
 
     // The settings switches are the ones the save hub stores and restores.
     h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());

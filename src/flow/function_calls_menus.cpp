@@ -43,6 +43,12 @@ void FunctionCalls::PlayUI_Out(eng::Animator* uiAnim) {
     } else {
         uiAnim->play("UI_bounceOut", 0, 0.0f);  // 3
     }
+    // A panel on its way out takes no more presses from now on, not only from its next frame:
+    // a second press queued in the same frame as the first would otherwise still reach it.
+    if (uiAnim->currentStateName(0).rfind("UI_bounceOut", 0) == 0) {
+        if (auto* g = uiAnim->gameObject()->getComponent<eng::CanvasGroup>())
+            g->interactable = false;
+    }
 }
 
 void FunctionCalls::PlayUI_In(eng::Animator* uiAnim) {

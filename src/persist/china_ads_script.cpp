@@ -59,8 +59,10 @@ void ChinaAdsScript::onAdsReward() {
     SaveAndLoad* sl = vm != nullptr ? vm->saveLoad : nullptr;
     if (sl != nullptr)
         sl->SavePackTime(packNum);
-    if (gemsTimeScript != nullptr)
+    if (gemsTimeScript != nullptr) {
+        gemsTimeScript->lockPack(packNum);
         gemsTimeScript->RunGemTimeScriptStart();
+    }
     if (packNum >= 1 && packNum <= static_cast<std::int32_t>(GemsTimeScript::kPacks) &&
         sl != nullptr && sl->totalGemsText != nullptr) {
         const std::int32_t gems = GemsTimeScript::kPackGems[static_cast<std::size_t>(packNum - 1)];

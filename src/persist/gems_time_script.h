@@ -48,20 +48,30 @@ class GemsTimeScript : public eng::Behaviour {
     std::vector<eng::GameObject*> lock_icons;     // index = pack - 1
     eng::GameObject* notificationIcon = nullptr;  // at least one pack can be claimed
     eng::GameObject* noInternetIcon = nullptr;    // the time source could not be reached
+    // Why no check is made: the privacy terms are not accepted yet, or the player switched the
+    // online time check off in the settings. Either keeps every pack locked.
+    eng::GameObject* termsPendingIcon = nullptr;
+    eng::GameObject* timeCheckOffIcon = nullptr;
 
     void RunGemTimeScriptStart();
     void CompareTime(std::int32_t pack);
     void GetTiming();
     void _DisableOnNetworkError();
+    // A claimed pack locks at once: the check that follows the claim may take its whole
+    // timeout, or answer without a date, and the pack must not pay twice meanwhile.
+    void lockPack(std::int32_t pack);
 
     // Counts of ended checks, for tests and the driver: answered with a usable date, not
     // reached, and answered without a usable date (the pack states stay as they were).
     std::int32_t checksAnswered = 0;
     std::int32_t checksFailed = 0;
     std::int32_t checksUnreadable = 0;
+    // Checks not made: no request was sent (terms not accepted, or the check switched off).
+    std::int32_t checksWithheld = 0;
 
   private:
     eng::Routine GetInternetTime();
+    void lockAllPacks();
 };
 
 }  // namespace lily

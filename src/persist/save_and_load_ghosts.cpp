@@ -1,4 +1,5 @@
 // The best run of each river and its path, kept beside the progress in the save store.
+#include "persist/ghost_table.h"
 #include "persist/save_and_load.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -17,10 +18,11 @@ bool SaveAndLoad::SaveRunBest(std::int64_t seed, std::int64_t score, bool daily,
     // A best of the day's river is the day's best as well: both go in with its path.
     if (daily)
         SaveDayBest();
-    s->setRecording(seed, score, daily, recording);
+    GhostTable ghosts(*s);
+    ghosts.set(seed, score, daily, recording);
     // Bounded: the newest of the day's river, the newest of the others and the river last
     // played again stay.
-    s->trimRecordings(GhostRun::kKeptDailyGhosts, GhostRun::kKeptOtherGhosts, replayed);
+    ghosts.trim(GhostRun::kKeptDailyGhosts, GhostRun::kKeptOtherGhosts, replayed);
     if (!s->commitBatch()) {
         LOG_WARN("save store: the best run of river %lld was not stored",
                  static_cast<long long>(seed));
@@ -34,7 +36,7 @@ bool SaveAndLoad::LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& reco
     eng::KeyValueStore* s = store();
     if (s == nullptr)
         return false;
-    return s->getRecording(seed, recording, &score);
+    return GhostTable(*s).get(seed, recording, &score);
 }
 
 }  // namespace lily

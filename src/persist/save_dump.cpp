@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "persist/encryptor_decryptor.h"
+#include "persist/ghost_table.h"
 #include "persist/save_codec.h"
 #include "persist/save_entries.h"
 #include "persist/save_key.h"
@@ -96,12 +97,12 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
     // The ghosts, newest first, read as the game reads them.
     std::vector<std::uint8_t> bytes;
     RunRecording run;
-    for (const eng::KeyValueStore::RecordingInfo& g : store.recordings()) {
+    GhostTable ghosts(store);
+    for (const GhostTable::Info& g : ghosts.list()) {
         out << "Ghost of river " << g.seed << (g.daily ? " (the day's river)" : "") << " = score "
             << g.score << ", " << g.bytes << " bytes";
         std::string why;
-        if (store.getRecording(g.seed, bytes, nullptr) && run.decode(bytes, why) &&
-            run.seed == g.seed) {
+        if (ghosts.get(g.seed, bytes, nullptr) && run.decode(bytes, why) && run.seed == g.seed) {
             out << "   (" << run.size() << " samples" << (run.cut() ? ", cut" : "") << ")";
         } else {
             out << "   (the game ignores it: " << (why.empty() ? "another river's" : why) << ")";

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/config_file.h"
 #include "platform/math.h"
 #include "platform/quality.h"
 #include "platform/random.h"
@@ -104,6 +105,11 @@ struct Services {
     // closes as on a close of the window, so the quit callbacks save.
     bool quitRequested = false;
     void requestQuit() { quitRequested = true; }
+    // The player's own choices (language, controls): the file they are kept in, and its values
+    // as read at start and as the settings page last wrote them. An empty path keeps nothing
+    // (headless runs without --config-dir, tests).
+    std::string playerSettingsFile;
+    ConfigValues playerSettings;
 };
 
 struct SceneLoad {

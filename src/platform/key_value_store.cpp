@@ -6,6 +6,7 @@
 #include <sys/stat.h>  // Required for: mkdir(), lstat(), chmod()
 #include <unistd.h>    // Required for: close(), fsync(), getuid()
 
+#include <algorithm>     // Required for: std::max()
 #include <cerrno>        // Required for: errno, EEXIST
 #include <cmath>         // Required for: std::isfinite()
 #include <cstdlib>       // Required for: std::getenv()
@@ -18,10 +19,9 @@
 namespace eng {
 namespace {
 
-// Schema of save.db; raised when the tables change. A file from a newer build is left alone.
-// 1: entries and prefs; 2: the ghost table beside them (a store of 1 gains it at open).
-constexpr int kSchemaVersion = 2;
-constexpr int kFirstSchemaVersion = 1;
+// Schema of save.db with the store's own tables alone (entries and prefs); each of the caller's
+// tables raises it (Table::since). A file from a newer build is left alone.
+constexpr int kBaseSchemaVersion = 1;
 // Marks the file as ours in its header ("LILY"), for file(1) and for anyone inspecting it.
 constexpr int kApplicationId = 0x4C494C59;
 // How long a write waits for another process holding the file (a second copy of the game) before
@@ -43,43 +43,22 @@ constexpr const char* kSql[] = {
     /* Commit   */ "COMMIT",
     /* Rollback */ "ROLLBACK",
     /* List     */ "SELECT name, value FROM entries ORDER BY name",
-    /* SetRecording */
-    "INSERT INTO ghosts(seed, score, daily, saved, recording) VALUES(?1, ?2, ?3, "
-    "(SELECT coalesce(max(saved), 0) + 1 FROM ghosts), ?4) "
-    "ON CONFLICT(seed) DO UPDATE SET score = excluded.score, daily = excluded.daily, "
-    "saved = excluded.saved, recording = excluded.recording",
-    /* GetRecording */ "SELECT recording, score FROM ghosts WHERE seed = ?1",
-    /* RemoveRecording */ "DELETE FROM ghosts WHERE seed = ?1",
-    /* TrimRecordings */
-    "DELETE FROM ghosts WHERE seed NOT IN (SELECT seed FROM ghosts WHERE daily = 1 "
-    "ORDER BY saved DESC LIMIT ?1) AND seed NOT IN (SELECT seed FROM ghosts WHERE daily = 0 "
-    "ORDER BY saved DESC LIMIT ?2) AND seed != ?3",
-    /* ClearRecordings */ "DELETE FROM ghosts",
-    /* ListRecordings */
-    "SELECT seed, score, daily, length(recording) FROM ghosts ORDER BY saved DESC",
 };
-// The statements from here on use the ghost table, which a store of the first schema opened
-// read-only does not have.
-constexpr int kFirstGhostStatement = 10;
-static_assert(std::size(kSql) == kFirstGhostStatement + 6, "one statement per Statement");
+static_assert(std::size(kSql) == 10, "one statement per Statement");
 
-// Our two tables, as SQLite keeps their statements in sqlite_master. A file is ours only when
-// its tables are exactly these (and its header carries our application id and schema version).
+// The store's own two tables, as SQLite keeps their statements in sqlite_master. A file is ours
+// only when its tables are exactly these and the caller's (and its header carries our
+// application id and schema version).
 struct TableSchema {
     const char* name;
     const char* sql;
 };
-constexpr TableSchema kTables[] = {
+constexpr TableSchema kBaseTables[] = {
     {"entries",
      "CREATE TABLE entries(name BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID"},
     {"prefs",
      "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value REAL NOT NULL) WITHOUT ROWID"},
-    {"ghosts",
-     "CREATE TABLE ghosts(seed INTEGER PRIMARY KEY NOT NULL, score INTEGER NOT NULL, "
-     "daily INTEGER NOT NULL, saved INTEGER NOT NULL, recording BLOB NOT NULL)"},
 };
-// The tables of the first schema: the first two.
-constexpr int kFirstSchemaTables = 2;
 
 bool isDamage(int rc) {
     const int primary = rc & 0xFF;
@@ -285,8 +264,11 @@ std::filesystem::path defaultDataDir() {
     return {};
 }
 
-KeyValueStore::KeyValueStore(const std::filesystem::path& dir, Access access)
-    : access_(access), dir_(dir) {
+KeyValueStore::KeyValueStore(const std::filesystem::path& dir, std::span<const Table> tables,
+                             Access access)
+    : access_(access), tables_(tables), dir_(dir) {
+    schemaVersion_ = kBaseSchemaVersion;
+    for (const Table& t : tables_) schemaVersion_ = std::max(schemaVersion_, t.since);
     if (!dir_.empty())
         file_ = dir_ / kFileName;
     if (access_ == Access::ReadOnly) {
@@ -409,6 +391,7 @@ KeyValueStore::OpenResult KeyValueStore::openDisk() {
 KeyValueStore::OpenResult KeyValueStore::identifyFile() {
     needsSchema_ = false;
     needsUpgrade_ = false;
+    fileVersion_ = 0;
     std::string why;
     const Check check = quickCheck(db_, why);
     if (check == Check::Damaged) {
@@ -441,7 +424,7 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
 
     // Every object in the schema must be one of our tables, with our statement.
     int ourTables = 0;
-    bool hasGhostTable = false;
+    int newestTable = kBaseSchemaVersion;  // the highest version that added a table found
     std::string foreign;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1,
@@ -454,12 +437,10 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
             return std::string(t != nullptr ? t : "");
         };
         const std::string type = text(0), name = text(1), sql = text(2);
-        bool known = false;
-        for (const TableSchema& t : kTables)
-            known = known || (type == "table" && name == t.name && sql == t.sql);
-        hasGhostTable = hasGhostTable || (known && name == "ghosts");
-        if (known) {
+        int since = 0;
+        if (type == "table" && knownTable(name, sql, &since)) {
             ++ourTables;
+            newestTable = std::max(newestTable, since);
         } else {
             foreign += (foreign.empty() ? "" : ", ") + type + " " + name;
         }
@@ -474,7 +455,7 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
     sqlite3_finalize(s);
 
     const bool ourId = appId == kApplicationId;
-    if (ourId && version > kSchemaVersion) {
+    if (ourId && version > schemaVersion_) {
         fileState_ = FileState::Newer;
         fileProblem_ =
             "written by a newer version of the game (schema " + std::to_string(version) + ")";
@@ -482,16 +463,15 @@ KeyValueStore::OpenResult KeyValueStore::identifyFile() {
                   file_.c_str());
         return OpenResult::Failed;
     }
-    const int allTables = static_cast<int>(std::size(kTables));
-    if (foreign.empty() && ourId && version == kSchemaVersion && ourTables == allTables) {
+    // Ours, in this schema or an older one: exactly the tables its version had. An older one
+    // gains the tables added since at open.
+    int tablesOfItsVersion = static_cast<int>(std::size(kBaseTables));
+    for (const Table& t : tables_) tablesOfItsVersion += t.since <= version ? 1 : 0;
+    if (foreign.empty() && ourId && version >= kBaseSchemaVersion && newestTable <= version &&
+        ourTables == tablesOfItsVersion) {
         fileState_ = FileState::Ours;
-        return OpenResult::Ok;
-    }
-    // A store of the first schema: ours, it only lacks the ghost table.
-    if (foreign.empty() && ourId && version == kFirstSchemaVersion &&
-        ourTables == kFirstSchemaTables && !hasGhostTable) {
-        fileState_ = FileState::Ours;
-        needsUpgrade_ = true;
+        fileVersion_ = static_cast<int>(version);
+        needsUpgrade_ = version < schemaVersion_;
         return OpenResult::Ok;
     }
     // Our creation writes the tables, then the application id, then the schema version; a kill
@@ -554,63 +534,118 @@ KeyValueStore::OpenResult KeyValueStore::openReadOnly() {
     return prepareStatements();
 }
 
+bool KeyValueStore::knownTable(const std::string& name, const std::string& sql, int* since) const {
+    for (const TableSchema& t : kBaseTables) {
+        if (name == t.name && sql == t.sql) {
+            *since = kBaseSchemaVersion;
+            return true;
+        }
+    }
+    for (const Table& t : tables_) {
+        if (name == t.name && sql == t.sql) {
+            *since = t.since;
+            return true;
+        }
+    }
+    return false;
+}
+
 KeyValueStore::OpenResult KeyValueStore::prepareSchema() {
     if (needsSchema_) {
-        // Creating the tables creates the ghost table too.
+        // Creating the tables creates every one of the caller's too.
         needsUpgrade_ = false;
-        char* err = nullptr;
-        std::string sql;
-        // IF NOT EXISTS: an unfinished creation may have made some of them already.
-        constexpr std::string_view kCreate = "CREATE TABLE ";
-        for (const TableSchema& t : kTables) {
-            sql += "CREATE TABLE IF NOT EXISTS ";
-            sql += std::string_view(t.sql).substr(kCreate.size());
-            sql += ";";
-        }
-        sql += "PRAGMA application_id=" + std::to_string(kApplicationId) +
-               ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            LOG_ERROR("save store: cannot create the tables: %s (%d)", err != nullptr ? err : "?",
-                      rc);
-            sqlite3_free(err);
-            return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-        }
+        const OpenResult created = createTables();
+        if (created != OpenResult::Ok)
+            return created;
         needsSchema_ = false;
     }
-    if (needsUpgrade_) {
-        // One transaction: a kill leaves the store of the first schema, upgraded next time.
-        char* err = nullptr;
-        const std::string sql = std::string("BEGIN IMMEDIATE;") + kTables[2].sql +
-                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                ";COMMIT";
-        const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            LOG_ERROR("save store: cannot add the ghost table: %s (%d)", err != nullptr ? err : "?",
-                      rc);
-            sqlite3_free(err);
-            if (sqlite3_get_autocommit(db_) == 0)
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-        }
-        LOG_INFO("save store: added the ghost table to %s", file_.c_str());
+    if (needsUpgrade_ && access_ == Access::ReadWrite) {
+        const OpenResult added = addNewerTables();
+        if (added != OpenResult::Ok)
+            return added;
         needsUpgrade_ = false;
     }
     return prepareStatements();
 }
 
+KeyValueStore::OpenResult KeyValueStore::createTables() {
+    // IF NOT EXISTS: an unfinished creation may have made some of them already.
+    constexpr std::string_view kCreate = "CREATE TABLE ";
+    std::string sql;
+    const auto add = [&](const char* create) {
+        sql += "CREATE TABLE IF NOT EXISTS ";
+        sql += std::string_view(create).substr(kCreate.size());
+        sql += ";";
+    };
+    for (const TableSchema& t : kBaseTables) add(t.sql);
+    for (const Table& t : tables_) add(t.sql);
+    sql += "PRAGMA application_id=" + std::to_string(kApplicationId) +
+           ";PRAGMA user_version=" + std::to_string(schemaVersion_);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        LOG_ERROR("save store: cannot create the tables: %s (%d)", err != nullptr ? err : "?", rc);
+        sqlite3_free(err);
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+KeyValueStore::OpenResult KeyValueStore::addNewerTables() {
+    // One transaction: a kill leaves the store of the older schema, upgraded next time.
+    std::string sql = "BEGIN IMMEDIATE;";
+    std::string names;
+    for (const Table& t : tables_) {
+        if (t.since <= fileVersion_)
+            continue;
+        sql += t.sql;
+        sql += ";";
+        names += (names.empty() ? "" : ", ") + std::string(t.name);
+    }
+    sql += "PRAGMA user_version=" + std::to_string(schemaVersion_) + ";COMMIT";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        LOG_ERROR("save store: cannot add the tables %s: %s (%d)", names.c_str(),
+                  err != nullptr ? err : "?", rc);
+        sqlite3_free(err);
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    LOG_INFO("save store: added the tables %s to %s", names.c_str(), file_.c_str());
+    return OpenResult::Ok;
+}
+
 KeyValueStore::OpenResult KeyValueStore::prepareStatements() {
-    int rc = SQLITE_OK;
+    const auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+        if (rc == SQLITE_OK)
+            return OpenResult::Ok;
+        logError(sql, rc);
+        // Tables that exist with other columns are not ours to use: set the file aside.
+        return (isDamage(rc) || (rc & 0xFF) == SQLITE_ERROR) ? OpenResult::Damaged
+                                                             : OpenResult::Failed;
+    };
     for (int i = 0; i < kStatementCount; ++i) {
-        // A first-schema store read as it is has no ghost table: it holds no runs.
-        if (i >= kFirstGhostStatement && needsUpgrade_ && access_ == Access::ReadOnly)
-            break;
-        rc = sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
-        if (rc != SQLITE_OK) {
-            logError(kSql[i], rc);
-            // Tables that exist with other columns are not ours to use: set the file aside.
-            return (isDamage(rc) || (rc & 0xFF) == SQLITE_ERROR) ? OpenResult::Damaged
-                                                                 : OpenResult::Failed;
+        const OpenResult r = prepare(kSql[i], &stmts_[i]);
+        if (r != OpenResult::Ok)
+            return r;
+    }
+    std::size_t count = 0;
+    for (const Table& t : tables_) count += t.statements.size();
+    tableStmts_.assign(count, nullptr);
+    std::size_t at = 0;
+    for (const Table& t : tables_) {
+        // An older store read as it is lacks the newer tables: their statements stay unprepared.
+        const bool absent = needsUpgrade_ && access_ == Access::ReadOnly && t.since > fileVersion_;
+        for (const Table::Statement& st : t.statements) {
+            if (!absent) {
+                const OpenResult r = prepare(st.sql, &tableStmts_[at]);
+                if (r != OpenResult::Ok)
+                    return r;
+            }
+            ++at;
         }
     }
     return OpenResult::Ok;
@@ -716,6 +751,8 @@ void KeyValueStore::closeDb() {
         sqlite3_finalize(s);
         s = nullptr;
     }
+    for (sqlite3_stmt* s : tableStmts_) sqlite3_finalize(s);
+    tableStmts_.clear();
     if (db_ != nullptr)
         sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -929,92 +966,85 @@ bool KeyValueStore::stepWrite(sqlite3_stmt* s, const char* what) {
     return mode_ == Mode::Disk;
 }
 
-bool KeyValueStore::setRecording(std::int64_t seed, std::int64_t score, bool daily,
-                                 std::span<const std::uint8_t> bytes) {
-    sqlite3_stmt* s = stmts_[SetRecording];
-    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
-        return false;
-    StatementUse use(s);
-    static const std::uint8_t kNone = 0;  // an empty run binds an empty blob, not NULL
-    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK ||
-        sqlite3_bind_int64(s, 2, score) != SQLITE_OK ||
-        sqlite3_bind_int(s, 3, daily ? 1 : 0) != SQLITE_OK ||
-        sqlite3_bind_blob(s, 4, bytes.empty() ? &kNone : bytes.data(),
-                          static_cast<int>(bytes.size()), SQLITE_STATIC) != SQLITE_OK) {
-        failedWrite("storing a ghost", SQLITE_RANGE);
-        return false;
+KeyValueStore::Query KeyValueStore::query(int table, int statement) {
+    std::size_t at = 0;
+    for (int t = 0; t < table && t < static_cast<int>(tables_.size()); ++t)
+        at += tables_[static_cast<std::size_t>(t)].statements.size();
+    if (table < 0 || table >= static_cast<int>(tables_.size()) || statement < 0 ||
+        statement >= static_cast<int>(tables_[static_cast<std::size_t>(table)].statements.size())) {
+        LOG_ERROR("save store: there is no statement %d of table %d", statement, table);
+        return Query(*this, nullptr, "");
     }
-    return stepWrite(s, "storing a ghost");
+    const Table::Statement& st =
+        tables_[static_cast<std::size_t>(table)].statements[static_cast<std::size_t>(statement)];
+    at += static_cast<std::size_t>(statement);
+    sqlite3_stmt* s = db_ != nullptr && at < tableStmts_.size() ? tableStmts_[at] : nullptr;
+    return Query(*this, s, st.what);
 }
 
-bool KeyValueStore::getRecording(std::int64_t seed, std::vector<std::uint8_t>& bytes,
-                                 std::int64_t* score) {
-    bytes.clear();
-    sqlite3_stmt* s = stmts_[GetRecording];
-    if (db_ == nullptr || s == nullptr)
-        return false;
-    StatementUse use(s);
-    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK)
-        return false;
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, 0));
-        const int n = sqlite3_column_bytes(s, 0);
-        if (data != nullptr && n > 0)
-            bytes.assign(data, data + n);
-        if (score != nullptr)
-            *score = sqlite3_column_int64(s, 1);
-        return true;
+KeyValueStore::Query::Query(KeyValueStore& store, sqlite3_stmt* statement, const char* what)
+    : store_(store), s_(statement), what_(what) {}
+
+KeyValueStore::Query::~Query() {
+    if (s_ != nullptr) {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
     }
+}
+
+KeyValueStore::Query& KeyValueStore::Query::bind(std::int64_t value) {
+    if (s_ != nullptr && bound_)
+        bound_ = sqlite3_bind_int64(s_, nextIndex_, value) == SQLITE_OK;
+    ++nextIndex_;
+    return *this;
+}
+
+KeyValueStore::Query& KeyValueStore::Query::bind(std::span<const std::uint8_t> bytes) {
+    static const std::uint8_t kNone = 0;  // data() of an empty span may be null, which binds NULL
+    if (s_ != nullptr && bound_) {
+        bound_ = sqlite3_bind_blob(s_, nextIndex_, bytes.empty() ? &kNone : bytes.data(),
+                                   static_cast<int>(bytes.size()), SQLITE_STATIC) == SQLITE_OK;
+    }
+    ++nextIndex_;
+    return *this;
+}
+
+bool KeyValueStore::Query::write() {
+    if (store_.db_ == nullptr || s_ == nullptr || done_ ||
+        (store_.batchDepth_ > 0 && store_.batchFailed_))
+        return false;
+    done_ = true;
+    if (!bound_) {
+        store_.failedWrite(what_, SQLITE_RANGE);
+        return false;
+    }
+    return store_.stepWrite(s_, what_);
+}
+
+bool KeyValueStore::Query::next() {
+    if (store_.db_ == nullptr || s_ == nullptr || done_ || !bound_)
+        return false;
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    done_ = true;
     if (rc != SQLITE_DONE)
-        logError("reading a ghost", rc);
+        store_.logError(what_, rc);
     return false;
 }
 
-bool KeyValueStore::removeRecording(std::int64_t seed) {
-    sqlite3_stmt* s = stmts_[RemoveRecording];
-    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
-        return false;
-    StatementUse use(s);
-    if (sqlite3_bind_int64(s, 1, seed) != SQLITE_OK)
-        return false;
-    return stepWrite(s, "deleting a ghost");
+std::int64_t KeyValueStore::Query::integer(int column) const {
+    return s_ != nullptr ? sqlite3_column_int64(s_, column) : 0;
 }
 
-bool KeyValueStore::trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed) {
-    sqlite3_stmt* s = stmts_[TrimRecordings];
-    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
-        return false;
-    StatementUse use(s);
-    if (sqlite3_bind_int(s, 1, keepDaily) != SQLITE_OK ||
-        sqlite3_bind_int(s, 2, keepOther) != SQLITE_OK ||
-        sqlite3_bind_int64(s, 3, keepSeed) != SQLITE_OK)
-        return false;
-    return stepWrite(s, "trimming the ghosts");
-}
-
-bool KeyValueStore::clearRecordings() {
-    sqlite3_stmt* s = stmts_[ClearRecordings];
-    if (db_ == nullptr || s == nullptr || (batchDepth_ > 0 && batchFailed_))
-        return false;
-    StatementUse use(s);
-    return stepWrite(s, "deleting the ghosts");
-}
-
-std::vector<KeyValueStore::RecordingInfo> KeyValueStore::recordings() {
-    std::vector<RecordingInfo> out;
-    sqlite3_stmt* s = stmts_[ListRecordings];
-    if (db_ == nullptr || s == nullptr)
-        return out;
-    StatementUse use(s);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        out.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),
-                       sqlite3_column_int(s, 2) != 0, sqlite3_column_int64(s, 3)});
-    }
-    if (rc != SQLITE_DONE)
-        logError("listing the ghosts", rc);
-    return out;
+std::span<const std::uint8_t> KeyValueStore::Query::blob(int column) const {
+    if (s_ == nullptr)
+        return {};
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, column));
+    const int n = sqlite3_column_bytes(s_, column);
+    if (data == nullptr || n <= 0)
+        return {};
+    return {data, static_cast<std::size_t>(n)};
 }
 
 bool KeyValueStore::forEach(

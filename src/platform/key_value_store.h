@@ -1,6 +1,9 @@
 // The persistent key-value store: texts of 16-bit code units under names of 16-bit code units,
 // plus the small store of named preference floats, both in one SQLite file `<dir>/save.db`.
 //
+// Beside them the caller may keep tables of its own in the same file (Table, Query), so one
+// batch writes entries and rows together.
+//
 // Contract the game relies on: get gives the stored text, or the empty text when the entry is
 // absent or cannot be read (never a missing value); set replaces and survives the end of the
 // application; removing an absent entry is harmless. Units come back exactly as they were set,
@@ -54,11 +57,32 @@ class KeyValueStore {
         Unreadable,  // could not be opened or read (permissions, locks, a folder in its place)
     };
 
+    // ---- tables of the caller's own, in the same file, so one batch writes entries and rows
+    // together. Each is created with the store, and added in one transaction to a file of an
+    // older schema at open; its statements are prepared at open and run through a Query.
+    struct Table {
+        const char* name = "";
+        // Its CREATE TABLE statement, exactly as SQLite keeps it in sqlite_master: a file is ours
+        // only when its tables are exactly the store's and these.
+        const char* sql = "";
+        // The schema version (PRAGMA user_version) that added it; the store's version is the
+        // highest of these, and 1 (entries and prefs alone) when there are none.
+        int since = 2;
+        // The statements over it (over it and older tables), addressed by their index.
+        struct Statement {
+            const char* sql = "";
+            const char* what = "";  // what it does, for the log ("storing a row")
+        };
+        std::span<const Statement> statements;
+    };
+
     // File name inside the data folder.
     static constexpr const char* kFileName = "save.db";
 
-    // Opens (creating if needed) <dir>/save.db. Never fails: see Mode.
-    explicit KeyValueStore(const std::filesystem::path& dir, Access access = Access::ReadWrite);
+    // Opens (creating if needed) <dir>/save.db, with the caller's `tables` beside the entries
+    // (the span and what it points to must outlive the store). Never fails: see Mode.
+    explicit KeyValueStore(const std::filesystem::path& dir, std::span<const Table> tables = {},
+                           Access access = Access::ReadWrite);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -87,28 +111,42 @@ class KeyValueStore {
     void rollbackBatch();
     bool inBatch() const { return batchDepth_ > 0; }
 
-    // ---- ghost recordings: one stored run (opaque bytes) per river seed, in their own table of
-    // the same file, so a batch writes a best score and its run together. `daily` marks the
-    // day's river; the trim keeps the newest of those apart from the others.
-    struct RecordingInfo {
-        std::int64_t seed = 0;
-        std::int64_t score = 0;
-        bool daily = false;
-        std::int64_t bytes = 0;
+    // One statement of a caller's table in use: bind the values in order (?1, ?2, ...), then
+    // run it once as a write, or step through its rows. The statement is reset and its values
+    // cleared when the Query ends. A statement that could not be prepared (no store, or a file
+    // of an older schema read as it is, which lacks the table) binds nothing, writes nothing and
+    // has no rows.
+    class Query {
+      public:
+        ~Query();
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+
+        Query& bind(std::int64_t value);
+        // An empty span binds an empty blob, never NULL. The bytes are not copied: they must
+        // stay as they are until the write or the last row.
+        Query& bind(std::span<const std::uint8_t> bytes);
+        // Runs a write: the same answer as set, refused after a failed write in a batch.
+        bool write();
+        // The next row of a read; false at the end (an error on the way is logged).
+        bool next();
+        std::int64_t integer(int column) const;
+        // Valid until the next call on this Query.
+        std::span<const std::uint8_t> blob(int column) const;
+
+      private:
+        friend class KeyValueStore;
+        Query(KeyValueStore& store, sqlite3_stmt* statement, const char* what);
+        KeyValueStore& store_;
+        sqlite3_stmt* s_ = nullptr;
+        const char* what_ = "";
+        int nextIndex_ = 1;
+        bool bound_ = true;
+        bool done_ = false;
     };
-    // Stores (or replaces) the run of `seed`; same answer as set.
-    bool setRecording(std::int64_t seed, std::int64_t score, bool daily,
-                      std::span<const std::uint8_t> bytes);
-    // The stored run of `seed` into `bytes` (cleared first), and its score; false when there is
-    // none or it cannot be read.
-    bool getRecording(std::int64_t seed, std::vector<std::uint8_t>& bytes, std::int64_t* score);
-    bool removeRecording(std::int64_t seed);
-    // Keeps the `keepDaily` newest runs of the day's river, the `keepOther` newest of other
-    // seeds and the run of `keepSeed`, and deletes the rest; same answer as set.
-    bool trimRecordings(int keepDaily, int keepOther, std::int64_t keepSeed);
-    bool clearRecordings();
-    // Every stored run's seed, score and size, newest first (tools, tests).
-    std::vector<RecordingInfo> recordings();
+
+    // Statement `statement` of table `table` (indices into the lists the store was opened with).
+    Query query(int table, int statement);
 
     // Every entry in name order, for tools (a save dump). Answers false on a read error (the
     // callback may have seen some entries by then).
@@ -137,12 +175,6 @@ class KeyValueStore {
         Commit,
         Rollback,
         List,
-        SetRecording,
-        GetRecording,
-        RemoveRecording,
-        TrimRecordings,
-        ClearRecordings,
-        ListRecordings,
         kStatementCount
     };
     enum class OpenResult { Ok, Damaged, Failed };
@@ -151,7 +183,10 @@ class KeyValueStore {
     OpenResult openReadOnly();
     OpenResult identifyFile();
     OpenResult prepareSchema();
+    OpenResult createTables();
+    OpenResult addNewerTables();
     OpenResult prepareStatements();
+    bool knownTable(const std::string& name, const std::string& sql, int* since) const;
     bool setAside();
     void openMemory(bool copyFromDisk);
     void closeDb();
@@ -167,8 +202,15 @@ class KeyValueStore {
     std::string fileProblem_;
     // The schema still has to be created, or its identity written (a fresh or unfinished file).
     bool needsSchema_ = false;
-    // A store of the first schema, without the ghost table: the table is added at open.
+    // A store of an older schema: the tables it lacks are added at open (ReadWrite), or it is
+    // read without them (ReadOnly).
     bool needsUpgrade_ = false;
+    // The schema version found in the file, and the one the store writes.
+    int fileVersion_ = 0;
+    int schemaVersion_ = 1;
+    std::span<const Table> tables_;
+    // The prepared statements of the caller's tables, table after table.
+    std::vector<sqlite3_stmt*> tableStmts_;
     bool stepWrite(sqlite3_stmt* s, const char* what);
     std::filesystem::path dir_;
     std::filesystem::path file_;

@@ -49,9 +49,12 @@ class FunctionCalls : public eng::Behaviour {
     // The price after a paid revive. Prices only grow; one that would pass the largest 32-bit
     // number stays there instead of wrapping round to a negative (free) price.
     static std::int32_t GrownRevivePrice(std::int32_t price);
-    // The price labels read in Chinese whatever the language.
-    static constexpr const char* kFlyPriceSuffix = " 个苍蝇";
-    static constexpr const char* kGemPriceSuffix = " 宝石";
+    // The price labels' units, in the player's language: English words in the English
+    // interface, the Chinese units in the Chinese one.
+    static constexpr const char* kFlyPriceSuffixEn = " flies";
+    static constexpr const char* kGemPriceSuffixEn = " gems";
+    static constexpr const char* kFlyPriceSuffixZh = " 个苍蝇";
+    static constexpr const char* kGemPriceSuffixZh = " 宝石";
 
     // The price labels of the gem and fly revives show the next prices.
     void SetGemAndFlyReviveButtons();
@@ -137,6 +140,9 @@ class FunctionCalls : public eng::Behaviour {
     void ApplyHaptics();
     // The ghost of the river's best run: off while the toggle is on; stored in entry 4.
     void ToggleGhost(eng::Toggle* tgl);
+    // The gem packs' online time check: off while the toggle is on (no request at all, the
+    // packs locked); switched back on, a check runs at once if the terms are accepted.
+    void ToggleTimeCheck(eng::Toggle* tgl);
     // Low ("1_L") and medium ("2_M") skin with two bones a vertex, high ("3_H") with four.
     void QualitySetting(eng::Toggle* thisToggle);
 

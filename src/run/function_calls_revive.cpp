@@ -14,6 +14,7 @@
 #include "run/main_control.h"
 #include "shared/audio_slots.h"
 #include "shared/label_number.h"
+#include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "world/croc_surface.h"
 #include "world/croc_underwater.h"
@@ -62,8 +63,11 @@ std::int32_t FunctionCalls::GrownRevivePrice(std::int32_t price) {
 
 void FunctionCalls::SetGemAndFlyReviveButtons() {
     MainControl& mc = *varManager->mainControl;
-    showPrice(mc.reviveforFliesButton, mc.flyMultiplier, kFlyPriceSuffix);
-    showPrice(mc.reviveForGemsButton, mc.gemMultiplier, kGemPriceSuffix);
+    const bool zh = varManager->screenRes != nullptr &&
+                    varManager->screenRes->languageDefault == ScreenResolutions::kChinese;
+    showPrice(mc.reviveforFliesButton, mc.flyMultiplier,
+              zh ? kFlyPriceSuffixZh : kFlyPriceSuffixEn);
+    showPrice(mc.reviveForGemsButton, mc.gemMultiplier, zh ? kGemPriceSuffixZh : kGemPriceSuffixEn);
 }
 
 void FunctionCalls::CheckPaymentAmount(eng::Text* paymentType) {
@@ -151,6 +155,10 @@ void FunctionCalls::ResetFrogOnCurrentLilly() {
     mc.SetFrogDefaultPos(mc.currentLily);  // 4
     sl.frogMain->setActive(true);          // 5
     mc.EnablePlayer();
+    // The jaws of a pad's crocodile switched the frog's body off when they took it: back on, so
+    // the pad meets the frog and gives the lane buttons back (else they stay dead until the
+    // camera catches the frog, and the revive is lost).
+    mc.bCol->enabled = true;
     if (auto* a = sl.frogMain->getComponent<eng::Animator>())
         a->play("Frog_Idle", 0, 0.0f);
     PlayUI_Out(panelAnimator(*gameObject()));  // 6

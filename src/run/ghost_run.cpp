@@ -161,8 +161,12 @@ void GhostRun::update() {
 }
 
 void GhostRun::onApplicationQuit() {
-    if (recording && !promptSeen_ && !mainControl->died)
+    if (recording && !promptSeen_ && !mainControl->died) {
+        // A run the closing game ends counts for the best score (and the day's best) as one
+        // that ends by a death: the ghost and the best it stands for are stored together.
+        prMan->RaiseBestToShownScore();
         keepBest();
+    }
 }
 
 void GhostRun::beginRun() {
@@ -207,9 +211,10 @@ void GhostRun::beginRun() {
 void GhostRun::EndRun() {
     if (!recording)
         return;
-    MainControl& mc = *mainControl;
     if (!promptSeen_) {
-        mc.SetHighScore();
+        // The run's score as its label shows it raises the best and the day's best, as a death
+        // does, so the ghost stored with it never stands for a best the store does not hold.
+        prMan->RaiseBestToShownScore();
         keepBest();
     }
     recording = false;

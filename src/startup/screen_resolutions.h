@@ -36,9 +36,21 @@ class ScreenResolutions : public eng::Behaviour {
     // locale. The scene builder gives it to languageDefault.
     static std::int32_t startupLanguage();
     static void setStartupLanguage(std::int32_t code);  // 0: back to the system locale
-    // LC_ALL, else LC_MESSAGES, else LANG (the first one set and not empty): "zh..." is
-    // Chinese, anything else (or nothing) English.
+    // The texts' language from the environment, read the way gettext reads it: the locale is
+    // the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty ("C" without any);
+    // unless that is "C" or "POSIX", LANGUAGE (a list such as "fr:zh_CN:en") goes first and its
+    // first entry in a language the game has wins, English when none is. "zh..." is Chinese,
+    // anything else English. Traditional Chinese locales (zh_TW, zh_HK, zh_MO, zh_Hant) get the
+    // Simplified texts, as the game has no Traditional ones; that is logged, once.
     static std::int32_t languageFromLocale();
+    struct LocaleLanguage {
+        std::int32_t language = kEnglish;
+        bool traditionalAsSimplified = false;  // a Traditional locale shown Simplified texts
+        std::string_view from;                 // the locale entry the choice came from
+    };
+    // The same choice from the variables' values (nullptr: unset).
+    static LocaleLanguage languageFromVariables(const char* language, const char* lcAll,
+                                                const char* lcMessages, const char* lang);
     // "en" -> 1, "zh" -> 2, anything else 0.
     static std::int32_t parseLanguage(std::string_view s);
 };

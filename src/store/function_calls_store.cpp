@@ -172,6 +172,14 @@ std::optional<std::int32_t> total(const eng::Text* label, const char* what) {
     return v;
 }
 
+// A payment of `price` from `have` leaves the total at 0 or above; anything else is refused.
+bool affords(std::int32_t have, std::int32_t price, const char* what) {
+    if (price >= 0 && have >= price)
+        return true;
+    LOG_WARN("store: %d flies cannot pay %d for the %s; nothing is bought", have, price, what);
+    return false;
+}
+
 bool fitsInt32(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() &&
            v <= std::numeric_limits<std::int32_t>::max();
@@ -256,10 +264,13 @@ void FunctionCalls::PurchaseFliesWithGems(std::int32_t amtVal) {
 void FunctionCalls::PromptBuyButton() {
     Variable_Manager& vm = *varManager;
     if (!pending_) {
-        // Confirm with nothing chosen since start: there is nothing to confirm.
+        // Confirm with nothing chosen since the prompt opened (or since start): a second YES
+        // while the prompt closes must not buy again.
         LOG_WARN("store: confirm pressed with no purchase chosen; nothing happens");
         return;
     }
+    // The prompt acts once per opening: choosing an item again records a new purchase.
+    pending_ = false;
     switch (itemType) {
         case kShortOfGems:
             openPage(vm.storeButtonTab);
@@ -589,7 +600,10 @@ void FunctionCalls::BuyAccessoriesForFliesPayment(std::int32_t itemValue) {
         return;
     }
     const auto s = static_cast<std::size_t>(itemAccessory);
-    // 1. The price was checked when the prompt was prepared.
+    // 1. The price was checked when the prompt was prepared; a payment that finds fewer flies
+    // now is refused rather than leaving the total below 0.
+    if (!affords(*flies, itemValue, "accessory"))
+        return;
     writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
     // 2. Owned and stored at once.
     setFlag(sl.ownAcc, itemAccessory, true);
@@ -700,7 +714,9 @@ void FunctionCalls::BuyTexturesForFliesPayment(std::int32_t itemValue) {
         LOG_ERROR("store: skin slot %d is not one of 0 to 11; nothing is bought", itemAccessory);
         return;
     }
-    // 1.
+    // 1. As for an accessory, a total never goes below 0.
+    if (!affords(*flies, itemValue, "skin"))
+        return;
     writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
     // 2. Owned and stored at once.
     setFlag(sl.ownTex, itemAccessory, true);

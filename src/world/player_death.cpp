@@ -129,8 +129,12 @@ void PlayerDeath::update() {
     if (frogTongue == nullptr || frogJaw == nullptr)
         return;
     const float dt = engine().time.deltaTime;
-    // Reach for the fly; a fly hidden meanwhile stops the reach where it is.
-    if (thisFly != nullptr && thisFly->activeInHierarchy() && !tongueOut && !mainCon->died) {
+    // Reach for the fly; a fly hidden meanwhile stops the reach where it is. Only in a run:
+    // the frog waiting on the menu leaves the start pad's fly alone (a fly caught there would be
+    // one the player never earned), and goes for it once the countdown has let the run go.
+    const bool inRun = mainCon->fgB != nullptr && mainCon->fgB->initialStart;
+    if (thisFly != nullptr && thisFly->activeInHierarchy() && !tongueOut && !mainCon->died &&
+        inRun) {
         frogJaw->setLocalPosition(
             eng::moveTowards(frogJaw->localPosition(), frogJawOpenPos, kJawSpeed * dt));
         frogTongue->setPosition(

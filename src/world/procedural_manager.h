@@ -65,9 +65,11 @@ class Procedural_Manager : public eng::Behaviour {
     void ResetFlyGroup();
     void PromptUser();
     void Prompt();
+    // The run's score, as its label shows it, raises the best score and the day's best: at a
+    // death, and where a run ends without one (home, the game closing).
+    void RaiseBestToShownScore();
 
   private:
-    void RaiseBestToShownScore();
     eng::Routine SetEnvActive();
     eng::Routine SlowDown();
     eng::Routine _FadeWhirlpool();

@@ -125,6 +125,7 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--headless --autoplay --seconds inf", 2, "not a finite number"},
         {"--headless --autoplay --seconds -3", 2, "not above 0"},
         {"--headless --autoplay --seconds 1e12", 2, "larger than"},
+        {"--headless --autoplay --autoplay-skill wizard", 2, "--autoplay-skill"},
         {"--headless --script /", 2, "is a folder, not a script"},
         {"--headless --data-dir ''", 2, "an empty folder name"},
         {"--headless --size 0x720", 2, "a size is WIDTHxHEIGHT"},
@@ -143,6 +144,37 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
                                                                  : args);
         EXPECT_EQ(r.code, c.code) << c.args << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << r.output;
+    }
+}
+
+// The command line's conventions, beyond its own options: "--" ends the options, an argument
+// (the game takes none) is named alone, and output that cannot be written is a failure.
+TEST(CommandLine, ArgumentsAndWriteErrors) {
+    struct Case {
+        const char* args;  // with the shell's redirections
+        int code;
+        const char* said;     // on stderr
+        const char* notSaid;  // nor this
+    };
+    const Case cases[] = {
+        {"-- foo 2>&1", 2, "'foo' is not an option", "'--'"},
+        {"foo 2>&1", 2, "'foo' is not an option", "'--'"},
+        {"--headless -- --frames 2>&1", 2, "'--frames' is not an option", "unrecognized"},
+        {"--no-such-flag 2>&1", 2, "unrecognized option '--no-such-flag'", "not expected"},
+        {"--help 2>&1 >/dev/full", 1, "write error on standard output", "Usage:"},
+        {"--version 2>&1 >/dev/full", 1, "write error on standard output", "lilyhop 0"},
+        {"--help 2>&1 >/dev/null", 0, "", "write error"},
+    };
+    for (const Case& c : cases) {
+        FILE* p = popen((std::string(LILYHOP_BINARY) + " " + c.args).c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
+        const int status = pclose(p);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.args << out;
+        EXPECT_EQ(out.find(c.notSaid), std::string::npos) << c.args << out;
     }
 }
 

@@ -29,6 +29,7 @@
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
+#include "flow/player_choices.h"
 #include "flow/ui_effects.h"
 #include "flow/ui_position.h"
 #include "persist/china_ads_script.h"
@@ -356,6 +357,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"UI_Effects", "flow/ui_effects.h", maker<lily::UI_Effects>(), {}, {}},
         {"UI_Position", "flow/ui_position.h", maker<lily::UI_Position>(), {}, {}},
         {"PauseMenu", "flow/pause_menu.h", maker<lily::PauseMenu>(), {}, {}},
+        {"PlayerChoices", "flow/player_choices.h", maker<lily::PlayerChoices>(), {}, {}},
         {"DesktopNotice", "flow/desktop_notice.h", maker<lily::DesktopNotice>(), {}, {}},
         {"DeathPromptView",
          "content/death_prompt_content.h",

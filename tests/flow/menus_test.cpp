@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../platform/engine_fixture.h"
 #include "flow/fade_out_image.h"
@@ -286,6 +287,49 @@ TEST_F(MenusInTheScene, TheMenuTakesNoPressesWhileItSlides) {
     EXPECT_EQ(menuAnim->currentStateName(0), "mainMenuIdle");
     EXPECT_TRUE(vm->playBtn->acceptsPointer());
     EXPECT_EQ(menu->getComponent<eng::RectTransform>()->anchoredPosition, eng::Vec2(0.0f));
+}
+
+// Every way out of a screen opened from the menu leads back to the menu, whole: shown, still,
+// and taking presses.
+TEST_F(MenusInTheScene, EveryRouteFromTheMenuLeadsBackToIt) {
+    struct Route {
+        const char* what;
+        std::vector<const char*> presses;  // buttons, in order, each given a second to settle
+    };
+    const Route routes[] = {
+        {"store, X", {"UI/Menu/Store", "UI/Store/Exit"}},
+        {"store, back", {"UI/Menu/Store", "UI/Store/Back"}},
+        {"store, FROGS, tick",
+         {"UI/Menu/Store", "UI/Store/FrogsButton", "UI/Selector_Frogs/Close"}},
+        {"flower, tick", {"UI/Menu/Frogs", "UI/Selector_Frogs/Close"}},
+        {"flower, accessories, X, tick",
+         {"UI/Menu/Frogs", "UI/Selector_Frogs/AccessoriesButton",
+          "UI/Selector_Frogs/Accessories_Page/AccessoryIntro/OK",
+          "UI/Selector_Frogs/Accessories_Page/Close", "UI/Selector_Frogs/Close"}},
+        {"settings, X", {"UI/Menu/Settings", "UI/Settings/Card/Exit"}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        reset();
+        seconds(0.5);
+        auto* vm = scene->findObjectOfType<Variable_Manager>(true);
+        if (eng::GameObject* welcome = scene->find("UI/SavedProgress/WelcomePage"))
+            welcome->setActive(false);
+        for (const char* path : r.presses) {
+            eng::GameObject* o = scene->find(path);
+            ASSERT_NE(o, nullptr) << path;
+            auto* b = o->getComponent<eng::Button>();
+            ASSERT_NE(b, nullptr) << path;
+            ASSERT_TRUE(b->acceptsPointer()) << path << " takes no press";
+            engine().queueClick(*b);
+            seconds(1.0);
+        }
+        eng::GameObject* menu = scene->find("UI/Menu");
+        ASSERT_TRUE(menu->activeInHierarchy()) << "the menu is gone";
+        EXPECT_EQ(menu->getComponent<eng::CanvasGroup>()->alpha, 1.0f);
+        EXPECT_EQ(menu->getComponent<eng::RectTransform>()->anchoredPosition, eng::Vec2(0.0f));
+        EXPECT_TRUE(vm->playBtn->acceptsPointer()) << "play takes no press";
+    }
 }
 
 }  // namespace

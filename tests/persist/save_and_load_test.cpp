@@ -19,6 +19,7 @@
 #include "persist/save_and_load.h"
 #include "persist/save_codec.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -39,7 +40,7 @@ class SaveAndLoadTest : public ::testing::Test {
         eng::setLogLevel(eng::LogLevel::Error);
         ASSERT_FALSE(tmp.path().empty());
         dir = tmp.path();
-        store = std::make_unique<KeyValueStore>(dir);
+        store = std::make_unique<KeyValueStore>(dir, lily::saveTables());
         ASSERT_TRUE(store->persistent());
     }
     void TearDown() override {
@@ -72,7 +73,7 @@ class SaveAndLoadTest : public ::testing::Test {
     void quitAndReopen() {
         engine().applicationQuit();
         enginePtr.reset();
-        store = std::make_unique<KeyValueStore>(dir);
+        store = std::make_unique<KeyValueStore>(dir, lily::saveTables());
     }
     eng::Engine& engine() { return *enginePtr; }
 
@@ -192,7 +193,7 @@ TEST_F(SaveAndLoadTest, FliesOfAKilledSessionAreLostButGemsAndTheWelcomeBonusAre
     engine().frame();
     // No pause and no quit: the process dies here.
     enginePtr.reset();
-    store = std::make_unique<KeyValueStore>(dir);
+    store = std::make_unique<KeyValueStore>(dir, lily::saveTables());
     boot();
     EXPECT_EQ(label("UI/HUD/Gems"), "33");
     // The flies caught since wait for a full save; the welcome flies were stored with the page.
@@ -344,7 +345,7 @@ TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
     EXPECT_FALSE(sl->accessoryAnim->gameObject()->activeSelf());
     // A shorter stored list sets what it has; the rest keep the scene's values.
     EXPECT_EQ(sl->popupMessagesPlayed, (std::vector<bool>{true, false, true, false, false}));
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false, false}));
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
 }

@@ -794,7 +794,7 @@ TEST_F(StoreTest, OurUnfinishedFileIsFinishedAndANewerOneIsLeftAlone) {
 TEST_F(StoreTest, ReadOnlyAccessChangesNothingWhateverItFinds) {
     using State = KeyValueStore::FileState;
     {
-        KeyValueStore none(dir_, KeyValueStore::Access::ReadOnly);
+        KeyValueStore none(dir_, {}, KeyValueStore::Access::ReadOnly);
         EXPECT_EQ(none.fileState(), State::Missing);
         EXPECT_EQ(none.mode(), KeyValueStore::Mode::Off);
         EXPECT_FALSE(fs::exists(dir_)) << "no folder is created";
@@ -824,7 +824,7 @@ TEST_F(StoreTest, ReadOnlyAccessChangesNothingWhateverItFinds) {
         const std::string bytes = readFile(file());
         const std::vector<std::string> listing = folderListing(dir_);
         {
-            KeyValueStore store(dir_, KeyValueStore::Access::ReadOnly);
+            KeyValueStore store(dir_, {}, KeyValueStore::Access::ReadOnly);
             EXPECT_EQ(store.fileState(), c.state) << store.fileProblem();
             if (c.state == State::Ours) {
                 EXPECT_EQ(store.mode(), KeyValueStore::Mode::ReadOnly);

@@ -11,8 +11,10 @@
 
 #include "app/game.h"
 #include "content/main_scene.h"
+#include "persist/ghost_table.h"
 #include "persist/save_and_load.h"
 #include "persist/save_dump.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -32,7 +34,7 @@ class GhostRunTest : public ::testing::Test {
     void SetUp() override {
         errorWatch.start();
         eng::setLogLevel(eng::LogLevel::Error);
-        store = std::make_unique<eng::KeyValueStore>(tmp.path());
+        store = std::make_unique<eng::KeyValueStore>(tmp.path(), lily::saveTables());
         ASSERT_TRUE(store->persistent());
         boot();
     }
@@ -152,7 +154,7 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_EQ(ghost->bestsSaved, 1);
     std::vector<std::uint8_t> bytes;
     std::int64_t score = -1;
-    ASSERT_TRUE(store->getRecording(5, bytes, &score));
+    ASSERT_TRUE(lily::GhostTable(*store).get(5, bytes, &score));
     RunRecording kept;
     std::string why;
     ASSERT_TRUE(kept.decode(bytes, why)) << why;
@@ -181,7 +183,7 @@ TEST_F(GhostRunTest, ANewBestKeepsItsPathWithTheBestScoreAndALowerOneDoesNot) {
     EXPECT_TRUE(ghost->ghostShown);
     die();
     EXPECT_EQ(ghost->bestsSaved, 1);
-    EXPECT_EQ(store->recordings().size(), 1u);
+    EXPECT_EQ(lily::GhostTable(*store).list().size(), 1u);
 }
 
 TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
@@ -190,11 +192,65 @@ TEST_F(GhostRunTest, ARunUnderWayWhenTheGameClosesKeepsItsPath) {
     ASSERT_FALSE(mc->died);
     engine().applicationQuit();
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(store->getRecording(8, bytes, nullptr));
+    ASSERT_TRUE(lily::GhostTable(*store).get(8, bytes, nullptr));
     RunRecording kept;
     std::string why;
     ASSERT_TRUE(kept.decode(bytes, why)) << why;
     EXPECT_NEAR(kept.duration(), ghost->runTime, 1.0f / RunRecording::kRate);
+}
+
+// The best score (and on the day's river the day's best) and the river's ghost are kept in
+// agreement for every way a run ends: by a death, on the way home from the pause screen, and
+// with the game closing mid-run.
+TEST_F(GhostRunTest, EveryWayARunEndsKeepsTheBestScoreWithItsGhost) {
+    enum class End { Death, PauseHome, Quit };
+    struct Case {
+        const char* name;
+        End end;
+        bool daily;
+    };
+    const Case cases[] = {
+        {"death", End::Death, false},         {"pause home", End::PauseHome, false},
+        {"quit", End::Quit, false},           {"daily death", End::Death, true},
+        {"daily home", End::PauseHome, true}, {"daily quit", End::Quit, true},
+    };
+    const std::string day = "2026-12-23";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginePtr.reset();
+        store.reset();
+        store = std::make_unique<eng::KeyValueStore>(tmp.path() / c.name, lily::saveTables());
+        boot();
+        startRun(31);
+        mc->dailyRiver = c.daily;
+        mc->dailyDate = day;
+        seconds(0.5);
+        // A score the run reached, as its label shows it.
+        mc->scoreVal = 12;
+        mc->lilyScore->setText("12");
+        if (c.end == End::Death) {
+            die();
+        } else {
+            if (c.end == End::PauseHome) {
+                engine().queueClick(button("UI/HUD/PauseButton"));
+                frames(2);
+                engine().queueClick(button("UI/Pause/Panel/Card/Home"));
+                frames(2);
+            }
+        }
+        engine().applicationQuit();
+        std::vector<std::uint8_t> bytes;
+        std::int64_t ghostScore = -1;
+        ASSERT_TRUE(lily::GhostTable(*store).get(31, bytes, &ghostScore));
+        EXPECT_EQ(ghostScore, 12);
+        // A new start reads the best score and the day's best back from the store.
+        enginePtr.reset();
+        boot();
+        EXPECT_EQ(sl->highScoreUI->text, std::to_string(ghostScore));
+        if (c.daily) {
+            EXPECT_EQ(sl->DayBestOf(day), ghostScore);
+        }
+    }
 }
 
 TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGoesOn) {
@@ -223,7 +279,7 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
     std::int64_t seed = 13;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(store->setRecording(seed, 30, false, c.bytes));
+        ASSERT_TRUE(lily::GhostTable(*store).set(seed, 30, false, c.bytes));
         errorWatch.expectError("ghost of river " + std::to_string(seed) + " ignored");
         mc->riverSeed = seed;
         ghost->beginRun();
@@ -238,7 +294,7 @@ TEST_F(GhostRunTest, AStoredPathThatCannotBeReadIsIgnoredWithALogLineAndTheRunGo
     die();
     EXPECT_EQ(ghost->bestsSaved, 1);
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(store->getRecording(seed - 1, bytes, nullptr));
+    ASSERT_TRUE(lily::GhostTable(*store).get(seed - 1, bytes, nullptr));
     std::string why;
     EXPECT_TRUE(r.decode(bytes, why)) << why;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/function_calls.h"
+#include "shared/label_number.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
@@ -25,6 +26,9 @@ class Revive : public MainSceneTest {
     SaveAndLoad* saveLoad() const { return mc->saveLoad; }
     // A hop into a lane with neither the pad nor a whirlpool ahead.
     void dieAndWaitForPrompt() {
+        // A fly the tongue is reaching for is caught first, so it cannot land in the totals a
+        // case sets on the prompt.
+        for (int i = 0; i < 600 && mc->pScr->thisFly != nullptr; ++i) frames(1);
         int lane = 0;
         while (lane == mc->posVal || lane == mc->hasRing) ++lane;
         mc->SetJump(lane, false);
@@ -95,7 +99,27 @@ TEST_F(Revive, PricesGrowFivefoldInTheCurrencyUsedAndShortFundsPayNothing) {
     }
 }
 
-TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice) {
+// A revive is paid once per prompt: a second press while the prompt goes, or in the same frame,
+// pays nothing more.
+TEST_F(Revive, ASecondPressWhileThePromptGoesPaysNothing) {
+    for (int framesBetween : {0, 3}) {
+        SCOPED_TRACE(framesBetween);
+        reset();
+        SetUp();
+        mc->flyMultiplier = 100;
+        dieAndWaitForPrompt();
+        flies->setText("1000");
+        engine().queueClick(button("ReviveFlies"));
+        if (framesBetween > 0)
+            frames(framesBetween);
+        engine().queueClick(button("ReviveFlies"));
+        frames(2);
+        EXPECT_EQ(flies->text, "900");
+        EXPECT_EQ(mc->flyMultiplier, 500);
+    }
+}
+
+TEST_F(Revive, PriceLabelsSpeakThePlayersLanguageAndTheLadderShowsTheNextPrice) {
     for (std::int32_t lang : {ScreenResolutions::kEnglish, ScreenResolutions::kChinese}) {
         reset();
         settlePool();
@@ -105,8 +129,10 @@ TEST_F(Revive, PriceLabelsKeepTheirChineseSuffixesAndTheLadderShowsTheNextPrice)
         mc->gemMultiplier = 5;
         mc->SetJump(0, false);
         seconds(1.5);
-        EXPECT_EQ(mc->reviveforFliesButton->text, "100 个苍蝇");
-        EXPECT_EQ(mc->reviveForGemsButton->text, "5 宝石");
+        // English words in the English interface, the Chinese units in the Chinese one.
+        const bool zh = lang == ScreenResolutions::kChinese;
+        EXPECT_EQ(mc->reviveforFliesButton->text, zh ? "100 个苍蝇" : "100 flies");
+        EXPECT_EQ(mc->reviveForGemsButton->text, zh ? "5 宝石" : "5 gems");
         const char* then = lang == ScreenResolutions::kChinese ? "之后 " : "then ";
         EXPECT_EQ(scene->find("UI/DeathPrompt/FlyLadder")->getComponent<eng::Text>()->text,
                   std::string(then) + "500");
@@ -147,7 +173,8 @@ TEST_F(Revive, RerirsFreeReviveCostsNothingAndLocksUntilTheReset) {
     frames(1);
     EXPECT_FALSE(mc->died);
     EXPECT_TRUE(mc->rerirCooldown);
-    EXPECT_EQ(flies->text, "7");
+    // Nothing is paid (the frog back on its pad may catch a fly at once, which only adds).
+    EXPECT_GE(readLabelInt(*flies).value_or(-1), 7);
     seconds(0.5);
     mc->SetJump(mc->posVal == 0 ? 2 : 0, false);
     seconds(1.5);

@@ -1,18 +1,22 @@
 # A run that dies, revives for flies, dies again without the flies for the dearer second
 # revive, and restarts: the prompt opens once per death and each button does its part.
+# The English interface (the prices read "100 flies"), whatever the machine's locale.
+set ScreenResolutions.languageDefault 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro
 until Procedural_Manager.moveEnviro == true within 1200
+# The start pad's fly, if the tongue goes for it, is caught before the totals are set.
+until PlayerDeath.thisFly == null within 600
 set @UI/HUD/Flies.text 450
 expect MainControl.flyMultiplier == 100
 # Lane 0 holds no pad at the start: the frog falls and the crocodile snaps it up.
 lane 0
 until MainControl.died == true within 60
 until @UI/DeathPrompt.alpha == 1 within 120
-expect @UI/DeathPrompt/ReviveFlies/FlyPrice.text == "100 个苍蝇"
+expect @UI/DeathPrompt/ReviveFlies/FlyPrice.text == "100 flies"
 expect @UI/DeathPrompt/FlyLadder.text == "then 500"
 click @UI/DeathPrompt/ReviveFlies
 frames 2
@@ -27,7 +31,7 @@ until @UI/DeathPrompt.alpha == 0 within 60
 # The second death: the camera catches a frog that stays put.
 until MainControl.restarted == true within 1800
 until @UI/DeathPrompt.alpha == 1 within 600
-expect @UI/DeathPrompt/ReviveFlies/FlyPrice.text == "500 个苍蝇"
+expect @UI/DeathPrompt/ReviveFlies/FlyPrice.text == "500 flies"
 click @UI/DeathPrompt/ReviveFlies
 frames 2
 # 350 flies do not pay for 500: nothing is paid and the prompt stays.

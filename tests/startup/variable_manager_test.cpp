@@ -135,28 +135,42 @@ class ScopedEnv {
 
 TEST(StartupLanguage, CommandLineElseTheSystemLocale) {
     struct Case {
-        std::optional<std::string> lcAll, lcMessages, lang;
+        std::optional<std::string> language, lcAll, lcMessages, lang;
         std::int32_t want;
     };
+    const std::nullopt_t no = std::nullopt;
     const Case cases[] = {
-        {std::nullopt, std::nullopt, std::nullopt, 1},
-        {std::nullopt, std::nullopt, "zh_CN.UTF-8", 2},
-        {std::nullopt, std::nullopt, "zh_TW", 2},
-        {std::nullopt, std::nullopt, "en_US.UTF-8", 1},
-        {std::nullopt, std::nullopt, "C", 1},
-        {"zh_CN.UTF-8", std::nullopt, "en_GB.UTF-8", 2},  // LC_ALL wins
-        {"C.UTF-8", std::nullopt, "zh_CN.UTF-8", 1},
-        {"", std::nullopt, "zh_HK", 2},  // an empty variable counts as unset
-        {std::nullopt, "zh_SG", "en_US", 2},
-        {std::nullopt, std::nullopt, "z", 1},
+        {no, no, no, no, 1},
+        {no, no, no, "zh_CN.UTF-8", 2},
+        {no, no, no, "zh_TW", 2},
+        {no, no, no, "en_US.UTF-8", 1},
+        {no, no, no, "C", 1},
+        {no, "zh_CN.UTF-8", no, "en_GB.UTF-8", 2},  // LC_ALL wins
+        {no, "C.UTF-8", no, "zh_CN.UTF-8", 1},
+        {no, "", no, "zh_HK", 2},  // an empty variable counts as unset
+        {no, no, "zh_SG", "en_US", 2},
+        {no, no, no, "z", 1},
+        // LANGUAGE goes before all three, as in gettext.
+        {"zh_CN", "en_US.UTF-8", no, no, 2},
+        {"en", no, no, "zh_CN.UTF-8", 1},
+        {"fr:zh_TW:en", no, no, "de_DE.UTF-8", 2},  // the first language with texts
+        {"fr:de", no, no, "zh_CN.UTF-8", 1},        // none has texts: the untranslated English
+        {"zh_CN", "C", no, no, 1},                  // but not in the C locale
+        {"zh_CN", no, no, "POSIX", 1},
+        {"zh_CN", no, no, no, 1},  // no locale at all is the C locale
+        {"zh_CN", "C.UTF-8", no, no, 2},
+        {"", no, no, "zh_CN.UTF-8", 2},
     };
     ScreenResolutions::setStartupLanguage(0);
     for (const Case& c : cases) {
+        ScopedEnv g("LANGUAGE", c.language);
         ScopedEnv a("LC_ALL", c.lcAll);
         ScopedEnv m("LC_MESSAGES", c.lcMessages);
         ScopedEnv l("LANG", c.lang);
-        EXPECT_EQ(ScreenResolutions::languageFromLocale(), c.want) << c.lang.value_or("-");
-        EXPECT_EQ(ScreenResolutions::startupLanguage(), c.want);
+        const std::string where = c.language.value_or("-") + " " + c.lcAll.value_or("-") + " " +
+                                  c.lcMessages.value_or("-") + " " + c.lang.value_or("-");
+        EXPECT_EQ(ScreenResolutions::languageFromLocale(), c.want) << where;
+        EXPECT_EQ(ScreenResolutions::startupLanguage(), c.want) << where;
         // The command line's choice overrides the locale either way.
         ScreenResolutions::setStartupLanguage(ScreenResolutions::parseLanguage("en"));
         EXPECT_EQ(ScreenResolutions::startupLanguage(), 1);
@@ -164,7 +178,35 @@ TEST(StartupLanguage, CommandLineElseTheSystemLocale) {
         EXPECT_EQ(ScreenResolutions::startupLanguage(), 2);
         // A code that is no language goes back to the locale.
         ScreenResolutions::setStartupLanguage(ScreenResolutions::parseLanguage("fr"));
-        EXPECT_EQ(ScreenResolutions::startupLanguage(), c.want);
+        EXPECT_EQ(ScreenResolutions::startupLanguage(), c.want) << where;
+    }
+}
+
+// Traditional Chinese locales read the Simplified texts (there are no others), and say so.
+TEST(StartupLanguage, TraditionalLocalesAreToldTheyGetSimplifiedTexts) {
+    struct Case {
+        const char* language;
+        const char* lang;
+        bool traditional;
+        std::string_view from;
+    };
+    const Case cases[] = {
+        {nullptr, "zh_TW.UTF-8", true, "zh_TW.UTF-8"},
+        {nullptr, "zh_HK", true, "zh_HK"},
+        {nullptr, "zh_MO.UTF-8", true, "zh_MO.UTF-8"},
+        {"zh-Hant", "en_US.UTF-8", true, "zh-Hant"},
+        {"zh_Hans_HK", "en_US.UTF-8", false, "zh_Hans_HK"},
+        {nullptr, "zh_CN.UTF-8", false, "zh_CN.UTF-8"},
+        {nullptr, "zh_SG", false, "zh_SG"},
+        {"fr:zh_TW", "en_US.UTF-8", true, "zh_TW"},
+        {"en:zh_TW", "en_US.UTF-8", false, "en"},
+    };
+    for (const Case& c : cases) {
+        const ScreenResolutions::LocaleLanguage got =
+            ScreenResolutions::languageFromVariables(c.language, nullptr, nullptr, c.lang);
+        EXPECT_EQ(got.traditionalAsSimplified, c.traditional) << c.lang;
+        EXPECT_EQ(got.from, c.from) << c.lang;
+        EXPECT_EQ(got.language, c.from.substr(0, 2) == "zh" ? 2 : 1) << c.lang;
     }
 }
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "persist/ghost_table.h"
 #include "persist/save_and_load.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -25,7 +27,7 @@ namespace {
 constexpr std::int64_t kSeed = 77;
 
 struct Game {
-    explicit Game(const std::string& dir) : store(dir) {
+    explicit Game(const std::string& dir) : store(dir, lily::saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
         ok = app::loadMainScene(engine);
@@ -98,7 +100,7 @@ TEST(GhostKill, AKillDuringTheSaveOfANewBestLeavesABestAndItsOwnPath) {
         ASSERT_TRUE(after.ok);
         std::vector<std::uint8_t> bytes;
         std::int64_t rowScore = -1;
-        ASSERT_TRUE(after.store.getRecording(kSeed, bytes, &rowScore));
+        ASSERT_TRUE(lily::GhostTable(after.store).get(kSeed, bytes, &rowScore));
         RunRecording kept;
         std::string why;
         ASSERT_TRUE(kept.decode(bytes, why)) << why;

@@ -13,6 +13,7 @@
 
 #include "app/game.h"
 #include "persist/save_and_load.h"
+#include "persist/save_tables.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -26,7 +27,7 @@ namespace {
 enum class Item { Frog, Accessory, Skin };
 
 struct Game {
-    explicit Game(const std::string& dir) : store(dir) {
+    explicit Game(const std::string& dir) : store(dir, lily::saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
         ok = app::loadMainScene(engine);

@@ -520,6 +520,72 @@ TEST_F(Dressing, WithNoFliesEveryOfferIsTheNotEnoughTextAndConfirmGoesToTheFlySt
     }
 }
 
+// A prompt acts once per opening: a second YES while it bounces away (or in the same frame as
+// the first) buys nothing more, and no purchase leaves a total below 0.
+TEST_F(Dressing, ASecondYesWhileThePromptClosesBuysNothingMore) {
+    struct Case {
+        const char* what;
+        const char* gems;
+        const char* flies;
+        int framesBetween;  // 0: both presses reach the same frame
+        const char* gemsAfter;
+        const char* fliesAfter;
+    };
+    const Case cases[] = {
+        {"offer 80", "200", "0", 0, "120", "1000"}, {"offer 80", "200", "0", 5, "120", "1000"},
+        {"Davo", "0", "3000", 5, "0", "1500"},      {"glasses", "0", "200", 0, "0", "0"},
+        {"glasses", "0", "200", 5, "0", "0"},       {"red skin", "0", "800", 5, "0", "500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.framesBetween) + " frames");
+        reset();
+        SetUp();
+        totals(c.gems, c.flies);
+        std::string confirmPath = "UI/Selector_Frogs/BuyPrompt/Confirm";
+        const std::string what = c.what;
+        if (what == "offer 80") {
+            press("UI/Menu/Store");
+            seconds(0.5);
+            press("UI/Store/FlyPage/Offer_80");
+            confirmPath = "UI/Store/StorePrompt/Confirm";
+        } else if (what == "Davo") {
+            press("UI/Menu/Frogs");
+            seconds(0.5);
+            showFrog(1);
+            press("UI/Selector_Frogs/Unlock");
+        } else {
+            openPage(0);
+            if (what == "glasses") {
+                pressAcc(0);
+            } else {
+                pressSkin(1);
+            }
+        }
+        seconds(0.5);
+        eng::Button& yes = *scene->find(confirmPath)->getComponent<eng::Button>();
+        engine().queueClick(yes);
+        if (c.framesBetween > 0)
+            frames(c.framesBetween);
+        engine().queueClick(yes);
+        seconds(0.5);
+        EXPECT_EQ(gems(), c.gemsAfter);
+        EXPECT_EQ(flies(), c.fliesAfter);
+        EXPECT_EQ(yes.gameObject()->getComponentInParent<eng::CanvasGroup>()->alpha, 0.0f);
+    }
+}
+
+TEST_F(Dressing, APaymentThatWouldLeaveATotalBelowZeroIsRefused) {
+    totals("0", "150");
+    openPage(0);
+    fn->itemAccessory = 0;
+    fn->BuyAccessoriesForFliesPayment(200);
+    fn->itemAccessory = 1;
+    fn->BuyTexturesForFliesPayment(300);
+    EXPECT_EQ(flies(), "150");
+    EXPECT_FALSE(sl->ownAcc[0]);
+    EXPECT_FALSE(sl->ownTex[1]);
+}
+
 TEST_F(Dressing, AnOwnedAccessoryComesOffAndGoesBackWithEachPress) {
     totals("0", "5000");
     openPage(0);

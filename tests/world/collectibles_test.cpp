@@ -7,6 +7,7 @@
 #include "world/firefly_group.h"
 #include "world/fly_control.h"
 #include "world/particle_collision.h"
+#include "world/player_death.h"
 #include "world/rotate_item.h"
 
 namespace lily::testing {
@@ -240,6 +241,41 @@ TEST_F(GemEffect, TurnsTheGemAboutThePivotAndNothingWithoutAGem) {
     eng::Vec3 held = gem->position();
     frames(10);
     EXPECT_EQ(gem->position(), held);
+}
+
+}  // namespace
+}  // namespace lily::testing
+
+namespace lily::testing {
+namespace {
+
+// The frog waiting on the menu leaves the start pad's fly alone: a fly caught there would be
+// one the player never earned (the welcome gift would read 101). Once the run is under way the
+// tongue takes it.
+TEST_F(Collectibles, TheTongueCatchesFliesOnlyInARun) {
+    settlePool();
+    // A fly comes into the tongue's reach, as the frog's fly trigger reports one.
+    eng::GameObject* fly = nullptr;
+    for (Procedural_block* b : pm->generateItems) {
+        eng::GameObject* body = b->fly->children().empty() ? nullptr : b->fly->children()[0];
+        if (fly == nullptr && body != nullptr && body->activeInHierarchy())
+            fly = body;
+    }
+    ASSERT_NE(fly, nullptr) << "no fly shows on the river";
+    eng::Text& flies = *mc->saveLoad->mainFliesUI;
+    const std::string before = flies.text;
+    mc->pScr->thisFly = fly;
+    seconds(15.0);
+    EXPECT_EQ(flies.text, before) << "the menu frog caught a fly";
+    EXPECT_FALSE(mc->pScr->tongueOut);
+    EXPECT_TRUE(fly->activeInHierarchy());
+    app::startRun(engine());
+    bool caught = false;
+    for (int i = 0; i < 60 * 5 && !caught; ++i) {
+        frames(1);
+        caught = mc->pScr->tongueOut;
+    }
+    EXPECT_TRUE(caught) << "the tongue never reached for the fly in the run";
 }
 
 }  // namespace

@@ -159,5 +159,29 @@ TEST_F(CrocPad, TheJawsGoWithTheEncounter) {
     }
 }
 
+// The jaws that took the frog switched its body off: a revive on the pad gives it back, so the
+// pad meets the frog again, the lane buttons answer and the next hop lands. (Without it the
+// revived frog stood on its pad with dead buttons until the camera caught it: a revive paid for
+// and lost.)
+TEST_F(CrocPad, AFrogRevivedAfterABiteHopsOn) {
+    armCrocAtNextPad();
+    hop(false);
+    hop(false);
+    ASSERT_TRUE(mc->died);
+    ASSERT_FALSE(mc->bCol->enabled);
+    seconds(1.5);
+    saveLoad()->mainFliesUI->setText("1000");
+    engine().queueClick(*scene->find("UI/DeathPrompt/ReviveFlies")->getComponent<eng::Button>());
+    seconds(1.0);
+    ASSERT_FALSE(mc->died);
+    EXPECT_TRUE(mc->bCol->enabled);
+    EXPECT_TRUE(fgB->controlBtns[0]->interactable);
+    const int score = mc->scoreVal;
+    while (mc->posVal < 0 || mc->currentLily->localPosition().y < 0.0f) frames(1);
+    hop(true);
+    EXPECT_FALSE(mc->died);
+    EXPECT_EQ(mc->scoreVal, score + 1);
+}
+
 }  // namespace
 }  // namespace lily::testing

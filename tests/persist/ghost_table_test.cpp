@@ -1,6 +1,6 @@
-// The save store's ghost table: one stored run per river seed beside the entries, written in
-// the same transactions, bounded by the trim, and added to a store of the first schema at open
-// without touching what that store holds.
+// The ghost table: one stored run per river seed beside the save's entries, written in the same
+// transactions, bounded by the trim, and added to a save of the first schema at open without
+// touching what that save holds.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "persist/ghost_table.h"
+#include "persist/save_tables.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "support/temp_dir.h"
@@ -51,11 +53,12 @@ class StoreGhosts : public ::testing::Test {
 };
 
 TEST_F(StoreGhosts, ARunIsStoredReplacedAndRemovedPerSeed) {
-    KeyValueStore store(tmp.path());
+    KeyValueStore store(tmp.path(), saveTables());
+    GhostTable ghosts(store);
     ASSERT_TRUE(store.persistent());
     std::vector<std::uint8_t> out;
     std::int64_t score = -1;
-    EXPECT_FALSE(store.getRecording(7, out, &score));
+    EXPECT_FALSE(ghosts.get(7, out, &score));
     struct Case {
         std::int64_t seed;
         std::int64_t score;
@@ -70,21 +73,22 @@ TEST_F(StoreGhosts, ARunIsStoredReplacedAndRemovedPerSeed) {
                           {9223372036854775807LL, 0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
-        ASSERT_TRUE(store.setRecording(c.seed, c.score, false, bytesOf(c.bytes)));
-        ASSERT_TRUE(store.getRecording(c.seed, out, &score));
+        ASSERT_TRUE(ghosts.set(c.seed, c.score, false, bytesOf(c.bytes)));
+        ASSERT_TRUE(ghosts.get(c.seed, out, &score));
         EXPECT_EQ(out, bytesOf(c.bytes));
         EXPECT_EQ(score, c.score);
     }
-    EXPECT_EQ(store.recordings().size(), 3u);
-    EXPECT_TRUE(store.removeRecording(7));
-    EXPECT_FALSE(store.getRecording(7, out, &score));
+    EXPECT_EQ(ghosts.list().size(), 3u);
+    EXPECT_TRUE(ghosts.remove(7));
+    EXPECT_FALSE(ghosts.get(7, out, &score));
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(store.clearRecordings());
-    EXPECT_TRUE(store.recordings().empty());
+    EXPECT_TRUE(ghosts.clear());
+    EXPECT_TRUE(ghosts.list().empty());
 }
 
 TEST_F(StoreGhosts, TheTrimKeepsTheNewestDailyRunAndTheNewestOthers) {
-    KeyValueStore store(tmp.path());
+    KeyValueStore store(tmp.path(), saveTables());
+    GhostTable ghosts(store);
     // Saved in this order: daily 100, 1, 2, daily 101, 3, 4.
     struct Saved {
         std::int64_t seed;
@@ -92,32 +96,33 @@ TEST_F(StoreGhosts, TheTrimKeepsTheNewestDailyRunAndTheNewestOthers) {
     };
     for (const Saved s : {Saved{100, true}, Saved{1, false}, Saved{2, false}, Saved{101, true},
                           Saved{3, false}, Saved{4, false}}) {
-        ASSERT_TRUE(store.setRecording(s.seed, 1, s.daily, bytesOf("x")));
+        ASSERT_TRUE(ghosts.set(s.seed, 1, s.daily, bytesOf("x")));
     }
-    ASSERT_TRUE(store.trimRecordings(1, 2, 1));  // river 1 was played again last
+    ASSERT_TRUE(ghosts.trim(1, 2, 1));  // river 1 was played again last
     std::vector<std::int64_t> kept;
-    for (const auto& r : store.recordings()) kept.push_back(r.seed);
+    for (const auto& r : ghosts.list()) kept.push_back(r.seed);
     EXPECT_EQ(kept, (std::vector<std::int64_t>{4, 3, 101, 1}));  // newest first
     // A river saved again counts as new.
-    ASSERT_TRUE(store.setRecording(3, 2, false, bytesOf("y")));
-    ASSERT_TRUE(store.setRecording(5, 2, false, bytesOf("z")));
-    ASSERT_TRUE(store.trimRecordings(1, 2, 0));
+    ASSERT_TRUE(ghosts.set(3, 2, false, bytesOf("y")));
+    ASSERT_TRUE(ghosts.set(5, 2, false, bytesOf("z")));
+    ASSERT_TRUE(ghosts.trim(1, 2, 0));
     kept.clear();
-    for (const auto& r : store.recordings()) kept.push_back(r.seed);
+    for (const auto& r : ghosts.list()) kept.push_back(r.seed);
     EXPECT_EQ(kept, (std::vector<std::int64_t>{5, 3, 101}));
 }
 
 TEST_F(StoreGhosts, AFailedSaveTakesTheRunBackWithTheEntries) {
-    KeyValueStore store(tmp.path());
+    KeyValueStore store(tmp.path(), saveTables());
+    GhostTable ghosts(store);
     ASSERT_TRUE(store.set(u"HighScore", u"5"));
-    ASSERT_TRUE(store.setRecording(1, 5, false, bytesOf("old")));
+    ASSERT_TRUE(ghosts.set(1, 5, false, bytesOf("old")));
     store.beginBatch();
     store.set(u"HighScore", u"9");
-    store.setRecording(1, 9, false, bytesOf("new"));
+    ghosts.set(1, 9, false, bytesOf("new"));
     store.rollbackBatch();
     std::vector<std::uint8_t> out;
     std::int64_t score = 0;
-    ASSERT_TRUE(store.getRecording(1, out, &score));
+    ASSERT_TRUE(ghosts.get(1, out, &score));
     EXPECT_EQ(out, bytesOf("old"));
     EXPECT_EQ(score, 5);
     EXPECT_EQ(store.get(u"HighScore"), u"5");
@@ -142,27 +147,28 @@ TEST_F(StoreGhosts, AStoreOfTheFirstSchemaGainsTheTableAndKeepsItsEntries) {
     const std::string before = readFile(file);
     {
         // Read as it is, it shows its entries, holds no runs, and stays byte for byte.
-        KeyValueStore look(tmp.path(), KeyValueStore::Access::ReadOnly);
+        KeyValueStore look(tmp.path(), saveTables(), KeyValueStore::Access::ReadOnly);
         EXPECT_EQ(look.mode(), KeyValueStore::Mode::ReadOnly);
         EXPECT_EQ(look.get(u"A"), u"5");
-        EXPECT_TRUE(look.recordings().empty());
+        EXPECT_TRUE(GhostTable(look).list().empty());
         std::vector<std::uint8_t> out;
-        EXPECT_FALSE(look.getRecording(1, out, nullptr));
+        EXPECT_FALSE(GhostTable(look).get(1, out, nullptr));
     }
     EXPECT_EQ(readFile(file), before);
     {
-        KeyValueStore store(tmp.path());
+        KeyValueStore store(tmp.path(), saveTables());
+        GhostTable ghosts(store);
         EXPECT_EQ(store.mode(), KeyValueStore::Mode::Disk);
         EXPECT_EQ(store.fileState(), KeyValueStore::FileState::Ours);
         EXPECT_TRUE(store.setAsidePath().empty());
         EXPECT_EQ(store.get(u"A"), u"5");
-        EXPECT_TRUE(store.setRecording(1, 2, false, bytesOf("run")));
+        EXPECT_TRUE(ghosts.set(1, 2, false, bytesOf("run")));
     }
     EXPECT_EQ(pragma(file, "PRAGMA user_version"), 2);
-    KeyValueStore again(tmp.path());
+    KeyValueStore again(tmp.path(), saveTables());
     EXPECT_EQ(again.fileState(), KeyValueStore::FileState::Ours);
     std::vector<std::uint8_t> out;
-    ASSERT_TRUE(again.getRecording(1, out, nullptr));
+    ASSERT_TRUE(GhostTable(again).get(1, out, nullptr));
     EXPECT_EQ(out, bytesOf("run"));
 }
 
