@@ -38,8 +38,8 @@ constexpr float kLineStep = 72.0f;
 const Vec2 kLineSize{860.0f, 66.0f};
 const Vec2 kChartSize{820.0f, 560.0f};
 constexpr float kChartY = -170.0f;
-constexpr float kChartInset = 10.0f;  // between the chart's edge and its bars
-const eng::Color kChartBack{0.03f, 0.07f, 0.11f, 0.9f};
+constexpr float kChartInset = 10.0f;                     // between the chart's edge and its bars
+const eng::Color kChartBack{0.03f, 0.07f, 0.11f, 1.0f};  // opaque: text lies on it
 
 // A way a run ends for good: each of these buttons ends it before it resets anything.
 std::vector<eng::Button*> waysOut(eng::Scene& s) {

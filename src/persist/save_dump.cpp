@@ -1,5 +1,6 @@
 #include "persist/save_dump.h"
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/key_value_store.h"
 #include "platform/utf16.h"
 #include "run/run_recording.h"
+#include "shared/river_seed.h"
 
 namespace lily {
 
@@ -126,10 +128,15 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
         << totals.byCause[4] << "\n";
     constexpr const char* kEnds[kRunEndCount] = {"alive", "camera", "pad", "underwater", "fell"};
     for (const RunRecord& r : history.newest(kDumpedRuns)) {
-        out << "Run ended " << r.ended << " = river " << r.seed << (r.daily ? " (daily)" : "")
-            << ", frog " << r.frog << ", score " << r.score << ", flies " << r.flies << ", gems "
-            << r.gems << ", distance " << r.distance << ", " << r.playedMs << " ms, "
-            << kEnds[static_cast<std::size_t>(r.cause)] << ", revives " << r.revives << "\n";
+        // The day alone: the hour of a run is not worth a dump that differs from one session
+        // of the same runs to the next.
+        const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(
+            std::chrono::sys_seconds(std::chrono::seconds(r.ended)));
+        out << "Run ended " << isoDate(std::chrono::year_month_day(day)) << " = river " << r.seed
+            << (r.daily ? " (daily)" : "") << ", frog " << r.frog << ", score " << r.score
+            << ", flies " << r.flies << ", gems " << r.gems << ", distance " << r.distance << ", "
+            << r.playedMs << " ms, " << kEnds[static_cast<std::size_t>(r.cause)] << ", revives "
+            << r.revives << "\n";
     }
 
     std::size_t others = 0;
