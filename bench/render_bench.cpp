@@ -17,6 +17,7 @@
 #include "alloc_counter.h"
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "persist/save_and_load.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -452,6 +453,12 @@ std::unique_ptr<eng::Engine> gameAt(int view) {
     lily::app::registerScenes(*e);
     if (!lily::app::loadMainScene(*e) || !lily::app::startRun(*e))
         return nullptr;
+    // The welcome gift's card stands over every view of a new player until it is taken.
+    if (auto* sl = e->scene()->findObjectOfType<lily::SaveAndLoad>(true);
+        sl != nullptr && sl->welcomeN_page != nullptr) {
+        sl->welcomeN_page->alpha = 0.0f;
+        sl->welcomeN_page->gameObject()->setActive(false);
+    }
     lily::app::Autopilot pilot(*e, 7);
     bool ok = true;
     if (view == 0) {
@@ -459,9 +466,15 @@ std::unique_ptr<eng::Engine> gameAt(int view) {
         int frames = 0;
         playUntil(*e, pilot, 60, [&] { return ++frames > 60; });
     } else if (view == 1) {
-        // Three minutes of play: the river far from where it started, at its full pace.
+        // Three minutes of play or more: the river far from where it started, at its full
+        // pace, with the camera above the water.
+        eng::Scene& s = *e->scene();
         int frames = 0;
-        playUntil(*e, pilot, 3 * 60 * 60, [&] { return ++frames > 3 * 60 * 60; });
+        ok = playUntil(*e, pilot, 8 * 60 * 60, [&] {
+            eng::Camera* cam = firstCamera(s);
+            return ++frames > 3 * 60 * 60 && cam != nullptr &&
+                   cam->gameObject()->position().y > 0.5f;
+        });
     } else {
         eng::Scene& s = *e->scene();
         ok = playUntil(*e, pilot, 10 * 60 * 60, [&] {
