@@ -83,7 +83,7 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError&
         } else if (c == "lane") {
             good = argc == 1 && parseScriptInt(w[1], n) && n >= 0 && n <= 2;
             why = "usage: lane 0|1|2";
-        } else if (c == "click" || c == "get" || c == "screenshot") {
+        } else if (c == "click" || c == "click-through" || c == "get" || c == "screenshot") {
             good = argc == 1;
             why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");
         } else if (c == "touch") {
