@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/clip_paintings.h"
 #include "content/ui_builders.h"
 #include "persist/china_ads_script.h"
 #include "persist/gems_time_script.h"
@@ -30,7 +31,7 @@ namespace {
 const Vec2 kMid{0.5f, 0.5f};
 
 const eng::VideoClip& houseAdClip() {
-    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds};
+    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds, paintHouseAd};
     return clip;
 }
 
@@ -79,6 +80,8 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         }
         timer.notificationIcon = page->find("NotificationIcon");
         timer.noInternetIcon = page->find("NoInternetIcon");
+        timer.termsPendingIcon = page->find("TermsPendingIcon");
+        timer.timeCheckOffIcon = page->find("TimeCheckOffIcon");
     } else {
         LOG_ERROR("gem packs: the store has no gem page; the packs are not shown");
     }

@@ -218,12 +218,11 @@ void Builder::buildSettings() {
 
     // The off switches, in the order of the stored settings: four sounds on the sound tab, the
     // ghost of the river's best run on the other.
-    const Words names[] = {{"Sound effects", "音效"},
-                           {"Music", "音乐"},
-                           {"Interface sounds", "界面音效"},
-                           {"Vibration", "振动"},
-                           {"Ghost frog", "幽灵青蛙"}};
-    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds", "Haptics", "Ghost"};
+    const Words names[] = {{"Sound effects", "音效"},        {"Music", "音乐"},
+                           {"Interface sounds", "界面音效"}, {"Vibration", "振动"},
+                           {"Ghost frog", "幽灵青蛙"},       {"Online time check", "联网校时"}};
+    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds",
+                             "Haptics",      "Ghost", "TimeCheck"};
     static_assert(std::size(names) == SaveAndLoad::kUserPrefs);
     constexpr std::size_t kSoundSwitches = 4;
     for (std::size_t k = 0; k < kSoundSwitches; ++k) {
@@ -231,6 +230,10 @@ void Builder::buildSettings() {
                                    kRowTop - kRowStep * static_cast<float>(k));
     }
     prefs_[4] = &settingSwitch(&otherTab, objects[4], names[4], kRowTop - 2.0f * kRowStep);
+    prefs_[5] = &settingSwitch(&otherTab, objects[5], names[5], kRowTop - 3.0f * kRowStep);
+    eng::Toggle* timeCheckOff = prefs_[5];
+    timeCheckOff->onValueChanged.push_back(
+        [calls, timeCheckOff](bool) { calls->ToggleTimeCheck(timeCheckOff); });
     eng::Toggle* ghostOff = prefs_[4];
     ghostOff->onValueChanged.push_back([calls, ghostOff](bool) { calls->ToggleGhost(ghostOff); });
     eng::Toggle* sfx = prefs_[0];
@@ -293,7 +296,7 @@ void Builder::buildSettings() {
         });
     }
     vm_.privacyButton =
-        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -200}, {520, 140});
+        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -430}, {520, 140});
 
     // The language: English and Chinese named in their own words, or as the system says.
     auto& choices = page.add<PlayerChoices>();

@@ -426,6 +426,23 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, &noNet, "Text", kMid, {0, 0}, {800, 70}, 40), "No internet connection",
              "没有网络连接");
     noNet.setActive(false);
+    // Why the packs stay locked when no time check is made at all.
+    struct Notice {
+        const char* name;
+        const char* english;
+        const char* chinese;
+    };
+    const Notice notices[] = {
+        {"TermsPendingIcon", "The packs open once the privacy terms are accepted",
+         "接受隐私条款后礼包才会开启"},
+        {"TimeCheckOffIcon", "Online time check is off in the settings: the packs stay locked",
+         "设置中已关闭联网校时：礼包保持锁定"}};
+    for (const Notice& n : notices) {
+        GameObject& o = s.create(n.name, &gemPage);
+        ui::rect(o, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {1100, 70});
+        view.add(caption(s, &o, "Text", kMid, {0, 0}, {1100, 70}, 40), n.english, n.chinese);
+        o.setActive(false);
+    }
 
     // The fly page: four offers, gems for flies.
     view.add(caption(s, &flyPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),

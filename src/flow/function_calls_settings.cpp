@@ -1,8 +1,9 @@
-// The settings page's operations of the command class: five off switches (sound effects, music,
-// interface sounds, haptics, the ghost) kept in the save hub's settings flags, the haptic pulse,
-// and the three quality choices.
+// The settings page's operations of the command class: six off switches (sound effects, music,
+// interface sounds, haptics, the ghost, the online time check) kept in the save hub's settings
+// flags, the haptic pulse, and the three quality choices.
 #include <string>
 
+#include "persist/gems_time_script.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -20,6 +21,7 @@ constexpr std::size_t kPrefMusic = 1;
 constexpr std::size_t kPrefInterface = 2;
 constexpr std::size_t kPrefHaptics = 3;
 constexpr std::size_t kPrefGhost = 4;
+constexpr std::size_t kPrefTimeCheck = SaveAndLoad::kTimeCheckOffPref;
 // Bones per vertex of each quality choice.
 constexpr int kFewBones = 2;
 constexpr int kAllBones = 4;
@@ -89,6 +91,15 @@ void FunctionCalls::ToggleGhost(eng::Toggle* tgl) {
     // The ghost reads the flag each frame: it goes or comes back at once, even mid-run.
     if (tgl != nullptr)
         storeUserPref(kPrefGhost, tgl->isOn());
+}
+
+void FunctionCalls::ToggleTimeCheck(eng::Toggle* tgl) {
+    if (tgl == nullptr)
+        return;
+    storeUserPref(kPrefTimeCheck, tgl->isOn());
+    SaveAndLoad* sl = varManager != nullptr ? varManager->saveLoad : nullptr;
+    if (sl != nullptr && sl->gemtimeScr != nullptr)
+        sl->gemtimeScr->RunGemTimeScriptStart();
 }
 
 void FunctionCalls::QualitySetting(eng::Toggle* qualityToggle) {

@@ -17,7 +17,36 @@ GemsTimeScript::GemsTimeScript() : gems_btns(kPacks, nullptr), lock_icons(kPacks
 }
 
 void GemsTimeScript::RunGemTimeScriptStart() {
+    // Nothing leaves the machine before the player has accepted the privacy terms, nor while
+    // the online time check is switched off: no request, every pack locked, and the gem page
+    // says why.
+    const bool accepted = saveload == nullptr || saveload->hasAcceptedTerms();
+    const bool switchedOff = saveload != nullptr && saveload->timeCheckSwitchedOff();
+    if (termsPendingIcon != nullptr)
+        termsPendingIcon->setActive(!accepted);
+    if (timeCheckOffIcon != nullptr)
+        timeCheckOffIcon->setActive(accepted && switchedOff);
+    if (!accepted || switchedOff) {
+        LOG_INFO("gem packs: no time check (%s); the packs stay locked",
+                 accepted ? "the online time check is off" : "the privacy terms are not accepted");
+        // A check already under way is dropped with its request.
+        stopRoutine("GetInternetTime");
+        ++checksWithheld;
+        lockAllPacks();
+        return;
+    }
     startRoutine("GetInternetTime");
+}
+
+void GemsTimeScript::lockAllPacks() {
+    for (std::size_t i = 0; i < kPacks; ++i) {
+        if (gems_btns[i] != nullptr)
+            gems_btns[i]->interactable = false;
+        if (lock_icons[i] != nullptr)
+            lock_icons[i]->setActive(true);
+    }
+    if (noInternetIcon != nullptr)
+        noInternetIcon->setActive(false);
 }
 
 // The time check. Two checks may be in flight at once (a claim made while the load's check
@@ -74,12 +103,7 @@ eng::Routine GemsTimeScript::GetInternetTime() {
 }
 
 void GemsTimeScript::_DisableOnNetworkError() {
-    for (std::size_t i = 0; i < kPacks; ++i) {
-        if (gems_btns[i] != nullptr)
-            gems_btns[i]->interactable = false;
-        if (lock_icons[i] != nullptr)
-            lock_icons[i]->setActive(true);
-    }
+    lockAllPacks();
     if (noInternetIcon != nullptr)
         noInternetIcon->setActive(true);
 }
@@ -147,6 +171,9 @@ void GemsTimeScript::describe(eng::FieldTable& t) {
     t.add("checksAnswered", checksAnswered);
     t.add("checksFailed", checksFailed);
     t.add("checksUnreadable", checksUnreadable);
+    t.add("checksWithheld", checksWithheld);
+    t.addRef("termsPendingIcon", termsPendingIcon);
+    t.addRef("timeCheckOffIcon", timeCheckOffIcon);
     t.add("checking",
           [this](std::size_t) {
               return eng::FieldTable::boolean(isRoutineRunning("GetInternetTime"));

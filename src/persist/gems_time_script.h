@@ -48,6 +48,10 @@ class GemsTimeScript : public eng::Behaviour {
     std::vector<eng::GameObject*> lock_icons;     // index = pack - 1
     eng::GameObject* notificationIcon = nullptr;  // at least one pack can be claimed
     eng::GameObject* noInternetIcon = nullptr;    // the time source could not be reached
+    // Why no check is made: the privacy terms are not accepted yet, or the player switched the
+    // online time check off in the settings. Either keeps every pack locked.
+    eng::GameObject* termsPendingIcon = nullptr;
+    eng::GameObject* timeCheckOffIcon = nullptr;
 
     void RunGemTimeScriptStart();
     void CompareTime(std::int32_t pack);
@@ -62,9 +66,12 @@ class GemsTimeScript : public eng::Behaviour {
     std::int32_t checksAnswered = 0;
     std::int32_t checksFailed = 0;
     std::int32_t checksUnreadable = 0;
+    // Checks not made: no request was sent (terms not accepted, or the check switched off).
+    std::int32_t checksWithheld = 0;
 
   private:
     eng::Routine GetInternetTime();
+    void lockAllPacks();
 };
 
 }  // namespace lily

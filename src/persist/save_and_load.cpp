@@ -330,6 +330,20 @@ void SaveAndLoad::pendingEnableAccessoriesButton() {
     }
 }
 
+void SaveAndLoad::pendingPrivacyAcceptedEvents() {
+    Variable_Manager* vm = fnCalls != nullptr ? fnCalls->varManager : nullptr;
+    if (vm == nullptr)
+        return;
+    // Back the way the privacy page was reached: the settings' sound tab, out of the settings,
+    // out of the store.
+    if (vm->audioToggle != nullptr)
+        vm->audioToggle->setIsOn(true);
+    if (vm->settingBtnExit != nullptr)
+        vm->settingBtnExit->click();
+    if (vm->storeBtnExit != nullptr)
+        vm->storeBtnExit->click();
+}
+
 void SaveAndLoad::pendingSetAchievementMultiplier() {
     if (fnCalls != nullptr && fnCalls->varManager != nullptr)
         fnCalls->SetAchievementMultiplier();
@@ -590,6 +604,9 @@ void SaveAndLoad::HasAcceptedPrivacy() {
             "save store: the privacy acceptance could not be stored; it holds for this session");
     }
     pendingPrivacyAcceptedEvents();
+    // Until now nothing left the machine; the gem packs' time check may run from here on.
+    if (gemtimeScr != nullptr)
+        gemtimeScr->RunGemTimeScriptStart();
 }
 
 void SaveAndLoad::ResetAllSavedValues() {

@@ -42,8 +42,10 @@ class SaveAndLoad : public eng::Behaviour {
     static constexpr std::size_t kFrogs = kFrogCount;  // Daz, Davo, Rerir, O'Rerir
     static constexpr std::size_t kSlots = kSlotCount;  // accessories, skins, achievements
     static constexpr std::size_t kPopups = 5;          // the tutorial popups
-    // effects, music, interface sounds, haptics, the ghost (all "off")
-    static constexpr std::size_t kUserPrefs = 5;
+    // effects, music, interface sounds, haptics, the ghost, the online time check (all "off")
+    static constexpr std::size_t kUserPrefs = 6;
+    // The settings flag that switches the online time check of the gem packs off.
+    static constexpr std::size_t kTimeCheckOffPref = 5;
     static constexpr std::size_t kSkillSprites = 13;  // 0..11 the earned icon of each achievement
     static constexpr std::size_t kGemPacks = 4;
 
@@ -172,6 +174,12 @@ class SaveAndLoad : public eng::Behaviour {
     void LoadNoticeIcons();
     void LoadAccessoriesPage();
     void HasAcceptedPrivacy();
+    // Whether the game may ask the internet for the time: only once the player has accepted
+    // the privacy terms, and not while the online time check is switched off in the settings.
+    bool hasAcceptedTerms() const { return !enc_has_loaded.empty(); }
+    bool timeCheckSwitchedOff() const {
+        return kTimeCheckOffPref < savedUserPrefs.size() && savedUserPrefs[kTimeCheckOffPref];
+    }
     void ResetAllSavedValues();
     void DeleteAndResetGame();
     void ResetStart();
@@ -228,8 +236,8 @@ class SaveAndLoad : public eng::Behaviour {
     void pendingSetCorrectAccessories();     // FunctionCalls.SetCorrectAccessories
     void pendingEnableAccessoriesButton();   // Variable_Manager.accessoriesButton
     void pendingSetAchievementMultiplier();  // FunctionCalls.SetAchievementMultiplier
-    void pendingPrivacyAcceptedEvents() {
-    }  // Variable_Manager.audioToggle, settingBtnExit, storeBtnExit
+    void pendingPrivacyAcceptedEvents();     // Variable_Manager.audioToggle, settingBtnExit,
+                                             // storeBtnExit
 
     // Counts for tests and the driver: full saves begun, and those the store committed.
     std::int32_t fullSaves = 0;

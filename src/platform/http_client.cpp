@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>  // Required for: the multi interface, curl_easy_header
 
+#include <arpa/inet.h>  // Required for: inet_pton, ntohl (the loopback test)
+
 #include <algorithm>  // Required for: std::min
 #include <cctype>     // Required for: std::tolower
+#include <cstdlib>    // Required for: std::getenv
 #include <mutex>      // Required for: std::call_once (curl's global set-up)
 
 #include "platform/log.h"
@@ -202,11 +205,52 @@ std::size_t HttpClient::inFlight() const {
     return n;
 }
 
+namespace {
+// -1: not decided yet (the environment decides when first asked).
+int gLoopbackOnly = -1;
+}  // namespace
+
+bool HttpClient::loopbackOnly() {
+    if (gLoopbackOnly < 0) {
+        const char* v = std::getenv("LILYHOP_LOOPBACK_ONLY");
+        gLoopbackOnly = (v != nullptr && *v != '\0' && std::string_view(v) != "0") ? 1 : 0;
+    }
+    return gLoopbackOnly == 1;
+}
+
+void HttpClient::setLoopbackOnly(bool on) {
+    gLoopbackOnly = on ? 1 : 0;
+}
+
+bool HttpClient::isLoopbackUrl(std::string_view url) {
+    // curl's own parser reads the host, so what is checked is what curl would connect to.
+    CURLU* u = curl_url();
+    if (u == nullptr)
+        return false;
+    bool loopback = false;
+    char* host = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+        const std::string_view h(host);
+        in_addr v4{};
+        loopback = h == "localhost" || h == "[::1]" ||
+                   (::inet_pton(AF_INET, host, &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
+    }
+    curl_free(host);
+    curl_url_cleanup(u);
+    return loopback;
+}
+
 HttpRequest HttpClient::get(std::string_view url) {
     HttpRequest refused;
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) {
         refused.refusal_ = "only http and https addresses are fetched";
         LOG_ERROR("http: %s: %s", std::string(url).c_str(), refused.refusal_.c_str());
+        return refused;
+    }
+    if (loopbackOnly() && !isLoopbackUrl(url)) {
+        refused.refusal_ = "only the loopback interface may be reached (LILYHOP_LOOPBACK_ONLY)";
+        LOG_WARN("http: %s: %s", std::string(url).c_str(), refused.refusal_.c_str());
         return refused;
     }
     if (multi_ == nullptr) {
@@ -252,6 +296,9 @@ HttpRequest HttpClient::get(std::string_view url) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lilyhop/" LILYHOP_VERSION);
+    // A proxy named in the environment would carry a loopback address off the machine.
+    if (loopbackOnly())
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &s);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);

@@ -19,6 +19,10 @@
 // - Headers are read by name, without regard to case, from the final response.
 // - A request handle that goes away cancels its transfer. At most `kMaxRequests` requests are in
 //   flight; a further `get` fails at once with an error logged.
+// - Loopback only: while `loopbackOnly()` holds (the environment variable LILYHOP_LOOPBACK_ONLY
+//   set to anything but "" or "0", or `setLoopbackOnly(true)`), an address whose host is not
+//   127.x.x.x, [::1] or localhost fails at once as a connection failure, and no proxy is used.
+//   The test suite runs under it, so no test reaches another machine even by mistake.
 #pragma once
 
 #include <array>
@@ -89,6 +93,13 @@ class HttpClient {
 
     HttpRequest get(std::string_view url);
     void poll();
+
+    // Whether only the loopback interface may be reached (see the contract above); read from
+    // the environment the first time it is asked, unless set before.
+    static bool loopbackOnly();
+    static void setLoopbackOnly(bool on);
+    // True when the address's host is the loopback interface: 127.0.0.0/8, ::1 or localhost.
+    static bool isLoopbackUrl(std::string_view url);
     std::size_t inFlight() const;
     const HttpLimits& limits() const { return limits_; }
 

@@ -140,6 +140,9 @@ class FunctionCalls : public eng::Behaviour {
     void ApplyHaptics();
     // The ghost of the river's best run: off while the toggle is on; stored in entry 4.
     void ToggleGhost(eng::Toggle* tgl);
+    // The gem packs' online time check: off while the toggle is on (no request at all, the
+    // packs locked); switched back on, a check runs at once if the terms are accepted.
+    void ToggleTimeCheck(eng::Toggle* tgl);
     // Low ("1_L") and medium ("2_M") skin with two bones a vertex, high ("3_H") with four.
     void QualitySetting(eng::Toggle* thisToggle);
 

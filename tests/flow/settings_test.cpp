@@ -65,11 +65,12 @@ class Settings : public MainSceneTest {
 
 TEST_F(Settings, EachSwitchTurnsItsFeatureOffAndIsKept) {
     // The switches are the save hub's settings toggles, in the order of the stored flags.
-    // The fifth, the ghost's, sits on the other tab.
-    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 5u);
+    // The fifth, the ghost's, and the sixth, the online time check's, sit on the other tab.
+    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 6u);
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(mc->saveLoad->userPrefsToggle[k], &toggleAt(kSwitches[k]));
     EXPECT_EQ(mc->saveLoad->userPrefsToggle[4], &toggleAt("UI/Settings/Card/OtherTab/Ghost"));
+    EXPECT_EQ(mc->saveLoad->userPrefsToggle[5], &toggleAt("UI/Settings/Card/OtherTab/TimeCheck"));
     EXPECT_EQ(vm->hapticsToggle, &toggleAt(kSwitches[3]));
 
     auto featureOn = [&](std::size_t k) {
@@ -307,13 +308,17 @@ TEST_F(SettingsRestart, AShortOrDamagedEntrySetsWhatItHasAndTheRestKeepTheirStat
         std::vector<bool> expect;
     };
     const Case cases[] = {
-        {"False,True,", {false, true, false, false, false}},  // two flags: the others stay off
-        {"True,", {true, false, false, false, false}},
-        {"", {false, false, false, false, false}},
-        {"yes,,TRUE,True,True,True,", {false, false, false, true, true}},  // only "True" is true
-        // A list from before the ghost's switch leaves the ghost on.
-        {"False,False,False,True,", {false, false, false, true, false}},
-        {"False,False,False,False,True,", {false, false, false, false, true}},
+        // two flags: the others stay off
+        {"False,True,", {false, true, false, false, false, false}},
+        {"True,", {true, false, false, false, false, false}},
+        {"", {false, false, false, false, false, false}},
+        // only "True" is true
+        {"yes,,TRUE,True,True,True,", {false, false, false, true, true, true}},
+        // A list from before the ghost's switch leaves the ghost on, and one from before the
+        // time check's leaves the check on.
+        {"False,False,False,True,", {false, false, false, true, false, false}},
+        {"False,False,False,False,True,", {false, false, false, false, true, false}},
+        {"False,False,False,False,False,True,", {false, false, false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -338,7 +343,7 @@ TEST_F(SettingsRestart, SwitchesSurviveARestartAndTakeEffectAtLoad) {
     }
     quit();
     boot();
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false, false}));
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[3]->isOn());

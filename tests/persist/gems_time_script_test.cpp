@@ -63,8 +63,9 @@ class GemPacks : public ::testing::Test {
     }
 
     // The game starts on the same store (a new engine and scene), and its load's time check
-    // runs to its end.
-    void boot() {
+    // runs to its end. The player is a returning one: a first start accepts the privacy terms
+    // (unless told not to), so the later starts find them accepted.
+    void boot(bool acceptTerms = true) {
         quit();
         enginePtr = std::make_unique<eng::Engine>(7);
         engine().services.store = store.get();
@@ -76,6 +77,8 @@ class GemPacks : public ::testing::Test {
         sl = engine().scene()->findObjectOfType<SaveAndLoad>(true);
         ads = engine().scene()->findObjectOfType<ChinaAdsScript>(true);
         ASSERT_NE(timer, nullptr);
+        if (acceptTerms && !sl->hasAcceptedTerms())
+            sl->HasAcceptedPrivacy();
         untilChecked();
     }
     void quit() {
@@ -150,6 +153,62 @@ TEST_F(GemPacks, TheFirstCheckStartsAllFourPacksAtTheSameTimeAndLocked) {
     EXPECT_EQ(states(), "LLLL");
     EXPECT_FALSE(timer->notificationIcon->activeSelf());
     EXPECT_FALSE(timer->noInternetIcon->activeSelf());
+}
+
+// Nothing leaves the machine before the player has accepted the privacy terms: no request, the
+// packs locked, and the gem page says why. The acceptance starts the first check at once.
+TEST_F(GemPacks, NoRequestIsMadeBeforeTheTermsAreAccepted) {
+    server.answer(200, at(kT0));
+    for (int start = 0; start < 2; ++start) {
+        boot(false);
+        for (int i = 0; i < 30; ++i) engine().frame();
+        EXPECT_EQ(server.requests(), 0) << "start " << start;
+        EXPECT_EQ(timer->checksWithheld, 1);
+        EXPECT_TRUE(timer->termsPendingIcon->activeSelf());
+        EXPECT_FALSE(timer->noInternetIcon->activeSelf());
+        EXPECT_EQ(states(), "LLLL");
+        EXPECT_EQ(packEntry(1), "");
+    }
+    sl->HasAcceptedPrivacy();
+    untilChecked();
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(timer->checksAnswered, 1);
+    EXPECT_FALSE(timer->termsPendingIcon->activeSelf());
+    EXPECT_EQ(packEntry(1), at(kT0));
+    // The next start finds the terms accepted and checks at once.
+    boot(false);
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(timer->checksAnswered, 1);
+}
+
+// The settings' online time check, switched off, sends nothing at all and keeps the packs
+// locked, said on the gem page, at once and at every later start; switched on again, a check
+// runs at once.
+TEST_F(GemPacks, TheTimeCheckSwitchedOffSendsNothingAndLocksThePacks) {
+    server.answer(200, at(kT0));
+    boot();
+    server.answer(200, at(kT0 + 30h));
+    boot();
+    ASSERT_EQ(states(), "CLLL");
+    const int asked = server.requests();
+    eng::Toggle& off = *sl->userPrefsToggle[SaveAndLoad::kTimeCheckOffPref];
+    off.setIsOn(true);
+    EXPECT_EQ(states(), "LLLL");
+    EXPECT_TRUE(timer->timeCheckOffIcon->activeSelf());
+    EXPECT_TRUE(sl->savedUserPrefs[SaveAndLoad::kTimeCheckOffPref]);
+    boot();
+    for (int i = 0; i < 30; ++i) engine().frame();
+    EXPECT_EQ(server.requests(), asked);
+    eng::Toggle& offNow = *sl->userPrefsToggle[SaveAndLoad::kTimeCheckOffPref];
+    EXPECT_TRUE(offNow.isOn());
+    EXPECT_EQ(states(), "LLLL");
+    EXPECT_TRUE(timer->timeCheckOffIcon->activeSelf());
+    EXPECT_FALSE(timer->termsPendingIcon->activeSelf());
+    offNow.setIsOn(false);
+    untilChecked();
+    EXPECT_EQ(server.requests(), asked + 1);
+    EXPECT_FALSE(timer->timeCheckOffIcon->activeSelf());
+    EXPECT_EQ(states(), "CLLL");
 }
 
 TEST_F(GemPacks, APackUnlocksOnceItsWholeDaysOfInternetTimeHavePassed) {

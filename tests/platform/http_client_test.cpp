@@ -207,6 +207,42 @@ TEST_F(HttpClientTest, RefusedAndForbiddenAddressesAreConnectionFailures) {
     EXPECT_EQ(HttpRequest{}.outcome(), HttpOutcome::ConnectionFailed);
 }
 
+// Under the suite's loopback-only setting another host fails at once, before any network, and
+// the loopback interface is still reached.
+TEST_F(HttpClientTest, UnderLoopbackOnlyNoOtherHostIsReached) {
+    ASSERT_TRUE(HttpClient::loopbackOnly()) << "the suite runs with LILYHOP_LOOPBACK_ONLY set";
+    struct Case {
+        const char* url;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:1/", true},
+        {"http://127.200.3.4/x", true},
+        {"http://localhost:8080/", true},
+        {"http://[::1]:80/", true},
+        {"https://www.cloudflare.com/cdn-cgi/trace", false},
+        {"http://128.0.0.1/", false},
+        {"http://10.0.0.1/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://localhost.example.com/", false},
+        {"http://127.0.0.1@example.com/", false},
+        {"http://[::ffff:8.8.8.8]/", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpClient::isLoopbackUrl(c.url), c.loopback) << c.url;
+
+    DateServer server;
+    server.answer(200, kDate);
+    HttpClient client(testLimits());
+    HttpRequest away = client.get("http://192.0.2.1/time");  // TEST-NET-1: never routed
+    EXPECT_EQ(away.outcome(), HttpOutcome::ConnectionFailed);
+    EXPECT_NE(away.error().find("loopback"), std::string::npos) << away.error();
+    EXPECT_EQ(client.inFlight(), 0u);
+    HttpRequest local = client.get(server.url());
+    waitFor(client, local);
+    EXPECT_EQ(local.outcome(), HttpOutcome::Completed) << local.error();
+    EXPECT_EQ(local.header("date"), kDate);
+}
+
 TEST_F(HttpClientTest, TwoRequestsRunSideBySideAndAGoneHandleCancelsItsTransfer) {
     DateServer server;
     server.answer(200, kDate);

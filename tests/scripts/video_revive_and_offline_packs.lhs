@@ -1,9 +1,10 @@
-# Without a reachable time source the store's gem page shows every pack locked and the
-# no-internet badge; the death prompt's video revive brings the frog back once the video has
+# Before the privacy terms are accepted no time check is made: the store's gem page shows every
+# pack locked and says why (not the no-internet badge); the death prompt's video revive brings the frog back once the video has
 # played to its end, and a video closed early brings nothing.
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
-expect GemsTimeScript.checksFailed == 1
+expect GemsTimeScript.checksFailed == 0
+expect GemsTimeScript.checksWithheld == 1
 # A first start: the welcome card is closed first, as a player closes it.
 click @UI/SavedProgress/WelcomePage/Card/Close
 frames 1
@@ -12,7 +13,8 @@ frames 30
 click @UI/Store/GemTab
 frames 30
 expect @UI/Store/GemPage.activeInHierarchy == true
-expect @UI/Store/GemPage/NoInternetIcon.active == true
+expect @UI/Store/GemPage/NoInternetIcon.active == false
+expect @UI/Store/GemPage/TermsPendingIcon.active == true
 expect @UI/Store/GemPage/GemPack_1.interactable == false
 expect @UI/Store/GemPage/GemPack_4/Lock.active == true
 click @UI/Store/Exit
