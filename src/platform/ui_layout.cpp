@@ -13,15 +13,18 @@ bool showsImage(const GameObject& o) {
 
 }  // namespace
 
-bool pickPress(Scene& scene, int w, int h, Vec2 px, std::vector<Canvas*>& canvases,
-               UiPress& out) {
+bool pickPress(Scene& scene, int w, int h, Vec2 px, std::vector<Canvas*>& canvases, UiPress& out) {
     out = UiPress{};
     // Drawn last is on top: the walk is in drawing order, so the last object under the point
     // that takes presses is the one a finger meets.
     walkInterface(scene, w, h, canvases, [&](const UiNode& n, Button* b, Toggle* t) {
         if (!n.blocks || n.rect.w <= 0.0f || n.rect.h <= 0.0f || !n.rect.contains(px))
             return;
-        if (b == nullptr && t == nullptr && !showsImage(*n.object))
+        // A control is a press area where it is laid out; one without a rectangle of its own
+        // (a key's button) has nowhere on screen to be pressed, and covers nothing.
+        const bool area =
+            (b != nullptr || t != nullptr) && n.object->getComponent<RectTransform>() != nullptr;
+        if (!area && !showsImage(*n.object))
             return;
         out.taker = n.object;
         out.rect = n.rect;

@@ -124,7 +124,8 @@ void walkInterface(Scene& scene, int w, int h, std::vector<Canvas*>& canvases, V
 }
 
 // What a press at a point lands on, as a finger's would: the topmost object there that takes
-// presses (a button, a toggle, or an image that shows: a card, a backdrop, a panel), and the
+// presses (a button or toggle laid out in a rectangle of its own, or an image that shows: a card,
+// a backdrop, a panel), and the
 // control that press works: that object's own button or toggle, or the nearest one above it (an
 // icon on a button presses the button). A card with no control above it takes the press and
 // works nothing. Objects under a group at alpha 0, or one that lets presses through, take none.

@@ -19,8 +19,7 @@ TEST_F(AutopilotAtHome, ClosesTheWelcomeCardShopsThenPlaysTheFirstRun) {
         const char* bought;  // the start of what it buys before the first run
     };
     const Case cases[] = {
-        {"20000", "Davo, goggles"},
-        {"100", ""},  // the welcome gift buys nothing
+        {"20000", "Davo, goggles"}, {"100", ""},  // the welcome gift buys nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flies);

@@ -232,7 +232,17 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PointerInput,
 // A press as a pointer at the control's centre gives it: whatever a finger meets first there
 // takes it. A card or backdrop over the control takes it with one log line; an icon on the
 // control, a see-through image, a hidden panel or a card beside it does not.
-enum class Cover { Nothing, Card, BackdropButton, SeeThrough, HiddenPanel, Icon, Beside, Off };
+enum class Cover {
+    Nothing,
+    Card,
+    BackdropButton,
+    SeeThrough,
+    HiddenPanel,
+    Icon,
+    Beside,
+    KeyButton,
+    Off
+};
 
 struct CoverCase {
     Cover cover;
@@ -272,6 +282,11 @@ TEST_P(PointerAtCentre, TheControlIsPressedOnlyWhenNothingLiesOverIt) {
             return;
         if (c.cover == Cover::Off) {
             p.setActive(false);
+            return;
+        }
+        if (c.cover == Cover::KeyButton) {
+            // A key's button: no rectangle of its own, so nowhere on screen to press.
+            s.create("PauseKey", &ui).add<eng::Button>();
             return;
         }
         // Made after the controls, so drawn over them.
