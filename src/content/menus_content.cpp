@@ -485,7 +485,7 @@ void Builder::buildPause(GameObject& holder) {
 
 void Builder::wireMenu() {
     SaveAndLoad& sl = *h_.saveLoad;
-    GameObject* menu = s_.find("UI/Menu");
+    GameObject* menu = reached(h_.intro.menu, "intro", "menu");
     if (menu == nullptr || sl.animA == nullptr)
         return;
     sl.animA->setController(menuStates());
