@@ -326,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{Cover::BackdropButton, false, "taken by UI/Card"},
         CoverCase{Cover::SeeThrough, true, nullptr}, CoverCase{Cover::HiddenPanel, true, nullptr},
         CoverCase{Cover::Icon, true, nullptr}, CoverCase{Cover::Beside, true, nullptr},
+        CoverCase{Cover::KeyButton, true, nullptr},
         CoverCase{Cover::Off, false, "click on UI/Play ignored: not on screen"}));
 
 TEST(InterfaceEvents, AnEventQueuedByAHandlerWaitsForTheNextFrame) {
