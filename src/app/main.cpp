@@ -356,6 +356,9 @@ int runHeadless(const Options& opt) {
         // The autopilot starts where a player does: it closes the welcome card, shops with what
         // the save holds, and presses play.
         lily::app::Autopilot pilot(engine, opt.seed, autopilotSkill(opt));
+        // The first frame starts the scene (the save is read or the first run stored) even when
+        // a signal came during the load, so what is saved at the end is a started game's.
+        engine.frame();
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
