@@ -55,5 +55,8 @@ std::shared_ptr<eng::AnimatorController> frogController();
 void buildGhostAndReplay(eng::Scene& scene, SceneHubs& hubs);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
+// Every sound source that is neither music nor an interface sound joins the sound effects the
+// settings switch silences, once every section has made its sources (main_scene.cpp).
+void wireSoundEffects(eng::Scene& scene, const SceneHubs& hubs);
 
 }  // namespace lily::content

@@ -63,6 +63,50 @@ class Settings : public MainSceneTest {
     Variable_Manager* vm = nullptr;
 };
 
+// The sound-effects switch silences every effect on every source of the scene: a run played
+// with it off (hops, the countdown, landings, deaths, crocodiles) starts no play on any source
+// but the music's and the interface's; with it on the same run is heard.
+TEST_F(Settings, SoundEffectsOffSilencesEveryEffectOnEverySource) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "effects off" : "effects on");
+        reset();
+        SetUp();
+        eng::Toggle& sfx = toggleAt(kSwitches[0]);
+        if (sfx.isOn() != off)
+            flip(sfx);
+        engine().queueClick(*vm->settingBtnExit);
+        seconds(0.6);
+        settlePool();
+        std::vector<std::pair<eng::AudioSource*, std::uint64_t>> before;
+        for (const auto& c : scene->allComponents()) {
+            if (auto* a = dynamic_cast<eng::AudioSource*>(c.get()))
+                before.emplace_back(a, a->playCount());
+        }
+        ASSERT_TRUE(app::startRun(engine()));
+        // Hops into every lane until the run ends, and the prompt's sounds after it.
+        for (int i = 0; i < 60 * 40 && !mc->died; ++i) {
+            if (i % 30 == 0)
+                engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>((i / 30) % 3)]);
+            frames(1);
+        }
+        seconds(2.0);
+        std::uint64_t effects = 0;
+        std::string heard;
+        for (const auto& [a, n] : before) {
+            const bool music = std::find(vm->music.begin(), vm->music.end(), a) != vm->music.end();
+            if (music || a == uiSound() || a->playCount() == n)
+                continue;
+            effects += a->playCount() - n;
+            heard += a->gameObject()->path() + " ";
+        }
+        if (off) {
+            EXPECT_EQ(effects, 0u) << heard;
+        } else {
+            EXPECT_GT(effects, 3u) << heard;
+        }
+    }
+}
+
 TEST_F(Settings, EachSwitchTurnsItsFeatureOffAndIsKept) {
     // The switches are the save hub's settings toggles, in the order of the stored flags.
     // The fifth, the ghost's, and the sixth, the online time check's, sit on the other tab.
