@@ -8,6 +8,7 @@
 
 #include "../platform/engine_fixture.h"
 #include "app/game.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
 #include "persist/save_tables.h"
@@ -217,6 +218,56 @@ TEST_F(Settings, QualityChoicesSetTheSkinningAndTheLevel) {
         EXPECT_EQ(on, 1) << c.path;
         t.setIsOn(false);
         EXPECT_TRUE(t.isOn()) << c.path;
+    }
+}
+
+// The quality chosen is kept beside the window's settings and is in force again at the next
+// start, before the first frame; a value the game does not know gives the scene's choice.
+TEST_F(Settings, TheQualityChoiceIsKeptForTheNextStart) {
+    struct Case {
+        const char* choose;  // the choice pressed, or nullptr to write `stored` by hand
+        const char* stored;
+        int level;
+        int skinWeights;
+        const char* onAfter;
+    };
+    const Case cases[] = {
+        {"Quality_1_L", "low", 0, 2, "Quality_1_L"},
+        {"Quality_2_M", "medium", 1, 2, "Quality_2_M"},
+        {nullptr, "ultra", 2, 4, "Quality_3_H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir tmp("lilyhop-quality");
+        const std::string file = (tmp.path() / std::string(kPlayerSettingsFileName)).string();
+        engine().services.playerSettingsFile = file;
+        if (c.choose != nullptr) {
+            engine().queuePress(*vm->otherToggle);
+            frames(1);
+            engine().queuePress(
+                toggleAt((std::string("UI/Settings/Card/OtherTab/") + c.choose).c_str()));
+            frames(1);
+            ASSERT_EQ(engine().quality.level, c.level);
+            const std::string* kept = engine().services.playerSettings.get("quality");
+            ASSERT_NE(kept, nullptr) << "the choice is kept";
+            EXPECT_EQ(*kept, c.stored);
+        } else {
+            engine().services.playerSettings.set("quality", c.stored);
+            keepPlayerSettings(engine().services);
+        }
+        // The next start.
+        enginePtr = std::make_unique<eng::Engine>(7);
+        app::registerScenes(engine());
+        readPlayerSettings(engine().services, file, false);
+        ASSERT_TRUE(app::loadMainScene(engine()));
+        scene = engine().scene();
+        vm = scene->findObjectOfType<Variable_Manager>(true);
+        EXPECT_EQ(engine().quality.level, c.level);
+        EXPECT_EQ(engine().quality.skinWeights, c.skinWeights);
+        frames(1);
+        EXPECT_TRUE(
+            toggleAt((std::string("UI/Settings/Card/OtherTab/") + c.onAfter).c_str()).isOn());
+        openPage();
     }
 }
 
