@@ -143,6 +143,13 @@ class TimelinePlayOnAwake : public eng::Behaviour {
 // The desktop hint under a tutorial's message: a pale gold, apart from the message's white.
 const eng::Color kHintColour{1.0f, 0.9f, 0.55f, 1.0f};
 
+// The frame rate the desktop asks for.
+constexpr int kDesktopFrameRate = 60;
+// Pixels a canvas unit of the interface as laid out on a 1280x720 screen (720 / 1920), and the
+// device table's scale factor for that screen.
+constexpr float kLaidOutAt720 = 720.0f / 1920.0f;
+constexpr float kTableScaleAt720 = 0.54f;
+
 using ui::button;
 using ui::label;
 using ui::panel;
@@ -172,6 +179,19 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     screenRes.languageDefault = ScreenResolutions::startupLanguage();
     screenRes.varManager = &vm;
     vm.screenRes = &screenRes;
+    // The desktop asks for 60 frames a second.
+    screenRes.targetFrameRate = kDesktopFrameRate;
+    // The main interface's scaler. The device table's factors are relative: its 1280x720 row
+    // keeps the size the interface was laid out at there (its height, 1920 units, on 720
+    // pixels), and a row never makes it larger than fits the screen, so it only gives a taller
+    // screen a smaller interface.
+    screenRes.mainSclr = ui.getComponent<eng::CanvasScaler>();
+    if (screenRes.mainSclr != nullptr) {
+        screenRes.mainSclr->unitAtScaleOne = kLaidOutAt720 / kTableScaleAt720;
+        screenRes.mainSclr->keepReferenceInside = true;
+    }
+    if (mc.mainCam != nullptr)
+        screenRes.mainCam = mc.mainCam->getComponent<eng::Camera>();
     vm.saveLoad = &saveLoad;
     vm.mainControl = &mc;
     vm.vurazAttack = mc.mainVuraz != nullptr ? mc.mainVuraz->getComponent<VurazAttack>() : nullptr;
@@ -203,7 +223,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     // ---------------------------------------------------------------- the intro set
     GameObject& intro = s.create("Intro", h.world);
     GameObject& introCam = s.create("IntroCamera", &intro);
-    introCam.add<eng::Camera>();
+    screenRes.introCam = &introCam.add<eng::Camera>();
     auto& introCamData = introCam.add<eng::CameraData>();
     auto& introCamAnim = introCam.add<eng::Animator>();
     introCamAnim.setController(introCamController());
@@ -247,7 +267,12 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     GameObject& logo = s.create("Logo", &menu);
     rect(logo, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -380}, {820, 360});
     logo.add<eng::Image>().sprite = "logo";
-    auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 520}, {360, 360}, "icon_play");
+    auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 0}, {360, 360}, "icon_play");
+    // The device table moves the play controls sideways by their anchored position (x, 0): the
+    // pivot, below the button, holds it kPlayCentreY units above the bottom at a y of 0.
+    constexpr float kPlayCentreY = 520.0f;
+    auto* playRect = play.gameObject()->getComponent<eng::RectTransform>();
+    playRect->pivot = {0.5f, 0.5f - kPlayCentreY / playRect->sizeDelta.y};
     auto& storeBtn = button(s, &menu, "Store", {0.5f, 0.0f}, {-330, 220}, {200, 200}, "icon_store");
     auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
     auto& settingsBtn =
@@ -255,6 +280,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     // The store's and the settings' builders make their buttons pressable.
     settingsBtn.interactable = false;
     vm.playBtn = &play;
+    screenRes.playHolder = playRect;
     vm.mainStoreButton = &storeBtn;
     vm.frogButton = &frogsBtn;
     vm.settingsButton = &settingsBtn;
