@@ -8,10 +8,11 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
-	fonts-wqy-microhei xvfb xauth libgl1-mesa-dri clang-format \
-	desktop-file-utils appstream dpkg-dev
+	fonts-wqy-microhei xvfb xauth x11-utils libgl1-mesa-dri clang-format \
+	desktop-file-utils appstream dpkg-dev lintian mandoc
 
-.PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package
+.PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package \
+	package-check
 
 # Installs whatever of $(1) is missing, with apt-get, as root or through sudo.
 define install_missing
@@ -44,15 +45,33 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# make install PREFIX=/usr/local (DESTDIR works as usual).
+# make install PREFIX=/usr/local (DESTDIR works as usual). It builds what is missing but
+# installs no Debian packages: `make deps` does that.
 PREFIX ?= /usr/local
-install: build
+install: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# make package: build/lilyhop-<version>-<arch>.deb and .tar.gz, with the rendered screenshots.
-package: build
-	cmake --build $(BUILD) --target lilyhop_screenshots
-	cd $(BUILD) && cpack
+# make package: $(PACKAGE_BUILD)/lilyhop_<version>_<arch>.deb and a .tar.gz, built the
+# distribution's way: dpkg-buildflags' compiler and linker flags (hardened: stack protector,
+# fortified functions, read-only relocations bound at start), the game in /usr/games, the
+# symbols stripped as Debian strips them, and no tests.
+PACKAGE_BUILD ?= build-deb
+export DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  -DLILYHOP_DEBIAN_PACKAGE=ON -DCMAKE_STRIP=$(CURDIR)/tools/deb-strip \
+	  -DLILYHOP_BUILD_TESTS=OFF -DLILYHOP_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+
+# The package as a distribution and a desktop see it: lintian (every tag, the informational and
+# pedantic ones too), the desktop entry, the AppStream metainfo and the manual page.
+package-check: deps package
+	tools/package-check $(PACKAGE_BUILD)
 
 bench: build
 	./$(BUILD)/lilyhop_bench

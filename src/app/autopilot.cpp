@@ -539,8 +539,13 @@ void Autopilot::answerLikeAPerson(MainControl& mc) {
     if (eng::Button* b = usable("UI/DeathPrompt/ReviveVideo"); b != nullptr && !runVideoWatched_)
         offers.push_back({b, "video"});
     if (!offers.empty() && chance(level_.reviveChance)) {
-        const Offer& o =
-            offers[static_cast<std::size_t>(choices_.range(0, static_cast<int>(offers.size())))];
+        // Rerir's free revive, when it is there, before anything that costs; else any of them.
+        const auto free = std::find_if(offers.begin(), offers.end(), [](const Offer& o) {
+            return std::string_view(o.kind) == "Rerir";
+        });
+        const Offer& o = free != offers.end() ? *free
+                                              : offers[static_cast<std::size_t>(choices_.range(
+                                                    0, static_cast<int>(offers.size())))];
         press(o.button);
         if (std::string_view(o.kind) == "video") {
             runVideoWatched_ = true;

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,7 @@
 
 #include "app/automation.h"
 #include "app/autopilot.h"
+#include "app/command_line_help.h"
 #include "app/game.h"
 #include "content/model_raster.h"
 #include "flow/desktop_notice.h"
@@ -76,6 +79,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
+
+// The window's icon, in pixels: large enough for a dock, which scales it down.
+constexpr int kWindowIconSize = 128;
 
 // The log file of a windowed game stays below this size (its previous half is kept beside it).
 constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
@@ -431,6 +437,10 @@ int runWindowed(const Options& opt) {
     wo.x = remembered.x;
     wo.y = remembered.y;
     wo.fullscreen = opt.fullscreen || (!opt.sizeGiven && remembered.fullscreen);
+    // The launcher's name for the game and its icon, so the desktop shows the window as the game.
+    wo.appId = LILYHOP_APP_ID;
+    wo.iconSize = kWindowIconSize;
+    wo.iconRgba = lily::content::raster::drawIcon(kWindowIconSize);
     if (opt.sizeGiven && !parseSize(opt.size, wo.width, wo.height)) {
         std::cerr << "lilyhop: --size wants WIDTHxHEIGHT, got " << opt.size << "\n";
         return kExitUsage;
@@ -545,12 +555,36 @@ int runWindowed(const Options& opt) {
     return code;
 }
 
-}  // namespace
+// What the parser left over: an unknown option, or an argument (the game takes none); each is
+// said on stderr. False when there was none. "--" ends the options, as everywhere, so what
+// follows it is an argument even when it begins with "-".
+bool reportLeftovers(const std::vector<std::string>& left) {
+    bool optionsEnded = false;
+    bool any = false;
+    for (const std::string& arg : left) {
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        any = true;
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-')
+            std::cerr << "lilyhop: unrecognized option '" << arg << "'\n";
+        else
+            std::cerr << "lilyhop: '" << arg
+                      << "' is not an option lilyhop takes (it takes no other arguments)\n";
+    }
+    return any;
+}
 
-int main(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
     CLI::App app{"Lilyhop: a frog hops from lily pad to lily pad down an endless river.",
                  "lilyhop"};
-    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION);
+    app.formatter(std::make_shared<lily::app::GnuHelpFormatter>());
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION,
+                         "Print the version and exit");
+    // Leftovers are reported by reportLeftovers, in the order given, "--" understood.
+    app.allow_extras();
     Options opt;
     app.add_flag("--headless", opt.headless,
                  "Run without a window: fixed 1/60 s steps, silent audio");
@@ -584,7 +618,8 @@ int main(int argc, char** argv) {
         app.add_option("--size", opt.size,
                        "Window size, WIDTHxHEIGHT (default: as it was last time, else 1280x720)")
             ->check(kWindowSize);
-    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (windowed runs)")
+        ->type_name("FILE");
     app.add_flag("--gallery", opt.gallery, "Show every model and its animation states (windowed)");
     CLI::Option* verbose =
         app.add_flag("--verbose", opt.verbose, "Log everything, the debugging lines too");
@@ -629,6 +664,10 @@ int main(int argc, char** argv) {
         std::cerr << "lilyhop: " << e.what() << "\nRun with --help for the options.\n";
         return kExitUsage;
     }
+    if (reportLeftovers(app.remaining())) {
+        std::cerr << "Run with --help for the options.\n";
+        return kExitUsage;
+    }
     opt.sizeGiven = sizeOption->count() > 0;
     opt.timeUrlGiven = timeUrlOption->count() > 0;
     if (opt.verbose)
@@ -659,4 +698,22 @@ int main(int argc, char** argv) {
         LOG_INFO("no display: playing headless");
     }
     return runHeadless(opt);
+}
+
+}  // namespace
+
+// Whatever went to standard output must have reached it: a full disk or a closed pipe is a
+// failure, said on stderr, even after a run that went well.
+int main(int argc, char** argv) {
+    int code = runCommandLine(argc, argv);
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+        const int err = errno;
+        std::cerr << "lilyhop: write error on standard output"
+                  << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
+        if (code == 0)
+            code = 1;
+    }
+    return code;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/clip_paintings.h"
 #include "content/ui_builders.h"
 #include "persist/china_ads_script.h"
 #include "persist/gems_time_script.h"
@@ -30,7 +31,7 @@ namespace {
 const Vec2 kMid{0.5f, 0.5f};
 
 const eng::VideoClip& houseAdClip() {
-    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds};
+    static const eng::VideoClip clip{"house_ad", kHouseAdSeconds, paintHouseAd};
     return clip;
 }
 

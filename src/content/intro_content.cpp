@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "content/clip_paintings.h"
 #include "content/interface_captions.h"
 #include "content/main_scene.h"
 #include "content/tutorial_hints.h"
@@ -50,11 +51,11 @@ const eng::PostProfile& underwaterProfile() {
 const std::array<eng::VideoClip, 5>& tutorialClips() {
     // Lengths in seconds: one full showing of the move, then it loops.
     static const std::array<eng::VideoClip, 5> clips{{
-        {"tutorial_tap_lanes", 3.0f},
-        {"tutorial_high_jump", 2.5f},
-        {"tutorial_whirlpool", 3.0f},
-        {"tutorial_swim", 4.0f},
-        {"tutorial_bubbles", 3.5f},
+        {"tutorial_tap_lanes", 3.0f, paintTapLanes},
+        {"tutorial_high_jump", 2.5f, paintHighJump},
+        {"tutorial_whirlpool", 3.0f, paintWhirlpool},
+        {"tutorial_swim", 4.0f, paintSwim},
+        {"tutorial_bubbles", 3.5f, paintBubbles},
     }};
     return clips;
 }

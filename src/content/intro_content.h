@@ -29,8 +29,8 @@ const eng::PostProfile& runProfile();
 const eng::PostProfile& introProfile();
 const eng::PostProfile& underwaterProfile();
 
-// The five tutorial videos, one per popup, drawn by the game itself. The window renderer draws
-// a clip by its name, at the player's time within the clip's length (each loops):
+// The five tutorial videos, one per popup, drawn by the game itself (clip_paintings.h), at the
+// player's time within the clip's length (each loops):
 //   "tutorial_tap_lanes"  a finger taps the left, middle and right lane buttons in turn and
 //                         the frog hops to that lane's pad;
 //   "tutorial_high_jump"  a double tap, and the frog jumps high over a crocodile on the pad;

@@ -126,7 +126,10 @@ bool writePng(const std::string& path, std::span<const Image> tiles) {
     return stbi_write_png(path.c_str(), w, h, 3, out.data(), w * 3) != 0;
 }
 
-std::vector<std::uint8_t> drawIcon(int size) {
+namespace {
+
+// The icon with hard edges, one sample per pixel; drawIcon takes several per pixel from it.
+std::vector<std::uint8_t> drawIconSamples(int size) {
     // Colours of the river and the pad, as the game shows them.
     constexpr float kWater[3] = {38, 132, 168};
     constexpr float kWaterDeep[3] = {22, 88, 128};
@@ -175,6 +178,40 @@ std::vector<std::uint8_t> drawIcon(int size) {
                                 static_cast<float>(img.rgb[src * 3 + 1]),
                                 static_cast<float>(img.rgb[src * 3 + 2])};
             put(tx, ty, c, 1.0f);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> drawIcon(int size) {
+    // Each pixel averages a 4x4 grid of samples, so the pad's rim and the frog's outline are
+    // smooth at 16 pixels as at 256. Colours are weighted by their coverage (premultiplied), so
+    // the transparent outside of the tile does not darken its edge.
+    constexpr int kSamples = 4;
+    const std::vector<std::uint8_t> fine = drawIconSamples(size * kSamples);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size * size * 4), 0);
+    const int fineSize = size * kSamples;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const auto i = static_cast<std::size_t>(
+                        ((y * kSamples + sy) * fineSize + x * kSamples + sx) * 4);
+                    const float a = static_cast<float>(fine[i + 3]) / 255.0f;
+                    for (int k = 0; k < 3; ++k) sum[k] += static_cast<float>(fine[i + k]) * a;
+                    sum[3] += a;
+                }
+            }
+            const auto o = static_cast<std::size_t>((y * size + x) * 4);
+            if (sum[3] <= 0.0f)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                out[o + k] = static_cast<std::uint8_t>(std::lround(sum[k] / sum[3]));
+            out[o + 3] = static_cast<std::uint8_t>(
+                std::lround(sum[3] / static_cast<float>(kSamples * kSamples) * 255.0f));
         }
     }
     return out;

@@ -100,10 +100,24 @@ class ParticleSystem : public Component {
     std::uint32_t seed_ = 12345;
 };
 
-// A short clip the game draws itself (the tutorial videos).
+// Where a clip paints a frame of its picture: boxes placed in fractions of the clip's frame
+// (x to the right, y up, 0..1), drawn in order, later ones over earlier ones.
+class ClipCanvas {
+  public:
+    enum class Shape { Plain, Rounded, Gem };
+    virtual ~ClipCanvas() = default;
+    // `radius` rounds a Rounded box's corners, in interface pixels at the canvas's scale.
+    virtual void box(float x, float y, float w, float h, glm::vec4 color,
+                     Shape shape = Shape::Rounded, float radius = 0.0f) = 0;
+};
+
+// A short clip the game draws itself (the tutorial videos). The window asks `paint` for each
+// frame, with the fraction of the clip's length played (0..1, as it loops); a clip that has
+// none shows nothing.
 struct VideoClip {
     std::string name;
     float length = 3.0f;
+    void (*paint)(ClipCanvas& canvas, float t) = nullptr;
 };
 
 class VideoPlayer : public Component {

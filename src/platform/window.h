@@ -31,6 +31,14 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "Lilyhop";
+    // The desktop's name for the program: the window's class on X11 and its app ID on Wayland,
+    // the same as the launcher's StartupWMClass, so docks and task switchers group the window
+    // under the launcher's icon. SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS in the
+    // environment still win. Empty: SDL's own choice (the executable's name).
+    std::string appId;
+    // The window's icon, RGBA, row 0 the top, iconSize pixels square; none when empty.
+    std::vector<std::uint8_t> iconRgba;
+    int iconSize = 0;
     bool vsync = false;
     // With vsync off, present() waits out the rest of the frame at Engine::time.targetFrameRate.
     // Benchmarks switch this off to measure the frame itself.

@@ -147,6 +147,37 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
     }
 }
 
+// The command line's conventions, beyond its own options: "--" ends the options, an argument
+// (the game takes none) is named alone, and output that cannot be written is a failure.
+TEST(CommandLine, ArgumentsAndWriteErrors) {
+    struct Case {
+        const char* args;  // with the shell's redirections
+        int code;
+        const char* said;     // on stderr
+        const char* notSaid;  // nor this
+    };
+    const Case cases[] = {
+        {"-- foo 2>&1", 2, "'foo' is not an option", "'--'"},
+        {"foo 2>&1", 2, "'foo' is not an option", "'--'"},
+        {"--headless -- --frames 2>&1", 2, "'--frames' is not an option", "unrecognized"},
+        {"--no-such-flag 2>&1", 2, "unrecognized option '--no-such-flag'", "not expected"},
+        {"--help 2>&1 >/dev/full", 1, "write error on standard output", "Usage:"},
+        {"--version 2>&1 >/dev/full", 1, "write error on standard output", "lilyhop 0"},
+        {"--help 2>&1 >/dev/null", 0, "", "write error"},
+    };
+    for (const Case& c : cases) {
+        FILE* p = popen((std::string(LILYHOP_BINARY) + " " + c.args).c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 512> buf{};
+        while (std::fgets(buf.data(), buf.size(), p) != nullptr) out += buf.data();
+        const int status = pclose(p);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.args << out;
+        EXPECT_EQ(out.find(c.notSaid), std::string::npos) << c.args << out;
+    }
+}
+
 // ---------------------------------------------------------------- reach, in a small scene
 
 // A behaviour with a float and a double field, a delayed call and a routine by name.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks what lands there: the binary runs, the
 # desktop entry and the AppStream metainfo pass their validators, the icons are PNGs of their
-# sizes, and the manual page names every option --help lists.
+# sizes, the manual page (compressed) names every option --help lists, and the licence and the
+# news are in the documentation folder.
 # usage: check-install.sh BUILD_DIR
 set -eu
 build=$1
@@ -25,7 +26,7 @@ appstreamcli validate --no-net "$metainfo" >/dev/null || {
     fail "appstreamcli refuses the metainfo"
 }
 
-for size in 48 128 256; do
+for size in 16 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/lilyhop.png"
     [ -f "$icon" ] || fail "no ${size}px icon"
     # The PNG header: the signature, then IHDR with the width and height as 32-bit numbers.
@@ -36,10 +37,20 @@ for size in 48 128 256; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}px icon is ${w}x${h}"
 done
 
-man="$prefix/share/man/man6/lilyhop.6"
-[ -f "$man" ] || fail "no manual page in section 6"
-for flag in $("$bin" --help | sed -n 's/^  \(-[^ ]*\).*/\1/p' | tr ',' ' '); do
+man="$prefix/share/man/man6/lilyhop.6.gz"
+[ -f "$man" ] || fail "no compressed manual page in section 6"
+page=$(gzip -dc "$man")
+# The names of each option line of --help: "  -h, --help  ...", "      --seed=SEED  ...".
+flags=$("$bin" --help | grep -E '^(  |      )-' | sed 's/^ *//; s/  .*//; s/,//g' |
+    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^-/) { sub(/=.*/, "", $i); print $i } }')
+[ -n "$flags" ] || fail "no options found in --help"
+for flag in $flags; do
     escaped=$(printf '%s' "$flag" | sed 's/-/\\\\-/g')
-    grep -q -- "$escaped" "$man" || fail "the manual page does not name $flag"
+    printf '%s\n' "$page" | grep -q -- "$escaped" || fail "the manual page does not name $flag"
 done
-echo "install check: binary, desktop entry, metainfo, icons and manual page in place"
+
+doc="$prefix/share/doc/lilyhop"
+grep -q '^License: Expat' "$doc/copyright" || fail "no licence in $doc/copyright"
+gzip -dc "$doc/changelog.gz" | grep -q '^lilyhop (' || fail "no changelog in $doc"
+[ ! -e "$prefix/share/lilyhop/screenshots" ] || fail "screenshots installed that nothing reads"
+echo "install check: binary, desktop entry, metainfo, icons, manual page and licence in place"

@@ -312,91 +312,35 @@ void UiRenderer::quad(const RectTransform::Rect& r, glm::vec4 color, float mode,
     vert(0, 1);
 }
 
-// The tutorial clips are drawn here, frame by frame from the player's clock: a river of three
-// lanes seen from above, the frog as a green square, fingers as white dots, and what each clip
-// teaches; the house ad of the rewarded video shows the frog hopping past gems. Clips the
-// drawing does not know show the river and the frog only.
+// A clip paints itself (VideoClip::paint) in boxes over the player's rectangle, at its time
+// within the clip's length.
 void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, float alpha,
                           float scale) {
+    if (vp.clip->paint == nullptr)
+        return;
     const float t =
         vp.clip->length > 0.0f
             ? static_cast<float>(std::fmod(vp.time(), static_cast<double>(vp.clip->length))) /
                   vp.clip->length
             : 0.0f;
-    const std::string_view name = vp.clip->name;
-    auto a = [alpha](glm::vec4 c) { return glm::vec4(glm::vec3(c), c.w * alpha); };
-    auto box = [&](float fx, float fy, float fw, float fh, glm::vec4 c, float mode = kRounded,
-                   float radius = 0.0f) {
-        quad({r.x + r.w * fx, r.y + r.h * fy, r.w * fw, r.h * fh}, a(c), mode, 0, 1, radius * scale,
-             0, 0, 0, 0);
+    struct Canvas final : ClipCanvas {
+        UiRenderer& ui;
+        const RectTransform::Rect& r;
+        float alpha;
+        float scale;
+        Canvas(UiRenderer& u, const RectTransform::Rect& rect, float a, float s)
+            : ui(u), r(rect), alpha(a), scale(s) {}
+        void box(float fx, float fy, float fw, float fh, glm::vec4 c, Shape shape,
+                 float radius) override {
+            const float mode = shape == Shape::Plain ? kPlain
+                               : shape == Shape::Gem ? kGem
+                                                     : kRounded;
+            ui.quad({r.x + r.w * fx, r.y + r.h * fy, r.w * fw, r.h * fh},
+                    glm::vec4(glm::vec3(c), c.w * alpha), mode, 0, 1, radius * scale, 0, 0, 0, 0);
+        }
     };
-    const glm::vec4 water{0.16f, 0.42f, 0.58f, 1.0f};
-    const glm::vec4 pad{0.35f, 0.72f, 0.3f, 1.0f};
-    const glm::vec4 frog{0.55f, 0.9f, 0.3f, 1.0f};
-    const glm::vec4 finger{1.0f, 1.0f, 1.0f, 0.85f};
-    const glm::vec4 croc{0.12f, 0.3f, 0.16f, 1.0f};
-    const bool underwater = name == "tutorial_swim" || name == "tutorial_bubbles";
-    box(0, 0, 1, 1, underwater ? glm::vec4(0.08f, 0.25f, 0.3f, 1.0f) : water, kPlain);
-    // Three rows of pads scroll down as the frog goes up the river.
-    const float scroll = underwater ? 0.0f : std::fmod(t * 3.0f, 1.0f) / 3.0f;
-    for (int row = 0; row < 4 && !underwater; ++row) {
-        for (int lane = 0; lane < 3; ++lane) {
-            if ((row + lane) % 2 == 1)
-                continue;
-            float y = 0.08f + row / 3.0f - scroll;
-            // Only pads wholly inside the clip's frame.
-            if (y < 0.0f || y > 0.9f)
-                continue;
-            box(0.2f + 0.3f * lane - 0.06f, y, 0.12f, 0.1f, pad, kRounded, 20.0f);
-        }
-    }
-    // Where the frog is and what teaches the clip.
-    float fx = 0.5f, fy = 0.2f;
-    if (name == "tutorial_tap_lanes") {
-        int lane = static_cast<int>(t * 3.0f) % 3;
-        fx = 0.2f + 0.3f * lane;
-        fy = 0.2f + 0.15f * std::sin(std::fmod(t * 3.0f, 1.0f) * 3.14159f);
-        box(fx - 0.04f, 0.02f, 0.08f, 0.08f, finger, kRounded, 50.0f);
-    } else if (name == "tutorial_high_jump") {
-        box(0.38f, 0.45f, 0.24f, 0.08f, croc, kRounded, 6.0f);
-        fy = 0.15f + 0.6f * t;
-        fx = 0.5f;
-        if (t < 0.15f || (t > 0.2f && t < 0.3f))
-            box(0.46f, 0.02f, 0.08f, 0.08f, finger, kRounded, 50.0f);
-    } else if (name == "tutorial_whirlpool") {
-        float spin = t * 6.28f;
-        box(0.62f + 0.01f * std::cos(spin), 0.55f, 0.16f, 0.16f, glm::vec4(0.1f, 0.2f, 0.5f, 1.0f),
-            kRounded, 60.0f);
-        fx = 0.2f + 0.5f * std::min(1.0f, t * 1.5f);
-        fy = 0.2f + 0.4f * std::min(1.0f, t * 1.5f);
-        if (t > 0.67f)
-            fy -= (t - 0.67f);  // down into the whirlpool
-    } else if (name == "tutorial_swim") {
-        fx = 0.5f + 0.25f * std::sin(t * 6.28f);
-        fy = 0.3f + 0.3f * t;
-        box(0.15f, 0.1f + 0.2f * t, 0.07f, 0.07f, finger, kRounded, 50.0f);
-        box(0.78f, 0.3f + 0.1f * std::sin(t * 6.28f), 0.07f, 0.07f, finger, kRounded, 50.0f);
-    } else if (name == "tutorial_bubbles") {
-        for (int i = 0; i < 9; ++i) {
-            float by = std::fmod(t + i * 0.11f, 1.0f);
-            box(0.15f + 0.08f * i, 0.6f + 0.35f * by, 0.03f, 0.03f,
-                glm::vec4(0.85f, 0.95f, 1.0f, 0.8f), kRounded, 50.0f);
-        }
-        fy = 0.15f + 0.6f * t;
-    }
-    if (name == "house_ad") {
-        // Our own ad: the frog hops from lane to lane up the river, past gems that sparkle.
-        const float hop = std::fmod(t * 5.0f, 1.0f);
-        const int lane = static_cast<int>(t * 5.0f) % 3;
-        fx = 0.2f + 0.3f * lane;
-        fy = 0.2f + 0.18f * std::sin(hop * 3.14159f);
-        for (int i = 0; i < 4; ++i) {
-            const float pulse = 0.5f + 0.5f * std::sin(t * 12.0f + i * 1.7f);
-            box(0.12f + 0.22f * i, 0.62f + 0.08f * (i % 2), 0.1f, 0.1f,
-                glm::vec4(0.35f, 0.85f + 0.15f * pulse, 1.0f, 0.6f + 0.4f * pulse), kGem);
-        }
-    }
-    box(fx - 0.05f, fy, 0.1f, 0.1f, frog, kRounded, 8.0f);
+    Canvas canvas(*this, r, alpha, scale);
+    vp.clip->paint(canvas, t);
 }
 
 bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {

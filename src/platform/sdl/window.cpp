@@ -481,6 +481,11 @@ bool Window::open(const WindowOptions& options) {
     // Touches arrive as touches; we make the mouse act as a finger ourselves.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL reads the class when its video starts; a setting of the player's own stays.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         LOG_ERROR("window: SDL video does not start: %s", SDL_GetError());
         return false;
@@ -520,6 +525,21 @@ bool Window::open(const WindowOptions& options) {
         LOG_ERROR("window: cannot be created: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return false;
+    }
+    const std::size_t iconBytes =
+        static_cast<std::size_t>(options.iconSize) * static_cast<std::size_t>(options.iconSize) * 4;
+    if (options.iconSize > 0 && options.iconRgba.size() == iconBytes) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(options.iconRgba.data()), options.iconSize, options.iconSize,
+            32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(m.window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            LOG_WARN("window: the icon is not set: %s", SDL_GetError());
+        }
+    } else if (!options.iconRgba.empty()) {
+        LOG_WARN("window: the icon's pixels do not make a %d-pixel square", options.iconSize);
     }
     m.context = SDL_GL_CreateContext(m.window);
     if (m.context == nullptr) {
