@@ -27,12 +27,11 @@ void CanvasScaler::describe(FieldTable& t) {
     t.add("scaleFactor", scaleFactor);
     t.add("unitAtScaleOne", unitAtScaleOne);
     t.add("keepReferenceInside", keepReferenceInside);
-    t.add(
-        "uiScaleMode",
-        [this](std::size_t) {
-            return FieldTable::number(static_cast<double>(static_cast<int>(uiScaleMode)));
-        },
-        {});
+    t.add("uiScaleMode",
+          [this](std::size_t) {
+              return FieldTable::number(static_cast<double>(static_cast<int>(uiScaleMode)));
+          },
+          {});
 }
 
 float CanvasScaler::factorFor(float screenW, float screenH) const {

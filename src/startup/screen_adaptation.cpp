@@ -76,40 +76,28 @@ struct ScreenRow {
 };
 
 constexpr std::array<ScreenRow, 25> kScreenRows{{
-    {1334, 750, 70.0f, 0.63f, true, 166.0f},
-    {1136, 640, 0.0f, 0.47f, false, 0.0f},
-    {1280, 720, 0.0f, 0.54f, false, 0.0f},
-    {1280, 768, 0.0f, 0.54f, false, 0.0f},
-    {1520, 720, 0.0f, 0.63f, false, 0.0f},
-    {1792, 828, 0.0f, 0.73f, false, 0.0f},
-    {1920, 1080, 70.0f, 0.9f, true, 154.0f},
-    {1920, 1200, 0.0f, 0.81f, false, 0.0f},
-    {2048, 1536, 80.0f, 0.0f, true, 166.0f},
-    {2160, 1080, 0.0f, 0.87f, false, 0.0f},
-    {2160, 1620, 75.0f, 0.87f, false, 0.0f},
-    {2224, 1668, 80.0f, 1.1f, true, 213.0f},
-    {2244, 1080, 0.0f, 0.93f, false, 0.0f},
-    {2280, 1080, 0.0f, 0.94f, false, 0.0f},
-    {2340, 1080, 0.0f, 0.94f, false, 0.0f},
-    {2388, 1668, 80.0f, 1.2f, true, 216.0f},
-    {2436, 1125, 0.0f, 1.0f, false, 0.0f},
-    {2560, 1440, 0.0f, 1.06f, false, 0.0f},
-    {2688, 1242, 0.0f, 1.09f, false, 0.0f},
-    {2732, kAnyHeight, 80.0f, 1.4f, true, 249.0f},
-    {2880, 1440, 0.0f, 1.18f, false, 0.0f},
-    {2960, 1440, 0.0f, 1.2f, false, 0.0f},
-    {3040, 1440, 0.0f, 1.27f, false, 0.0f},
-    {3120, 1440, 0.0f, 1.27f, false, 0.0f},
+    {1334, 750, 70.0f, 0.63f, true, 166.0f},     {1136, 640, 0.0f, 0.47f, false, 0.0f},
+    {1280, 720, 0.0f, 0.54f, false, 0.0f},       {1280, 768, 0.0f, 0.54f, false, 0.0f},
+    {1520, 720, 0.0f, 0.63f, false, 0.0f},       {1792, 828, 0.0f, 0.73f, false, 0.0f},
+    {1920, 1080, 70.0f, 0.9f, true, 154.0f},     {1920, 1200, 0.0f, 0.81f, false, 0.0f},
+    {2048, 1536, 80.0f, 0.0f, true, 166.0f},     {2160, 1080, 0.0f, 0.87f, false, 0.0f},
+    {2160, 1620, 75.0f, 0.87f, false, 0.0f},     {2224, 1668, 80.0f, 1.1f, true, 213.0f},
+    {2244, 1080, 0.0f, 0.93f, false, 0.0f},      {2280, 1080, 0.0f, 0.94f, false, 0.0f},
+    {2340, 1080, 0.0f, 0.94f, false, 0.0f},      {2388, 1668, 80.0f, 1.2f, true, 216.0f},
+    {2436, 1125, 0.0f, 1.0f, false, 0.0f},       {2560, 1440, 0.0f, 1.06f, false, 0.0f},
+    {2688, 1242, 0.0f, 1.09f, false, 0.0f},      {2732, kAnyHeight, 80.0f, 1.4f, true, 249.0f},
+    {2880, 1440, 0.0f, 1.18f, false, 0.0f},      {2960, 1440, 0.0f, 1.2f, false, 0.0f},
+    {3040, 1440, 0.0f, 1.27f, false, 0.0f},      {3120, 1440, 0.0f, 1.27f, false, 0.0f},
     {3840, kAnyHeight, 0.0f, 1.5f, false, 0.0f},
 }};
 
 // Models that get quality level 0 at once, and models that are known and keep their level.
 constexpr std::array<std::string_view, 7> kLowQualityModels{
-    "samsung SM-G800F", "samsung SM-N7505",  "samsung SM-G903F", "Google Pixel 2",
+    "samsung SM-G800F",  "samsung SM-N7505", "samsung SM-G903F", "Google Pixel 2",
     "Google Pixel 2 XL", "iPad4,1",          "iPad4,4"};
-constexpr std::array<std::string_view, 9> kKnownModels{
-    "iPad3,4", "iPad5,1", "iPad6,11", "iPad7,3", "iPad7,5", "iPad7,11", "iPad8,1", "iPhone7,2",
-    "iPhone8,1"};
+constexpr std::array<std::string_view, 9> kKnownModels{"iPad3,4", "iPad5,1",   "iPad6,11",
+                                                       "iPad7,3", "iPad7,5",   "iPad7,11",
+                                                       "iPad8,1", "iPhone7,2", "iPhone8,1"};
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& models, std::string_view model) {

@@ -63,17 +63,17 @@ struct Window::Impl {
     int swapInterval = 0;  // what SDL_GL_SetSwapInterval was last given
     GraphicsInfo graphics;
     void readGraphicsInfo() {
-        auto text = [](GLenum name) {
+        auto glText = [](GLenum name) {
             const auto* v = reinterpret_cast<const char*>(glGetString(name));
             return std::string(v != nullptr ? v : "unknown");
         };
-        graphics.deviceName = text(GL_RENDERER);
-        graphics.version = text(GL_VERSION);
+        graphics.deviceName = glText(GL_RENDERER);
+        graphics.version = glText(GL_VERSION);
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         graphics.maxTextureSize = size;
         int major = 0, minor = 0;
-        const std::string glsl = text(GL_SHADING_LANGUAGE_VERSION);
+        const std::string glsl = glText(GL_SHADING_LANGUAGE_VERSION);
         if (std::sscanf(glsl.c_str(), "%d.%d", &major, &minor) == 2)
             graphics.shaderLevel = major * 10 + minor / 10;
         GLint glMajor = 0, glMinor = 0;
