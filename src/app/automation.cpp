@@ -1,5 +1,7 @@
 #include "app/automation.h"
 
+#include "flow/pause_menu.h"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -462,6 +464,29 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
                         2);
         }
         engine_.queueClick(*b);
+    } else if (c == "key" || c == "pad") {
+        // As the window hands a press over: a waiting rebinding takes it, else it presses the
+        // button bound to it; Escape and a pad's Back go back a step unless a rebinding took
+        // them as its cancel.
+        if (w[1] == "Escape" || w[1] == "Back") {
+            if (c == "pad")
+                engine_.input.lastDevice = eng::InputDevice::Gamepad;
+            else
+                engine_.input.lastDevice = eng::InputDevice::Keyboard;
+            // What the window's owner does with a step back: the pause screen decides.
+            if (!engine_.pressBack() && engine_.scene() != nullptr) {
+                if (auto* pause = engine_.scene()->findObjectOfType<PauseMenu>(true))
+                    pause->Back();
+            }
+        } else if (c == "key") {
+            eng::Key key = eng::Key::None;
+            eng::keyFromName(w[1], key);
+            engine_.pressKey(key);
+        } else {
+            eng::PadButton pad = eng::PadButton::None;
+            eng::padFromName(w[1], pad);
+            engine_.pressPad(pad);
+        }
     } else if (c == "click") {
         eng::GameObject* o = paths_.object(w[1]);
         if (o == nullptr)

@@ -32,6 +32,12 @@ constexpr float kDepthDragMax = 0.06f;  // of the screen height, towards the swi
 constexpr float kSwimDepth = -1.2f;     // world y the autopilot swims at
 constexpr int kLeftFinger = 0, kRightFinger = 1;
 
+// The main menu: the object whose animator the save hub slides on the way home.
+eng::GameObject* mainMenu(const MainControl& mc) {
+    const SaveAndLoad* sl = mc.saveLoad;
+    return sl != nullptr && sl->animA != nullptr ? sl->animA->gameObject() : nullptr;
+}
+
 MainControl* controller(eng::Engine& e) {
     return e.scene() != nullptr ? e.scene()->findObjectOfType<MainControl>(true) : nullptr;
 }
@@ -684,7 +690,7 @@ bool Autopilot::shopAtHome() {
         if (!somethingToBuy(*mc))
             return finish();
         // Not at home (a run under way): nothing to shop.
-        if (eng::GameObject* menu = engine_.scene()->find("UI/Menu");
+        if (eng::GameObject* menu = mainMenu(*mc);
             menu == nullptr || !menu->activeInHierarchy() || mc->prMan->moveEnviro)
             return finish();
         // In the menu with the play button in view: open the frog screen.
@@ -810,7 +816,7 @@ bool Autopilot::visitStore(MainControl& mc) {
     if (shown <= 0.0f) {
         if (storeEntered_)
             return finish();  // back in the menu
-        if (eng::GameObject* menu = engine_.scene()->find("UI/Menu");
+        if (eng::GameObject* menu = mainMenu(mc);
             menu == nullptr || !menu->activeInHierarchy() || mc.prMan->moveEnviro)
             return finish();
         if (!press("UI/Menu/Store"))

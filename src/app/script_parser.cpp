@@ -1,5 +1,7 @@
 #include "app/script_parser.h"
 
+#include "platform/input_bindings.h"
+
 #include <charconv>  // Required for: std::from_chars
 
 #include "platform/fields.h"
@@ -83,6 +85,15 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError&
         } else if (c == "lane") {
             good = argc == 1 && parseScriptInt(w[1], n) && n >= 0 && n <= 2;
             why = "usage: lane 0|1|2";
+        } else if (c == "key" || c == "pad") {
+            eng::Key key = eng::Key::None;
+            eng::PadButton pad = eng::PadButton::None;
+            good = argc == 1 &&
+                   (w[1] == "Escape" || w[1] == "Back" ||
+                    (c == "key" ? eng::keyFromName(w[1], key) && key != eng::Key::None
+                                : eng::padFromName(w[1], pad) && pad != eng::PadButton::None));
+            why = c == "key" ? "usage: key NAME (Left, A, Digit1, Space, Enter, Escape, ...)"
+                             : "usage: pad NAME (DpadLeft, A, LeftShoulder, Start, Back, ...)";
         } else if (c == "click" || c == "get" || c == "screenshot") {
             good = argc == 1;
             why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");

@@ -88,7 +88,7 @@ bool chinese(const Variable_Manager* vm) {
 
 }  // namespace
 
-void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
+void buildDeathPrompt(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     Variable_Manager& vm = *h.varManager;
     SaveAndLoad& sl = *h.saveLoad;
@@ -192,15 +192,16 @@ void buildDeathPrompt(eng::Scene& s, const SceneHubs& h) {
     for (Procedural_block* b : h.prMan->generateItems) {
         for (GameObject* pad : b->blockItems) sl.sceneLillies.push_back(pad);
     }
+    h.deathPrompt = {&prompt, restart.gameObject(), video.gameObject(), rerir.gameObject()};
 }
 
-void wireDeathPromptWayHome(eng::Scene& s, const SceneHubs& h) {
+void wireDeathPromptWayHome(eng::Scene& /*s*/, const SceneHubs& h) {
     SaveAndLoad& sl = *h.saveLoad;
     FrogGameBegin& fgB = *h.frogGameBegin;
     sl.intro = fgB.intro;
-    sl.cinematicCam = fgB.intro != nullptr ? fgB.intro->find("IntroCamera") : nullptr;
+    sl.cinematicCam = reached(h.intro.camera, "intro", "camera");
     sl.distanceUI = fgB.liliesScore;
-    if (GameObject* menu = s.find("UI/Menu")) {
+    if (GameObject* menu = reached(h.intro.menu, "intro", "menu")) {
         auto& a = menu->add<eng::Animator>();
         a.setController(menuController());
         sl.animA = &a;

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kFirstGemRevivePrice = 5;
 
 // Built where the interface is made, before the menus and the save hub's wiring (both look the
 // prompt up).
-void buildDeathPrompt(eng::Scene& scene, const SceneHubs& hubs);
+void buildDeathPrompt(eng::Scene& scene, SceneHubs& hubs);
 // The gem total the save hub's wiring puts on the prompt gets its place and its icon.
 void decorateDeathPromptTotals(eng::Scene& scene, const SceneHubs& hubs);
 // The way home reaches the intro set, its camera and the menu: wired once those exist.

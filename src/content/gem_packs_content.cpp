@@ -61,7 +61,7 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
 
     // The store's gem page holds the four packs, their lock badges, the notification badge and
     // the no-internet badge; the timer drives them and each pack button asks for its video.
-    if (GameObject* page = s.find("UI/Store/GemPage")) {
+    if (GameObject* page = reached(h.store.gemPage, "store", "gem page")) {
         for (std::size_t i = 0; i < GemsTimeScript::kPacks; ++i) {
             const std::string name = "GemPack_" + std::to_string(i + 1);
             GameObject* pack = page->find(name);
@@ -82,12 +82,10 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
         timer.noInternetIcon = page->find("NoInternetIcon");
         timer.termsPendingIcon = page->find("TermsPendingIcon");
         timer.timeCheckOffIcon = page->find("TimeCheckOffIcon");
-    } else {
-        LOG_ERROR("gem packs: the store has no gem page; the packs are not shown");
     }
 
     // The death prompt's video revive: live, through the bridge object.
-    if (GameObject* videoBtn = s.find("UI/DeathPrompt/ReviveVideo")) {
+    if (GameObject* videoBtn = reached(h.deathPrompt.reviveVideo, "death prompt", "video revive")) {
         auto* b = videoBtn->getComponent<eng::Button>();
         ads.fnCalls = videoBtn->getComponent<FunctionCalls>();
         ads.myButton = b;
@@ -95,12 +93,10 @@ void buildGemPacks(eng::Scene& s, const SceneHubs& h) {
             b->interactable = true;
             b->onClick.push_back([&ads] { ads.RequestReviveVideo(); });
         }
-    } else {
-        LOG_ERROR("gem packs: the death prompt has no ReviveVideo control; no video revive");
     }
-    if (GameObject* prompt = s.find("UI/DeathPrompt"))
+    if (GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel"))
         ads.deathPromptAnim = prompt->getComponent<eng::Animator>();
-    if (GameObject* restart = s.find("UI/DeathPrompt/Restart"))
+    if (GameObject* restart = reached(h.deathPrompt.restart, "death prompt", "restart"))
         ads.startOverButton = restart->getComponent<eng::Button>();
 
     // The house ad covers everything, so it is the interface's last child.

@@ -91,7 +91,7 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
 
     // The prompt's replay button, and the caption over the picture while it plays.
     Variable_Manager& vm = *h.varManager;
-    GameObject* prompt = s.find("UI/DeathPrompt");
+    GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel");
     if (prompt != nullptr) {
         g.deathPrompt = prompt->getComponent<eng::CanvasGroup>();
         eng::Button& replay =

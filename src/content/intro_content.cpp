@@ -166,7 +166,7 @@ void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& /*vm*/) 
 
 }  // namespace
 
-void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
+void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     FrogGameBegin& fgB = *h.frogGameBegin;
     Variable_Manager& vm = *h.varManager;
@@ -216,9 +216,8 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     if (saveLoad.gameObject()->getComponent<eng::AudioSource>() == nullptr) {
         saveLoad.gameObject()->add<eng::AudioSource>();
     }
-    GameObject* gems = h.hud->find("Gems");
-    vm.GemsUI = gems;
-    if (GameObject* prompt = ui.find("DeathPrompt"))
+    vm.GemsUI = saveLoad.totalGemsText->gameObject();
+    if (GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel"))
         vm.deathPrmptCnGrp = prompt->getComponent<eng::CanvasGroup>();
 
     // ---------------------------------------------------------------- the intro set
@@ -361,6 +360,7 @@ void buildIntroAndMenu(eng::Scene& s, const SceneHubs& h) {
     fgB.anim = &controlsAnim;
     saveLoad.introCamData = &introCamData;
     fgB.varManager = &vm;
+    h.intro = {&intro, &introCam, &timeline, &menu};
 
     buildLaterScreens(s, ui, vm);
 }

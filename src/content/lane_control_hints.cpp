@@ -31,16 +31,28 @@ std::string padHint(const eng::InputBinding& row) {
 }
 
 void LaneControlHints::awake() {
+    takeBindings();
+}
+
+void LaneControlHints::takeBindings() {
+    const eng::InputBindings& bindings = scene().inputBindings();
+    takenRevision_ = bindings.revision();
     for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
-        keys_[lane] = keyHint(kControlBindings[lane]);
-        pads_[lane] = padHint(kControlBindings[lane]);
+        const eng::InputBinding& row =
+            lane < bindings.rows().size() ? bindings.rows()[lane] : kControlBindings[lane];
+        keys_[lane] = keyHint(row);
+        pads_[lane] = padHint(row);
     }
 }
 
 void LaneControlHints::update() {
     const eng::InputDevice device = engine().input.lastDevice;
-    if (static_cast<std::int32_t>(device) != shownDevice)
+    if (scene().inputBindings().revision() != takenRevision_) {
+        takeBindings();
         show(device);
+    } else if (static_cast<std::int32_t>(device) != shownDevice) {
+        show(device);
+    }
 }
 
 void LaneControlHints::show(eng::InputDevice device) {

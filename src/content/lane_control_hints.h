@@ -31,6 +31,8 @@ class LaneControlHints : public eng::Behaviour {
 
   private:
     void show(eng::InputDevice device);
+    void takeBindings();
+    std::uint32_t takenRevision_ = 0;  // of the scene's bindings, which the player may change
     std::array<std::string, kLaneCount> keys_;
     std::array<std::string, kLaneCount> pads_;
 };

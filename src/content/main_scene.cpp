@@ -14,6 +14,7 @@
 #include "flow/frog_game_begin.h"
 #include "persist/save_and_load.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "run/function_calls.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 
 }  // namespace
+
+void reportUnreached(const char* section, const char* name) {
+    LOG_ERROR("main scene: the %s has no %s yet; what reaches it is left unwired", section, name);
+}
 
 void buildLoaderScene(eng::Scene& scene) {
     // Until the splash screen lands, build index 0 opens the main scene at once.
@@ -103,7 +108,11 @@ void buildMainScene(eng::Scene& s) {
     buildHud(s, h);
     buildDeathPrompt(s, h);
     buildIntroAndMenu(s, h);
-    buildStoreScreens(s, h);
+    buildStore(s, h);
+    buildFrogScreen(s, h);
+    buildAccessoryPage(s, h);
+    buildPurchasePrompt(s, h);
+    wireStoreScreens(s, h);
     wireDeathPromptWayHome(s, h);
     wireSaveAndLoad(s, h);
     decorateDeathPromptTotals(s, h);

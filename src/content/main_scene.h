@@ -20,7 +20,15 @@ class GameCenter;
 class PlayerDeath;
 }  // namespace lily
 
+namespace eng {
+class Animator;
+class CanvasGroup;
+class Timeline;
+}  // namespace eng
+
 namespace lily::content {
+
+class StoreView;
 
 // Scene values shared with tests and the driver.
 namespace scene_values {
@@ -35,6 +43,49 @@ inline constexpr eng::Vec3 kBlockScale{3.0f, 1.0f, 5.0f};
 }  // namespace scene_values
 
 void buildMainScene(eng::Scene& scene);
+
+// A panel of the interface that bounces in and out through its animator.
+struct AnimatedPanel {
+    eng::GameObject* object = nullptr;
+    eng::Animator* anim = nullptr;
+    eng::CanvasGroup* group = nullptr;
+};
+
+// What later sections reach of a section, recorded by the builder that makes it: a section is
+// reached through these, never by the path of its objects, so a renamed object keeps its wiring.
+struct DeathPromptParts {  // buildDeathPrompt
+    eng::GameObject* prompt = nullptr;
+    eng::GameObject* restart = nullptr;
+    eng::GameObject* reviveVideo = nullptr;
+    eng::GameObject* reviveRerir = nullptr;
+};
+struct IntroParts {                     // buildIntroAndMenu
+    eng::GameObject* intro = nullptr;   // the intro set in the world
+    eng::GameObject* camera = nullptr;  // its camera
+    eng::Timeline* timeline = nullptr;  // the cinematic
+    eng::GameObject* menu = nullptr;    // the main menu
+};
+struct StoreParts {  // buildStore and the frog screen's builders
+    StoreView* view = nullptr;
+    AnimatedPanel store;
+    AnimatedPanel storePrompt;  // the fly offers' prompt
+    AnimatedPanel frogScreen;
+    AnimatedPanel accessoryPage;
+    AnimatedPanel buyPrompt;  // the frog screen's purchase prompt
+    eng::GameObject* gemPage = nullptr;
+    eng::GameObject* frogsButton = nullptr;  // the store's way to the frogs
+};
+
+// A part of a section built earlier, as a later section reaches it: an error naming the section
+// and the part when its builder has not recorded it (the sections run in another order, or the
+// builder no longer makes it).
+void reportUnreached(const char* section, const char* name);
+template <class T>
+T* reached(T* part, const char* section, const char* name) {
+    if (part == nullptr)
+        reportUnreached(section, name);
+    return part;
+}
 
 // The hubs of the scene and the holders its sections share, handed from builder to builder: each
 // section's builder fills in what it makes that later sections reach.
@@ -55,6 +106,9 @@ struct SceneHubs {
     eng::GameObject* deathFx = nullptr;        // the particles of a frog's death
     PlayerDeath* playerDeath = nullptr;        // the frog's own behaviour (Daz's at build)
     std::array<PlayerDeath*, 4> frogDeaths{};  // each frog's, in frog-number order
+    DeathPromptParts deathPrompt;
+    IntroParts intro;
+    StoreParts store;
 };
 
 // One river block with everything on it, at block-local layout index `index`
@@ -64,8 +118,8 @@ Procedural_block& buildBlock(eng::Scene& scene, eng::GameObject& parent, int ind
 
 // Sections of "Main_Scene" built in their own files, called in this order after the river, the
 // rig, the frog and the interface are in place (main_scene_sections.h has the others).
-void buildIntroAndMenu(eng::Scene& scene, const SceneHubs& hubs);  // intro_content.cpp
-void wireSaveAndLoad(eng::Scene& scene, const SceneHubs& hubs);    // save_content.cpp
+void buildIntroAndMenu(eng::Scene& scene, SceneHubs& hubs);      // intro_content.cpp
+void wireSaveAndLoad(eng::Scene& scene, const SceneHubs& hubs);  // save_content.cpp
 // The skill button and indicator, the free revive's fill, the jetpack's and the sun's animators
 // (skills_content.cpp); after the save hub's wiring, which makes the accessories.
 void buildSkills(eng::Scene& scene, const SceneHubs& hubs);

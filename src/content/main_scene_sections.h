@@ -35,6 +35,15 @@ void buildFrogFinder(eng::Scene& scene, SceneHubs& hubs);
 void buildCanvas(eng::Scene& scene, SceneHubs& hubs);
 void buildLaneControls(eng::Scene& scene, SceneHubs& hubs);
 void buildHud(eng::Scene& scene, SceneHubs& hubs);
+// The store's screens, after the menu (its store and frog buttons open them) and before the
+// save hub's wiring (which restores what they show), in this order (store_content.cpp): the
+// store with its gem and fly pages and the fly offers' prompt; the frog screen; its accessory
+// page; its purchase prompt of frogs, accessories and skins; and the ways in and out of them.
+void buildStore(eng::Scene& scene, SceneHubs& hubs);
+void buildFrogScreen(eng::Scene& scene, SceneHubs& hubs);
+void buildAccessoryPage(eng::Scene& scene, SceneHubs& hubs);
+void buildPurchasePrompt(eng::Scene& scene, SceneHubs& hubs);
+void wireStoreScreens(eng::Scene& scene, const SceneHubs& hubs);
 // The river's seed on the death prompt with "play this river again", and the menu's daily
 // button with the day's best: built once the prompt, the menu and the play button's wiring
 // exist (river_seed_content.cpp).

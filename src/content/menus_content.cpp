@@ -1,5 +1,6 @@
 #include "content/menus_content.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "content/panel_animation.h"
 #include "content/sound_bank.h"
 #include "content/ui_builders.h"
+#include "flow/controls_page.h"
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
 #include "flow/player_choices.h"
@@ -41,6 +43,19 @@ constexpr float kRowStep = 180.0f;  // between rows
 // The language row sits under the privacy button, its three choices under its caption.
 constexpr float kLanguageRowTop = -345.0f;
 const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
+constexpr float kControlsButtonY = -620.0f;
+// The controls page: a column of actions, then each action's keys and pad buttons.
+constexpr float kActionX = -250.0f;
+constexpr float kActionWidth = 360.0f;
+constexpr float kKeysX = 80.0f;
+constexpr float kPadX = 320.0f;
+const Vec2 kCellSize{220.0f, 105.0f};
+constexpr float kControlsHeaderY = 480.0f;
+constexpr float kControlsFirstRowY = 360.0f;
+constexpr float kControlsRowStep = 135.0f;
+constexpr float kControlsRowsSpan = 640.0f;  // first row to last, at most
+constexpr float kControlsStatusY = -400.0f;
+constexpr float kControlsDefaultsY = -560.0f;
 // Panels bounce in over half a second and out in a third.
 constexpr float kBounceInLength = 0.5f;
 constexpr float kBounceOutLength = 0.35f;
@@ -128,6 +143,7 @@ class Builder {
     }
     eng::Toggle& settingSwitch(GameObject* parent, const char* name, Words w, float y);
     void buildSettings();
+    void buildControls();
     void buildPause(GameObject& panel);
     void wireMenu();
 
@@ -138,6 +154,9 @@ class Builder {
     FunctionCalls* settingsCalls_ = nullptr;
     eng::Animator* settingsAnim_ = nullptr;
     eng::CanvasGroup* settingsGroup_ = nullptr;
+    eng::Button* controlsButton_ = nullptr;
+    eng::Animator* controlsAnim_ = nullptr;
+    eng::CanvasGroup* controlsGroup_ = nullptr;
     std::array<eng::Toggle*, SaveAndLoad::kUserPrefs> prefs_{};
 };
 
@@ -335,6 +354,9 @@ void Builder::buildSettings() {
                 self->setIsOnWithoutNotify(true);  // one choice is always in force
         });
     }
+    // The controls page opens over this one.
+    controlsButton_ = &captioned(&otherTab, "Controls", {"Controls", "按键设置"},
+                                 {0, kControlsButtonY}, {520, 130});
 
     // The settings switches are the ones the save hub stores and restores.
     h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());
@@ -344,6 +366,71 @@ void Builder::buildSettings() {
         vm_.settingsButton->interactable = true;
         withClick(*vm_.settingsButton);
         vm_.settingsButton->onClick.push_back([calls, anim] { calls->PlayUI_In(anim); });
+    }
+}
+
+void Builder::buildControls() {
+    GameObject& page = bouncingPanel("ControlsPage", controlsAnim_, controlsGroup_);
+    auto* calls = &page.add<FunctionCalls>();
+    calls->varManager = &vm_;
+    page.add<eng::Image>().color = kDim;
+    GameObject& card = s_.create("Card", &page);
+    ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
+    card.add<eng::Image>().color = kCard;
+    page.getComponent<PanelAnimation>()->target = &card;
+    text(&card, "Title", {"CONTROLS", "按键设置"}, {0.5f, 1.0f}, {0, -100}, {700, 120}, 76)
+        .shrinkToFit = true;
+    eng::Animator* anim = controlsAnim_;
+    eng::Button& exit =
+        ui::button(s_, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");
+    exit.gameObject()->getComponent<eng::Image>()->color = kCloseColor;
+    ui::label(s_, exit.gameObject(), "Sign", "\u2715", kMid, {0, 0}, {130, 130}, 64);
+    withClick(exit);
+    exit.onClick.push_back([calls, anim] { calls->PlayUI_Out(anim); });
+
+    auto& controls = page.add<ControlsPage>();
+    controls.screenRes = vm_.screenRes;
+    controls.group = controlsGroup_;
+    ControlsPage* c = &controls;
+    text(&card, "ActionHeader", {"Action", "动作"}, kMid, {kActionX, kControlsHeaderY},
+         {kActionWidth, 90}, 44);
+    text(&card, "KeysHeader", {"Keyboard", "键盘"}, kMid, {kKeysX, kControlsHeaderY},
+         {kCellSize.x, 90}, 44);
+    text(&card, "PadHeader", {"Gamepad", "手柄"}, kMid, {kPadX, kControlsHeaderY},
+         {kCellSize.x, 90}, 44);
+    // The rows close up when there are many, so the last stays above the status line.
+    const float step = std::min(kControlsRowStep, kControlsRowsSpan / float(kControlRows - 1));
+    for (std::size_t i = 0; i < kControlRows; ++i) {
+        const float y = kControlsFirstRowY - step * static_cast<float>(i);
+        const std::string row = "Row_" + std::string(kControlActions[i].id);
+        GameObject& r = s_.create(row, &card);
+        ui::rect(r, kMid, kMid, {0, y}, {kCardSize.x, kCellSize.y});
+        text(&r, "Action", {kControlActions[i].english, kControlActions[i].chinese}, kMid,
+             {kActionX, 0}, {kActionWidth, kCellSize.y}, 44)
+            .shrinkToFit = true;
+        const auto index = static_cast<std::int32_t>(i);
+        auto cell = [&](const char* name, float x, bool pad) -> eng::Text& {
+            eng::Button& b = ui::button(s_, &r, name, kMid, {x, 0}, kCellSize, "tab");
+            eng::Text& t = ui::label(s_, b.gameObject(), "Text", "", kMid, {0, 0},
+                                     {kCellSize.x - 20, kCellSize.y}, 42);
+            t.shrinkToFit = true;
+            withClick(b);
+            b.onClick.push_back([c, index, pad] { c->Listen(index, pad); });
+            return t;
+        };
+        controls.keyCells[i] = &cell("Keys", kKeysX, false);
+        controls.padCells[i] = &cell("Pad", kPadX, true);
+    }
+    eng::Text& status = ui::label(s_, &card, "Status", "", kMid, {0, kControlsStatusY},
+                                  {kCardSize.x - 80, 100}, 40);
+    status.shrinkToFit = true;
+    controls.status = &status;
+    captioned(&card, "Defaults", {"Defaults", "恢复默认"}, {0, kControlsDefaultsY}, {480, 130})
+        .onClick.push_back([c] { c->Defaults(); });
+
+    if (controlsButton_ != nullptr) {
+        FunctionCalls* open = settingsCalls_;
+        controlsButton_->onClick.push_back([open, anim] { open->PlayUI_In(anim); });
     }
 }
 
@@ -386,14 +473,19 @@ void Builder::buildPause(GameObject& holder) {
     withClick(btn);
     pause.pauseButton = btn.gameObject();
     btn.gameObject()->setActive(false);
-    // The settings page opens over the pause panel.
+    // The settings page opens over the pause panel, the controls page over the settings.
     pause.settingsPage = settingsAnim_;
     pause.settingsGroup = settingsGroup_;
+    pause.controlsPage = controlsAnim_;
+    pause.controlsGroup = controlsGroup_;
+    // The pause key (P, or a pad's Start, unless the player chose others) does what Escape
+    // does.
+    s_.create("PauseKey", &holder).add<eng::Button>().onClick.push_back([p] { p->Back(); });
 }
 
 void Builder::wireMenu() {
     SaveAndLoad& sl = *h_.saveLoad;
-    GameObject* menu = s_.find("UI/Menu");
+    GameObject* menu = reached(h_.intro.menu, "intro", "menu");
     if (menu == nullptr || sl.animA == nullptr)
         return;
     sl.animA->setController(menuStates());
@@ -421,6 +513,7 @@ void Builder::build() {
     // pause panel's buttons sound on the page's interface source: the panel comes first, empty.
     GameObject& pausePanel = ui::panel(s_, h_.ui, "Pause", true);
     buildSettings();
+    buildControls();
     buildPause(pausePanel);
     wireMenu();
 }

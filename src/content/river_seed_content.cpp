@@ -36,9 +36,9 @@ bool chinese(const Variable_Manager* vm) {
 
 void buildRiverSeedControls(eng::Scene& s, const SceneHubs& h) {
     Variable_Manager& vm = *h.varManager;
-    GameObject* prompt = s.find("UI/DeathPrompt");
-    GameObject* menu = s.find("UI/Menu");
-    GameObject* restartObject = s.find("UI/DeathPrompt/Restart");
+    GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel");
+    GameObject* menu = reached(h.intro.menu, "intro", "menu");
+    GameObject* restartObject = reached(h.deathPrompt.restart, "death prompt", "restart");
     eng::Button* restart =
         restartObject != nullptr ? restartObject->getComponent<eng::Button>() : nullptr;
     if (prompt == nullptr || menu == nullptr || restart == nullptr || vm.playBtn == nullptr) {

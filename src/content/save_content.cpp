@@ -56,18 +56,17 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     sl.mainControl = &mc;
     sl.gC = hubs.gameCenter;
     sl.prMan = hubs.prMan;
-    sl.environment = s.find("World/Environment");
+    sl.environment = hubs.environment;
 
-    // The HUD labels: gem and fly totals and the best score. Their texts are the only copy of
-    // these numbers; they start at the initial text and the load replaces it.
-    sl.totalGemsText = s.find("UI/HUD/Gems")->getComponent<eng::Text>();
-    sl.mainFliesUI = s.find("UI/HUD/Flies")->getComponent<eng::Text>();
+    // The HUD labels (the in-run display's builder made the totals): gem and fly totals and the
+    // best score. Their texts are the only copy of these numbers; they start at the initial text
+    // and the load replaces it.
     sl.highScoreUI = mc.highScore;
     sl.totalGemsText->setText(kInitialTotal);
     sl.mainFliesUI->setText(kInitialTotal);
     sl.highScoreUI->setText(kInitialTotal);
     // The death prompt shows the gem total beside its revive prices.
-    if (GameObject* prompt = s.find("UI/DeathPrompt"))
+    if (GameObject* prompt = reached(hubs.deathPrompt.prompt, "death prompt", "panel"))
         sl.gemsInDeathUI = &text(s, prompt, "GemsTotal", kInitialTotal);
 
     GameObject& holder = panel(s, hubs.ui, "SavedProgress", true);

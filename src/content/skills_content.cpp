@@ -94,7 +94,7 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
     mc.abilityRunning = &running;
 
     // Rerir's free revive on the death prompt, and its own fill.
-    GameObject* freeRevive = s.find("UI/DeathPrompt/ReviveRerir");
+    GameObject* freeRevive = reached(h.deathPrompt.reviveRerir, "death prompt", "free revive");
     eng::Image* freeFill =
         freeRevive != nullptr ? &cooldownFill(s, *freeRevive, "cooldown") : nullptr;
     sl.rerirSkillButton = freeRevive;

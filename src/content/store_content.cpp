@@ -1,19 +1,18 @@
 #include "content/store_content.h"
 
-#include <memory>
 #include <string>
 
-#include "content/panel_animation.h"
+#include "content/frog_turntable.h"
+#include "content/main_scene_sections.h"
+#include "content/store_panels.h"
+#include "content/store_view.h"
 #include "content/ui_builders.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/timeline.h"
 #include "run/function_calls.h"
 #include "run/main_control.h"
-#include "shared/label_number.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 
@@ -24,28 +23,7 @@ using eng::Vec2;
 
 namespace {
 
-constexpr int kSlots = 12;
-const Vec2 kMid{0.5f, 0.5f};
-// Captions and the colour of gold (achievement icons, prices).
-const eng::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const eng::Color kBadge{0.9f, 0.15f, 0.15f, 1.0f};
-
-// Names shown under the accessory and skin toggles, English and Chinese, by slot.
-struct ItemName {
-    const char* english;
-    const char* chinese;
-};
-constexpr ItemName kAccessoryNames[kSlots] = {
-    {"GLASSES", "眼镜"},   {"HEADPHONES", "耳机"},     {"BACKPACK", "背包"},
-    {"GOGGLES", "护目镜"}, {"JET-PACK", "喷气式背包"}, {"SAIL-FIN", "鱼鳍"},
-    {"TOP-HAT", "礼帽"},   {"SPECTACLES", "老花镜"},   {"BOW-TIE", "蝴蝶结"},
-    {"MONACLE", "单片镜"}, {"CROWN", "王冠"},          {"CAPE", "披肩"},
-};
-constexpr ItemName kSkinNames[kSlots] = {
-    {"GREEN", "绿色"},  {"RED", "红色"},     {"BLUE", "蓝色"},   {"TEAL", "青色"},
-    {"YELLOW", "黄色"}, {"BLACK", "黑色"},   {"LIME", "浅绿色"}, {"RED", "红色"},
-    {"GREEN", "绿色"},  {"OLIVE", "橄榄色"}, {"BLUE", "蓝色"},   {"BROWN", "棕色"},
-};
+constexpr int kSlots = kStoreSlots;
 // The icons: each accessory's main colour and each skin's body colour, as swatches.
 constexpr const char* kAccessoryIcons[kSlots] = {"#9fe6ff", "#ff3a6a", "#ff8a1a", "#2a6aff",
                                                  "#d8dde6", "#ff6a2a", "#55555f", "#d8a020",
@@ -56,342 +34,14 @@ constexpr const char* kSkinIcons[kSlots] = {"#5cc93a", "#e0433a", "#3a8ee8", "#2
 // Days each free gem pack waits and the gems it pays (the gem-pack timer makes them work).
 constexpr int kPackDays[4] = {1, 3, 5, 7};
 constexpr int kPackGems[4] = {5, 10, 20, 50};
-// The frog on the frog screen turns slowly on its pad (degrees per second).
-constexpr float kTurnSpeed = 40.0f;
-
-std::shared_ptr<eng::AnimatorController> panelController() {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->name = "StorePanel";
-    c->addState("Hidden", 1.0f, true);
-    c->addState("UI_bounceIn", 0.4f, false);
-    c->addState("UI_bounceOut", 0.25f, false);
-    c->transitions.push_back({"UI_bounceOut", "Hidden", {}, 1.0f});
-    c->defaultState = "Hidden";
-    return c;
-}
-
-struct Panel {
-    GameObject* object = nullptr;
-    eng::Animator* anim = nullptr;
-    eng::CanvasGroup* group = nullptr;
-};
-
-// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first.
-Panel animatedPanel(eng::Scene& s, Variable_Manager* vm, GameObject* parent, const char* name,
-                    Vec2 anchor, Vec2 pos, Vec2 size, bool card) {
-    Panel p;
-    p.object = &s.create(name, parent);
-    if (size.x <= 0.0f) {
-        ui::rect(*p.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    } else {
-        ui::rect(*p.object, anchor, anchor, pos, size);
-    }
-    if (card)
-        p.object->add<eng::Image>().sprite = "panel";
-    p.group = &p.object->add<eng::CanvasGroup>();
-    p.group->alpha = 0.0f;
-    p.anim = &p.object->add<eng::Animator>();
-    p.anim->setController(panelController());
-    auto& look = p.object->add<PanelAnimation>();
-    look.animator = p.anim;
-    look.group = p.group;
-    p.object->add<FunctionCalls>().varManager = vm;
-    return p;
-}
-
-// Showing and hiding a store panel through the interface's animation operations, on the
-// panel's own command object. A panel already hidden is not bounced out (it would flash).
-void panelIn(eng::Animator* a) {
-    if (a == nullptr)
-        return;
-    if (auto* calls = a->gameObject()->getComponent<FunctionCalls>())
-        calls->PlayUI_In(a);
-}
-void panelOut(eng::Animator* a) {
-    if (a == nullptr)
-        return;
-    auto* g = a->gameObject()->getComponent<eng::CanvasGroup>();
-    auto* calls = a->gameObject()->getComponent<FunctionCalls>();
-    if (calls != nullptr && (g == nullptr || g->alpha > 0.0f))
-        calls->PlayUI_Out(a);
-}
-
-eng::Text& caption(eng::Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos,
-                   Vec2 size, float fontSize) {
-    eng::Text& t = ui::label(s, parent, name, "", anchor, pos, size, fontSize);
-    t.shrinkToFit = true;
-    return t;
-}
-
-// Keeps the screens' own captions in the current language and the accessory and skin toggles
-// labelled for the frog in view (name, and price while not owned). Texts are rewritten only
-// when the language, the frog or what is owned changes.
-class StoreView : public eng::Behaviour {
-  public:
-    const char* typeName() const override { return "StoreView"; }
-    void update() override {
-        const std::int32_t lang = varManager->screenRes->languageDefault;
-        SaveAndLoad& sl = *varManager->saveLoad;
-        std::uint32_t owned = 0;
-        for (std::size_t i = 0; i < SaveAndLoad::kSlots; ++i) {
-            if (i < sl.ownAcc.size() && sl.ownAcc[i])
-                owned |= 1u << i;
-            if (i < sl.ownTex.size() && sl.ownTex[i])
-                owned |= 1u << (i + 16);
-        }
-        // The unlock button shows the locked frog's price before it is pressed.
-        if (sl.frogAmount != shownAmount_ && unlockPrice != nullptr) {
-            shownAmount_ = sl.frogAmount;
-            unlockPrice->setText(withThousands(sl.frogAmount));
-        }
-        if (lang == shownLang_ && sl.frogNum == shownFrog_ && owned == shownOwned_)
-            return;
-        shownLang_ = lang;
-        shownFrog_ = sl.frogNum;
-        shownOwned_ = owned;
-        const bool zh = lang == ScreenResolutions::kChinese;
-        for (const Caption& c : captions) c.label->setText(zh ? c.chinese : c.english);
-        if (sl.frogNum < 0 || sl.frogNum > 3)
-            return;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::size_t slot = static_cast<std::size_t>(sl.frogNum) * 3 + k;
-            itemLabel(accNames[k], accPrices[k], kAccessoryNames[slot], zh, sl.ownAcc[slot],
-                      varManager->frogAccessoryCost, slot);
-            itemLabel(skinNames[k], skinPrices[k], kSkinNames[slot], zh, sl.ownTex[slot],
-                      varManager->frogTextureCost, slot);
-        }
-    }
-    struct Caption {
-        eng::Text* label;
-        const char* english;
-        const char* chinese;
-    };
-    void add(eng::Text& t, const char* english, const char* chinese) {
-        captions.push_back({&t, english, chinese});
-    }
-    Variable_Manager* varManager = nullptr;
-    std::vector<Caption> captions;
-    bool menuHidden = false;  // the store or the frog screen took the menu's place
-    std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};
-    eng::Text* unlockPrice = nullptr;
-
-  private:
-    static void itemLabel(eng::Text* name, eng::Text* price, const ItemName& n, bool zh, bool owned,
-                          const std::vector<std::int32_t>& cost, std::size_t slot) {
-        name->setText(zh ? n.chinese : n.english);
-        if (owned) {
-            price->setText(zh ? "已拥有" : "OWNED");
-        } else {
-            price->setText(slot < cost.size() ? std::to_string(cost[slot]) : std::string());
-        }
-    }
-    std::int32_t shownLang_ = -1;
-    std::int32_t shownFrog_ = -1;
-    std::int32_t shownAmount_ = -1;
-    std::uint32_t shownOwned_ = 0xffffffffu;
-};
-
-// While the frog screen shows, the frog in view turns slowly on its pad; it sits straight again
-// once the screen has gone.
-class FrogTurntable : public eng::Behaviour {
-  public:
-    const char* typeName() const override { return "FrogTurntable"; }
-    void update() override {
-        eng::GameObject* frog = saveLoad->frogMain;
-        const bool showing = screen->alpha > 0.0f;
-        // The menu's camera move holds while the frog screen shows, with the camera close
-        // beside the frog; it carries on where it was once the screen has gone.
-        if (showing && !held_ && intro != nullptr && intro->isPlaying()) {
-            intro->pause();
-            held_ = true;
-        }
-        if (showing && introCam != nullptr) {
-            introCam->setLocalPosition(varManager->introCamFrogSelectPos);
-            introCam->setLocalEulerAngles(varManager->introCamFroSelectEuAng);
-        }
-        if (!showing && held_) {
-            held_ = false;
-            if (intro != nullptr)
-                intro->resume();
-        }
-        if (frog != turning_ && turning_ != nullptr) {
-            turning_->setLocalEulerAngles(kSeat);
-            turning_ = nullptr;
-        }
-        if (!showing || frog == nullptr) {
-            if (turning_ != nullptr)
-                turning_->setLocalEulerAngles(kSeat);
-            turning_ = nullptr;
-            angle_ = 0.0f;
-            return;
-        }
-        turning_ = frog;
-        angle_ += kTurnSpeed * engine().time.deltaTime;
-        if (angle_ >= 360.0f)
-            angle_ -= 360.0f;
-        // The frog sits turned 90 degrees about x in its pad, so the pad's up is its local -z
-        // turned; about the world's up is the same as about the pad's normal.
-        frog->setLocalEulerAngles(kSeat);
-        const eng::Quat spin = glm::angleAxis(glm::radians(angle_), eng::Vec3(0.0f, 1.0f, 0.0f));
-        frog->setRotation(spin * frog->rotation());
-    }
-    SaveAndLoad* saveLoad = nullptr;
-    Variable_Manager* varManager = nullptr;
-    eng::CanvasGroup* screen = nullptr;
-    eng::Timeline* intro = nullptr;
-    eng::GameObject* introCam = nullptr;
-
-  private:
-    static constexpr eng::Vec3 kSeat{90.0f, 0.0f, 0.0f};
-    bool held_ = false;
-    eng::GameObject* turning_ = nullptr;
-    float angle_ = 0.0f;
-};
-
-GameObject* menuOf(eng::Scene& s) {
-    return s.find("UI/Menu");
-}
 
 eng::Text* labelOf(GameObject* o) {
     return o != nullptr ? o->getComponent<eng::Text>() : nullptr;
 }
 
-eng::Animator* animatorAt(eng::Scene& s, const char* path) {
-    GameObject* o = s.find(path);
-    return o != nullptr ? o->getComponent<eng::Animator>() : nullptr;
-}
-
-}  // namespace
-
-namespace {
-StoreView* storeView(eng::Scene& s) {
-    GameObject* o = s.find("UI/StoreView");
-    return o != nullptr ? o->getComponent<StoreView>() : nullptr;
-}
-
-// The menu goes while a screen shows; it comes back when the screens close, if it was there
-// (the store also opens over the death prompt, and then the prompt is what comes back).
-void leaveMenu(eng::Scene& s) {
-    GameObject* m = menuOf(s);
-    StoreView* v = storeView(s);
-    if (m != nullptr && m->activeSelf() && v != nullptr) {
-        m->setActive(false);
-        v->menuHidden = true;
-    }
-}
-
-void backToMenu(eng::Scene& s) {
-    StoreView* v = storeView(s);
-    if (v == nullptr || !v->menuHidden)
-        return;
-    v->menuHidden = false;
-    GameObject* m = menuOf(s);
-    if (m == nullptr)
-        return;
-    m->setActive(true);
-    // The store's way to the frogs jumps the menu to the end of its way out; left there, the menu
-    // would switch itself off again at once. It comes back in as it does on the way home.
-    auto* anim = m->getComponent<eng::Animator>();
-    auto* calls = m->getComponent<FunctionCalls>();
-    if (anim != nullptr && calls != nullptr) {
-        const std::string& state = anim->currentStateName(0);
-        if (state == "mainMenuOut" || state == "mm_StoreOut")
-            calls->FrogSelectUIIn(anim);
-    }
-}
-}  // namespace
-
-// One screen at a time: the store and the frog screen each take the other's place.
-void openStore(eng::Scene& s) {
-    leaveMenu(s);
-    // The frogs are chosen at home only, not in the middle of a run.
-    if (GameObject* frogs = s.find("UI/Store/FrogsButton")) {
-        StoreView* v = storeView(s);
-        frogs->setActive(v != nullptr && v->menuHidden);
-    }
-    panelOut(animatorAt(s, "UI/Selector_Frogs/BuyPrompt"));
-    panelOut(animatorAt(s, "UI/Selector_Frogs"));
-    panelIn(animatorAt(s, "UI/Store"));
-}
-
-void openFrogScreen(eng::Scene& s) {
-    leaveMenu(s);
-    panelOut(animatorAt(s, "UI/Store/StorePrompt"));
-    panelOut(animatorAt(s, "UI/Store"));
-    panelIn(animatorAt(s, "UI/Selector_Frogs"));
-}
-
-void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
-    Variable_Manager& vm = *h.varManager;
-    SaveAndLoad& sl = *h.saveLoad;
-    MainControl& mc = *h.mainControl;
-    FunctionCalls& fn = *h.fnCalls;  // one command object holds the pending purchase
-    GameObject& ui = *h.ui;
-    eng::Scene* scene = &s;
-
-    vm.frogsCost = kFrogsCost;
-    vm.frogAccessoryCost = kFrogAccessoryCost;
-    vm.frogTextureCost = kFrogTextureCost;
-
-    GameObject& viewHolder = s.create("StoreView", &ui);
-    auto& view = viewHolder.add<StoreView>();
-    view.varManager = &vm;
-
-    // ---------------------------------------------------------------- the store
-    Panel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
-    vm.storePopup = store.group;
-    view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
-             "商店");
-    vm.storeBackBtn =
-        &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
-             "\u2190", "\u2190");
-    vm.backBtn =
-        &ui::button(s, store.object, "BackToFrogs", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.backBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "\u2190",
-             "\u2190");
-    vm.backBtn->gameObject()->setActive(false);
-    vm.storeBtnExit =
-        &ui::button(s, store.object, "Exit", {1.0f, 1.0f}, {-100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "X",
-             "X");
-    // The store's way to the frogs.
-    eng::Button& toFrogs =
-        ui::button(s, store.object, "FrogsButton", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
-    view.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
-             "青蛙");
-    // The death prompt's way to the store (its short-of-funds revives press it too).
-    GameObject* deathPrompt = s.find("UI/DeathPrompt");
-    vm.storeButton = &ui::button(s, deathPrompt != nullptr ? deathPrompt : store.object,
-                                 "StoreButton", {1.0f, 1.0f}, {-90, -90}, {120, 120}, "icon_store");
-
-    // The two pages, as tabs of one group.
-    auto& tabs = store.object->add<eng::ToggleGroup>();
-    GameObject& gemPage = ui::panel(s, store.object, "GemPage", false);
-    GameObject& flyPage = ui::panel(s, store.object, "FlyPage", true);
-    auto tab = [&](const char* name, float x, const char* en, const char* zh, GameObject& page) {
-        eng::Toggle& t = ui::toggle(s, store.object, name, {x, 0});
-        auto* r = t.gameObject()->getComponent<eng::RectTransform>();
-        r->anchorMin = r->anchorMax = {0.5f, 1.0f};
-        r->anchoredPosition = {x, -240};
-        r->sizeDelta = {420, 110};
-        view.add(caption(s, t.gameObject(), "Text", kMid, {0, 0}, {400, 100}, 52), en, zh);
-        GameObject& bar = s.create("Selected", t.gameObject());
-        ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {380, 12});
-        auto& barImg = bar.add<eng::Image>();
-        barImg.sprite = "bar";
-        barImg.color = kGold;
-        t.graphic = &barImg;
-        tabs.add(t);
-        t.onValueChanged.push_back([&page](bool on) { page.setActive(on); });
-        return &t;
-    };
-    vm.storeButtonTab = tab("GemTab", -230, "GEMS", "宝石", gemPage);
-    vm.flyButtonTab = tab("FlyTab", 230, "FLIES", "苍蝇", flyPage);
-    vm.flyButtonTab->setIsOnWithoutNotify(true);
-    vm.storeButtonTab->setIsOnWithoutNotify(false);
-
-    // The gem page: four free packs, locked until the gem-pack timer makes them work.
+// The gem page: four free packs, locked until the gem-pack timer makes them work, and the
+// badges that say why.
+void buildGemPage(eng::Scene& s, StoreView& view, GameObject& gemPage) {
     view.add(caption(s, &gemPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
              "Free gem packs: watch a video to claim", "免费宝石包: 观看视频领取");
     for (int i = 0; i < 4; ++i) {
@@ -443,15 +93,21 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         view.add(caption(s, &o, "Text", kMid, {0, 0}, {1100, 70}, 40), n.english, n.chinese);
         o.setActive(false);
     }
+}
 
-    // The fly page: four offers, gems for flies.
+// The fly page: four offers, gems for flies, and the prompt that confirms one.
+AnimatedPanel buildFlyPage(eng::Scene& s, const SceneHubs& h, StoreView& view, GameObject& store,
+                           GameObject& flyPage) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    FunctionCalls& fn = *h.fnCalls;
     view.add(caption(s, &flyPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
              "Trade gems for flies", "用宝石换苍蝇");
     // The fly total, as shown in the store.
     sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
     sl.fliesUI_2->color = kGold;
-    Panel storePrompt =
-        animatedPanel(s, &vm, store.object, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
+    AnimatedPanel storePrompt =
+        animatedPanel(s, &vm, &store, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
     for (std::size_t i = 0; i < kFlyOfferGems.size(); ++i) {
         const float y = 140.0f - 190.0f * static_cast<float>(i);
         const std::int32_t gems = kFlyOfferGems[i];
@@ -490,10 +146,92 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         panelOut(a);
     });
     storeClose.onClick.push_back([a = storePrompt.anim] { panelOut(a); });
+    return storePrompt;
+}
 
-    // ---------------------------------------------------------------- the frog screen
+}  // namespace
+
+void buildStore(eng::Scene& s, SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    GameObject& ui = *h.ui;
+
+    vm.frogsCost = kFrogsCost;
+    vm.frogAccessoryCost = kFrogAccessoryCost;
+    vm.frogTextureCost = kFrogTextureCost;
+
+    GameObject& viewHolder = s.create("StoreView", &ui);
+    auto& view = viewHolder.add<StoreView>();
+    view.varManager = &vm;
+
+    AnimatedPanel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
+    vm.storePopup = store.group;
+    view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
+             "商店");
+    vm.storeBackBtn =
+        &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
+             "\u2190", "\u2190");
+    vm.backBtn =
+        &ui::button(s, store.object, "BackToFrogs", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.backBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "\u2190",
+             "\u2190");
+    vm.backBtn->gameObject()->setActive(false);
+    vm.storeBtnExit =
+        &ui::button(s, store.object, "Exit", {1.0f, 1.0f}, {-100, -90}, {130, 130}, "button");
+    view.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "X",
+             "X");
+    // The store's way to the frogs.
+    eng::Button& toFrogs =
+        ui::button(s, store.object, "FrogsButton", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
+    view.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
+             "青蛙");
+    // The death prompt's way to the store (its short-of-funds revives press it too).
+    GameObject* deathPrompt = reached(h.deathPrompt.prompt, "death prompt", "panel");
+    vm.storeButton = &ui::button(s, deathPrompt != nullptr ? deathPrompt : store.object,
+                                 "StoreButton", {1.0f, 1.0f}, {-90, -90}, {120, 120}, "icon_store");
+
+    // The two pages, as tabs of one group.
+    auto& tabs = store.object->add<eng::ToggleGroup>();
+    GameObject& gemPage = ui::panel(s, store.object, "GemPage", false);
+    GameObject& flyPage = ui::panel(s, store.object, "FlyPage", true);
+    auto tab = [&](const char* name, float x, const char* en, const char* zh, GameObject& page) {
+        eng::Toggle& t = ui::toggle(s, store.object, name, {x, 0});
+        auto* r = t.gameObject()->getComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = {0.5f, 1.0f};
+        r->anchoredPosition = {x, -240};
+        r->sizeDelta = {420, 110};
+        view.add(caption(s, t.gameObject(), "Text", kMid, {0, 0}, {400, 100}, 52), en, zh);
+        GameObject& bar = s.create("Selected", t.gameObject());
+        ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {380, 12});
+        auto& barImg = bar.add<eng::Image>();
+        barImg.sprite = "bar";
+        barImg.color = kGold;
+        t.graphic = &barImg;
+        tabs.add(t);
+        t.onValueChanged.push_back([&page](bool on) { page.setActive(on); });
+        return &t;
+    };
+    vm.storeButtonTab = tab("GemTab", -230, "GEMS", "宝石", gemPage);
+    vm.flyButtonTab = tab("FlyTab", 230, "FLIES", "苍蝇", flyPage);
+    vm.flyButtonTab->setIsOnWithoutNotify(true);
+    vm.storeButtonTab->setIsOnWithoutNotify(false);
+
+    buildGemPage(s, view, gemPage);
+    h.store.view = &view;
+    h.store.store = store;
+    h.store.gemPage = &gemPage;
+    h.store.frogsButton = toFrogs.gameObject();
+    h.store.storePrompt = buildFlyPage(s, h, view, *store.object, flyPage);
+}
+
+void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    GameObject& ui = *h.ui;
+    StoreView& view = *h.store.view;
+
     // Open in the middle, so the frog on its pad shows through.
-    Panel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
+    AnimatedPanel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
     GameObject& selector = s.create("Selector_BG", frogs.object);
     ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -230}, {1500, 300});
     selector.add<eng::Image>().sprite = "panel";
@@ -555,11 +293,19 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, -480}, {150, 150}, "button");
     view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
              "\u2713", "\u2713");
+    h.store.frogScreen = frogs;
+}
 
-    // ---------------------------------------------------------------- the accessory page
+void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    FunctionCalls& fn = *h.fnCalls;  // one command object holds the pending purchase
+    StoreView& view = *h.store.view;
+    const AnimatedPanel& frogs = h.store.frogScreen;
+
     // Beside the frog, so what it wears shows while it is chosen.
-    Panel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f}, {-800, -80},
-                               {1100, 1160}, true);
+    AnimatedPanel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f},
+                                       {-800, -80}, {1100, 1160}, true);
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
     view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
@@ -624,7 +370,7 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     sl.slot_G1Images.assign(kAccessoryIcons, kAccessoryIcons + kSlots);
     sl.slot_G2Images.assign(kSkinIcons, kSkinIcons + kSlots);
     // The introduction, shown the first time the page opens.
-    Panel intro =
+    AnimatedPanel intro =
         animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
     sl.accessoryAnim = intro.anim;
     view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
@@ -638,7 +384,18 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
     introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
 
-    Panel buyPrompt =
+    h.store.accessoryPage = page;
+}
+
+void buildPurchasePrompt(eng::Scene& s, SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    MainControl& mc = *h.mainControl;
+    FunctionCalls& fn = *h.fnCalls;
+    StoreView& view = *h.store.view;
+    const AnimatedPanel& frogs = h.store.frogScreen;
+
+    AnimatedPanel buyPrompt =
         animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
     vm.frogBuyPrompt = buyPrompt.object;
     mc.accessories = buyPrompt.anim;
@@ -670,6 +427,21 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
         fn.SetFrogUnlockButton();
         panelIn(a);
     });
+    h.store.buyPrompt = buyPrompt;
+}
+
+void wireStoreScreens(eng::Scene& s, const SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    SaveAndLoad& sl = *h.saveLoad;
+    FunctionCalls& fn = *h.fnCalls;
+    StoreView& view = *h.store.view;
+    view.screens = h.store;
+    view.menu = reached(h.intro.menu, "intro", "menu");
+    const AnimatedPanel& store = h.store.store;
+    const AnimatedPanel& storePrompt = h.store.storePrompt;
+    const AnimatedPanel& frogs = h.store.frogScreen;
+    const AnimatedPanel& page = h.store.accessoryPage;
+    const AnimatedPanel& buyPrompt = h.store.buyPrompt;
 
     vm.accessoriesButton->onClick.push_back([&fn, a = page.anim] {
         fn.SetCorrectAccessories();
@@ -678,41 +450,40 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     });
 
     // Leaving the frog screen with the frog in view (only an owned one can be left with).
-    vm.closeFrogBtn->onClick.push_back([scene, f = frogs.anim, p = page.anim, b = buyPrompt.anim] {
+    vm.closeFrogBtn->onClick.push_back([&view, f = frogs.anim, p = page.anim, b = buyPrompt.anim] {
         panelOut(b);
         panelOut(p);
         panelOut(f);
-        backToMenu(*scene);
+        view.backToMenu();
     });
     auto& turntable = frogs.object->add<FrogTurntable>();
     turntable.saveLoad = &sl;
     turntable.varManager = &vm;
     turntable.screen = frogs.group;
-    if (GameObject* tl = s.find("World/Intro/IntroTimeline"))
-        turntable.intro = tl->getComponent<eng::Timeline>();
-    turntable.introCam = s.find("World/Intro/IntroCamera");
+    turntable.intro = reached(h.intro.timeline, "intro", "timeline");
+    turntable.introCam = reached(h.intro.camera, "intro", "camera");
 
     // ---------------------------------------------------------------- ways in and out
-    auto closeStore = [scene, a = store.anim, p = storePrompt.anim] {
+    auto closeStore = [&view, a = store.anim, p = storePrompt.anim] {
         panelOut(p);
         panelOut(a);
-        backToMenu(*scene);
+        view.backToMenu();
     };
     vm.storeBackBtn->onClick.push_back(closeStore);
     vm.storeBtnExit->onClick.push_back(closeStore);
     // Back to the frog screen, where a short-of-flies prompt came from.
-    vm.backBtn->onClick.push_back([scene, &vm] {
+    vm.backBtn->onClick.push_back([&view, &vm] {
         vm.backBtn->gameObject()->setActive(false);
         vm.storeBackBtn->gameObject()->setActive(true);
-        openFrogScreen(*scene);
+        view.openFrogScreen();
     });
     // From the store to the frogs: the menu jumps to the end of its way out.
-    toFrogs.onClick.push_back([scene, &fn] {
-        if (GameObject* m = menuOf(*scene))
-            fn.SetStoreToFrogSwitch(m->getComponent<eng::Animator>());
-        openFrogScreen(*scene);
+    h.store.frogsButton->getComponent<eng::Button>()->onClick.push_back([&view, &fn] {
+        if (view.menu != nullptr)
+            fn.SetStoreToFrogSwitch(view.menu->getComponent<eng::Animator>());
+        view.openFrogScreen();
     });
-    vm.storeButton->onClick.push_back([scene] { openStore(*scene); });
+    vm.storeButton->onClick.push_back([&view] { view.openStore(); });
 
     // The main menu's store and frog buttons, each with its notice badge.
     vm.mainStoreButton->interactable = true;
@@ -725,16 +496,16 @@ void buildStoreScreens(eng::Scene& s, const SceneHubs& h) {
     };
     sl.storeNoticeIcon = badge(*vm.mainStoreButton, "StoreNoticeIcon");
     sl.frogNoticeIcon = badge(*vm.frogButton, "FrogNoticeIcon");
-    vm.mainStoreButton->onClick.push_back([scene, &sl] {
+    vm.mainStoreButton->onClick.push_back([&view, &sl] {
         sl.storeNoticeIcon->setActive(false);
-        openStore(*scene);
+        view.openStore();
     });
-    vm.frogButton->onClick.push_back([scene, &fn] {
+    vm.frogButton->onClick.push_back([&view, &fn] {
         fn.varManager->saveLoad->frogNoticeIcon->setActive(false);
         fn.SetAchievementsUI();
         fn.SetCorrectAccessories();
         fn.SetFrogDescriptions(fn.varManager->saveLoad->frogNum);
-        openFrogScreen(*scene);
+        view.openFrogScreen();
     });
 }
 

@@ -2,7 +2,7 @@
 // their prompt; the frog screen with its arrows, the frog's name, description and achievement
 // icons, the unlock offer and the purchase prompt; the accessory page with its accessory and
 // skin toggles and its introduction; the notice badges and the welcome page. Prices are scene
-// values, written down in docs/prices.md.
+// values, written down in docs/prices.md. The screens' builders are in main_scene_sections.h.
 #pragma once
 
 #include <array>
@@ -35,15 +35,7 @@ inline const std::vector<std::int32_t> kFrogTextureCost{
 inline constexpr std::array<std::int32_t, 4> kFlyOfferGems{80, 150, 370, 730};
 inline constexpr std::array<std::int32_t, 4> kFlyOfferFlies{1000, 2000, 5000, 10000};
 
-// Built after the menu (its store and frog buttons open these screens) and before the save
-// hub's wiring (which restores what they show).
-void buildStoreScreens(eng::Scene& scene, const SceneHubs& hubs);
-
 // The welcome page's card, its bonus and its close button: once the save hub has its page.
 void decorateWelcomePage(eng::Scene& scene, const SceneHubs& hubs);
-
-// Opening and closing the screens, as the menu's buttons and the way back do it.
-void openStore(eng::Scene& scene);
-void openFrogScreen(eng::Scene& scene);
 
 }  // namespace lily::content

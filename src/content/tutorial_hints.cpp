@@ -19,19 +19,20 @@ constexpr int kSwimMessage = 5;       // drag on the two halves
 constexpr int kWhirlpoolMessage = 6;  // hop into the whirlpool's lane
 constexpr int kBubblesMessage = 10;   // swim into the bubbles
 
-std::string laneInputs(bool pad) {
+std::string laneInputs(bool pad, std::span<const eng::InputBinding> rows) {
     std::string out;
-    for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+    for (std::size_t lane = 0; lane < kLaneCount && lane < rows.size(); ++lane) {
         if (!out.empty())
             out += "   ";
-        out += pad ? padHint(kControlBindings[lane]) : keyHint(kControlBindings[lane]);
+        out += pad ? padHint(rows[lane]) : keyHint(rows[lane]);
     }
     return out;
 }
 
 }  // namespace
 
-std::string TutorialHints::hintFor(int index, std::int32_t device, std::int32_t language) {
+std::string TutorialHints::hintFor(int index, std::int32_t device, std::int32_t language,
+                                   std::span<const eng::InputBinding> rows) {
     const auto d = static_cast<eng::InputDevice>(device);
     if (d == eng::InputDevice::Touch)
         return {};
@@ -41,8 +42,8 @@ std::string TutorialHints::hintFor(int index, std::int32_t device, std::int32_t 
         case kLanesMessage:
         case kWhirlpoolMessage:
             if (pad)
-                return (zh ? "手柄: " : "Gamepad: ") + laneInputs(true);
-            return (zh ? "键盘: " : "Keys: ") + laneInputs(false);
+                return (zh ? "手柄: " : "Gamepad: ") + laneInputs(true, rows);
+            return (zh ? "键盘: " : "Keys: ") + laneInputs(false, rows);
         case kHighJumpMessage:
             if (pad)
                 return zh ? "快速按两次同一个按钮" : "Press a lane's button twice, quickly";
@@ -66,8 +67,11 @@ void TutorialHints::update() {
     const std::int32_t language = varManager != nullptr && varManager->screenRes != nullptr
                                       ? varManager->screenRes->languageDefault
                                       : ScreenResolutions::kEnglish;
-    if (message == shownMessage && device == shownDevice && language == shownLanguage)
+    const eng::InputBindings& bindings = scene().inputBindings();
+    if (message == shownMessage && device == shownDevice && language == shownLanguage &&
+        bindings.revision() == shownRevision_)
         return;
+    shownRevision_ = bindings.revision();
     shownMessage = message;
     shownDevice = device;
     shownLanguage = language;
@@ -78,7 +82,7 @@ void TutorialHints::update() {
             break;
         }
     }
-    hint->setText(hintFor(index, device, language));
+    hint->setText(hintFor(index, device, language, bindings.rows()));
 }
 
 void TutorialHints::describe(eng::FieldTable& t) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "shared/control_bindings.h"
 
 namespace lily {
 class MainControl;
@@ -31,8 +33,13 @@ class TutorialHints : public eng::Behaviour {
     std::int32_t shownLanguage = 0;
 
     // The hint for message `index` of the tutorial table, for a player on `device` (as
-    // Input::lastDevice) in `language`; empty when the message needs none.
-    static std::string hintFor(int index, std::int32_t device, std::int32_t language);
+    // Input::lastDevice) in `language`, with the keys of `rows` (the scene's, which the player
+    // may have changed); empty when the message needs none.
+    static std::string hintFor(int index, std::int32_t device, std::int32_t language,
+                               std::span<const eng::InputBinding> rows = kControlBindings);
+
+  private:
+    std::uint32_t shownRevision_ = 0;  // of the scene's bindings
 };
 
 }  // namespace lily::content

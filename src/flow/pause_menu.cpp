@@ -18,6 +18,8 @@ void PauseMenu::describe(eng::FieldTable& t) {
     t.addRef("deathPrompt", deathPrompt);
     t.addRef("settingsPage", settingsPage);
     t.addRef("settingsGroup", settingsGroup);
+    t.addRef("controlsPage", controlsPage);
+    t.addRef("controlsGroup", controlsGroup);
     t.addRefs("laneButtons", laneButtons);
     t.add("isPaused", isPaused);
     t.add("timeScaleBefore", timeScaleBefore);
@@ -105,6 +107,10 @@ void PauseMenu::Quit() {
 }
 
 void PauseMenu::Back() {
+    if (controlsGroup != nullptr && controlsGroup->alpha >= 1.0f && fnCalls != nullptr) {
+        fnCalls->PlayUI_Out(controlsPage);
+        return;
+    }
     if (settingsGroup != nullptr && settingsGroup->alpha >= 1.0f && fnCalls != nullptr) {
         fnCalls->PlayUI_Out(settingsPage);
         return;

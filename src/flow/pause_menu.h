@@ -31,6 +31,8 @@ class PauseMenu : public eng::Behaviour {
     eng::CanvasGroup* deathPrompt = nullptr;  // no pause over the death prompt
     eng::Animator* settingsPage = nullptr;    // opened over the pause panel
     eng::CanvasGroup* settingsGroup = nullptr;
+    eng::Animator* controlsPage = nullptr;  // opened over the settings page
+    eng::CanvasGroup* controlsGroup = nullptr;
     std::vector<eng::Button*> laneButtons;  // held while paused, so no key hops the frog
 
     bool isPaused = false;
@@ -43,8 +45,8 @@ class PauseMenu : public eng::Behaviour {
     void OpenSettings();
     void Home();
     void Quit();
-    // Escape, a controller's back or Start: closes the settings page if it shows, else
-    // resumes a paused run, else pauses a run.
+    // Escape, a controller's back, or the pause key: closes the controls page if it shows,
+    // else the settings page, else resumes a paused run, else pauses a run.
     void Back();
 
   private:

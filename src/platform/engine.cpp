@@ -163,6 +163,44 @@ void Engine::queuePress(Toggle& t) {
     uiEvents_.push_back({nullptr, &t, false, true});
 }
 
+void Engine::pressKey(Key key) {
+    input.lastDevice = InputDevice::Keyboard;
+    if (key == Key::None)
+        return;
+    if (input.capture.waiting) {
+        input.capture.waiting = false;
+        input.capture.key = key;
+        return;
+    }
+    if (scene_ != nullptr) {
+        if (Button* b = scene_->inputBindings().forKey(key))
+            queueClick(*b);
+    }
+}
+
+void Engine::pressPad(PadButton pad) {
+    input.lastDevice = InputDevice::Gamepad;
+    if (pad == PadButton::None)
+        return;
+    if (input.capture.waiting) {
+        input.capture.waiting = false;
+        input.capture.pad = pad;
+        return;
+    }
+    if (scene_ != nullptr) {
+        if (Button* b = scene_->inputBindings().forPad(pad))
+            queueClick(*b);
+    }
+}
+
+bool Engine::pressBack() {
+    if (!input.capture.waiting)
+        return false;
+    input.capture.waiting = false;
+    input.capture.cancelled = true;
+    return true;
+}
+
 void Engine::deliverInterfaceEvents() {
     // Events queued by handlers wait for the next frame.
     std::size_t n = uiEvents_.size();

@@ -59,6 +59,15 @@ class Input {
     // The window sets it on each key, button, click or touch that comes down; a desktop starts
     // on the keyboard.
     InputDevice lastDevice = InputDevice::Keyboard;
+    // The controls page waits for the next key or pad button: while `waiting`, a press is
+    // taken here instead of pressing what it is bound to, and Escape or a pad's Back cancels.
+    struct Capture {
+        bool waiting = false;
+        Key key = Key::None;
+        PadButton pad = PadButton::None;
+        bool cancelled = false;
+    };
+    Capture capture;
     int touchCount() const { return static_cast<int>(count_); }
     const Touch& getTouch(int i) const { return touches_[static_cast<std::size_t>(i)]; }
 
@@ -171,6 +180,15 @@ class Engine {
     void queueToggle(Toggle& t, bool value);
     // A press on a toggle, as a finger gives it (Toggle::press).
     void queuePress(Toggle& t);
+
+    // A key or pad button the player pressed (the window's, or a script's): a waiting capture
+    // takes it, else it presses the current scene's button bound to it (next frame). None does
+    // nothing.
+    void pressKey(Key key);
+    void pressPad(PadButton pad);
+    // Escape or a pad's Back: true when a waiting capture took it as its cancel; false when the
+    // caller is to go back a step.
+    bool pressBack();
 
     // One frame. `measuredDelta` is used only when time.fixedStep is false.
     void frame(float measuredDelta = 0.0f);

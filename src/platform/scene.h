@@ -46,6 +46,7 @@ class Scene {
     // to an object that is missing is an error then.
     void setInputBindings(std::span<const InputBinding> table);
     const InputBindings& inputBindings() const { return bindings_; }
+    InputBindings& inputBindings() { return bindings_; }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     // "@Root/Child" style lookup without the '@'.

@@ -1,7 +1,8 @@
-// The buttons a keyboard or gamepad presses, and the keys and pad buttons that press them: the
-// three lane buttons (left, middle, right), then the skill button. The builders name the
-// buttons after this table, the main scene hands it to the engine (the window presses what it
-// binds), and the autopilot and the automation driver press the lanes through it, so the names
+// The buttons a keyboard or gamepad presses, and the keys and pad buttons that press them by
+// default: the three lane buttons (left, middle, right), the skill button, then the pause key.
+// The player may choose others on the controls page; the scene keeps its own copy. The builders
+// name the buttons after this table, the main scene hands it to the engine (the window presses what
+// it binds), and the autopilot and the automation driver press the lanes through it, so the names
 // are written once.
 #pragma once
 
@@ -16,8 +17,10 @@ namespace lily {
 
 inline constexpr std::size_t kLaneCount = 3;
 inline constexpr std::size_t kSkillButtonRow = kLaneCount;  // the row after the lanes'
+inline constexpr std::size_t kPauseKeyRow = kSkillButtonRow + 1;
+inline constexpr std::size_t kControlRows = kPauseKeyRow + 1;
 
-inline constexpr std::array<eng::InputBinding, kLaneCount + 1> kControlBindings{{
+inline constexpr std::array<eng::InputBinding, kControlRows> kControlBindings{{
     {"UI/Controls/Lane0",
      {eng::Key::Left, eng::Key::A},
      {eng::PadButton::DpadLeft, eng::PadButton::X}},
@@ -30,6 +33,25 @@ inline constexpr std::array<eng::InputBinding, kLaneCount + 1> kControlBindings{
     {"UI/HUD/SkillButton",
      {eng::Key::Space, eng::Key::None},
      {eng::PadButton::LeftShoulder, eng::PadButton::RightShoulder}},
+    // Pauses a run, resumes it, or closes the settings page over it, as Escape does.
+    {"UI/Pause/PauseKey",
+     {eng::Key::P, eng::Key::None},
+     {eng::PadButton::Start, eng::PadButton::None}},
+}};
+
+// What each row does, as the controls page names it, and the name the settings file keeps its
+// choice under (never change one: a kept choice would be lost).
+struct ControlAction {
+    std::string_view id;
+    const char* english;
+    const char* chinese;
+};
+inline constexpr std::array<ControlAction, kControlRows> kControlActions{{
+    {"lane0", "Hop left", "跳到左边"},
+    {"lane1", "Hop middle", "跳到中间"},
+    {"lane2", "Hop right", "跳到右边"},
+    {"skill", "Skill", "技能"},
+    {"pause", "Pause", "暂停"},
 }};
 
 // The name of a bound button's object: the last part of its row's path.

@@ -25,6 +25,7 @@
 #include "content/river_seed_content.h"
 #include "content/sun_pose.h"
 #include "content/tutorial_hints.h"
+#include "flow/controls_page.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
 #include "flow/frog_game_begin.h"
@@ -358,6 +359,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"UI_Position", "flow/ui_position.h", maker<lily::UI_Position>(), {}, {}},
         {"PauseMenu", "flow/pause_menu.h", maker<lily::PauseMenu>(), {}, {}},
         {"PlayerChoices", "flow/player_choices.h", maker<lily::PlayerChoices>(), {}, {}},
+        {"ControlsPage", "flow/controls_page.h", maker<lily::ControlsPage>(), {}, {}},
         {"DesktopNotice", "flow/desktop_notice.h", maker<lily::DesktopNotice>(), {}, {}},
         {"DeathPromptView",
          "content/death_prompt_content.h",

@@ -63,9 +63,49 @@ TEST(InputBindings, EachInputFindsTheButtonItsRowNames) {
     }
     EXPECT_EQ(b.button(kTable[0]), s.left);
     EXPECT_EQ(b.button(kTable[1]), s.right);
-    // A row of another table, even one that names the same object, is not this scene's.
+    // A row is found by the object it names (the scene keeps a copy of the table, whose keys
+    // the player may change); an object no row names finds nothing.
     const eng::InputBinding copy = kTable[0];
-    EXPECT_EQ(b.button(copy), nullptr);
+    EXPECT_EQ(b.button(copy), s.left);
+    const eng::InputBinding other{"Controls/Elsewhere", {}, {}};
+    EXPECT_EQ(b.button(other), nullptr);
+}
+
+TEST(InputBindings, NewInputsForARowTakeEffectAndAreCounted) {
+    LogCapture logs;
+    BoundScene s;
+    eng::InputBindings& b = s.h.scene().inputBindings();
+    const std::uint32_t before = b.revision();
+    b.setInputs(0, {Key::J, Key::None}, {PadButton::Start, PadButton::None});
+    EXPECT_EQ(b.forKey(Key::J), s.left);
+    EXPECT_EQ(b.forKey(Key::Left), nullptr) << "the old key presses nothing now";
+    EXPECT_EQ(b.forPad(PadButton::Start), s.left);
+    EXPECT_EQ(b.revision(), before + 1);
+    b.setInputs(99, {Key::K, Key::None}, {});  // past the table: nothing
+    EXPECT_EQ(b.forKey(Key::K), nullptr);
+    EXPECT_EQ(b.revision(), before + 1);
+}
+
+TEST(InputNames, EveryKeyAndPadButtonHasANameThatReadsBack) {
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        const auto k = static_cast<Key>(i);
+        Key back = Key::Count;
+        ASSERT_TRUE(eng::keyFromName(eng::keyName(k), back)) << i;
+        EXPECT_EQ(back, k);
+        EXPECT_EQ(eng::keyLabel(k).empty(), k == Key::None) << eng::keyName(k);
+    }
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        const auto p = static_cast<PadButton>(i);
+        PadButton back = PadButton::Count;
+        ASSERT_TRUE(eng::padFromName(eng::padName(p), back)) << i;
+        EXPECT_EQ(back, p);
+        EXPECT_EQ(eng::padLabel(p).empty(), p == PadButton::None) << eng::padName(p);
+    }
+    Key k = Key::None;
+    EXPECT_FALSE(eng::keyFromName("Escape", k)) << "Escape always goes back; it is no one's key";
+    EXPECT_FALSE(eng::keyFromName("left", k)) << "names are exact";
+    EXPECT_EQ(eng::keyLabel(Key::Digit7), "7");
+    EXPECT_EQ(eng::keyLabel(Key::J), "J");
 }
 
 TEST(InputBindings, ABindingToAMissingObjectIsAnErrorWhenTheBuildFinishes) {

@@ -615,7 +615,7 @@ TEST_F(WindowTest, BoundKeysAndPadButtonsPressTheirButtonsAndEscapeGoesBack) {
     frame();
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 3, 1, 2, 1}));
     EXPECT_EQ(backs, 1);
-    // A controller's back and Start go back too; its other buttons do not.
+    // A controller's back goes back too; its other buttons do not.
     for (auto b :
          {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_GUIDE}) {
         SDL_Event e{};
@@ -624,7 +624,7 @@ TEST_F(WindowTest, BoundKeysAndPadButtonsPressTheirButtonsAndEscapeGoesBack) {
         SDL_PushEvent(&e);
     }
     frame();
-    EXPECT_EQ(backs, 3);
+    EXPECT_EQ(backs, 2) << "Back goes back; Start is a button the table may bind";
     EXPECT_EQ(pressed.size(), 6u) << "back, Start or the guide button pressed a control";
     pressed.clear();
     for (SDL_GameControllerButton b :
@@ -639,6 +639,39 @@ TEST_F(WindowTest, BoundKeysAndPadButtonsPressTheirButtonsAndEscapeGoesBack) {
     }
     frame();
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1, 3, 0, 2, 3, 1}));
+
+    // A rebinding waits: the next key is taken, not pressed; Escape then cancels it without
+    // going back, and a pad button is taken the same way.
+    pressed.clear();
+    auto key = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    };
+    engine_.input.capture = {};
+    engine_.input.capture.waiting = true;
+    key(SDLK_RIGHT);
+    key(SDLK_j);
+    frame();
+    EXPECT_EQ(engine_.input.capture.key, eng::Key::Right);
+    EXPECT_EQ(pressed, (std::vector<int>{}));
+    EXPECT_FALSE(engine_.input.capture.waiting);
+    engine_.input.capture = {};
+    engine_.input.capture.waiting = true;
+    key(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(engine_.input.capture.cancelled);
+    EXPECT_EQ(backs, 2) << "the cancel of a rebinding is not a step back";
+    engine_.input.capture = {};
+    engine_.input.capture.waiting = true;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_EQ(engine_.input.capture.pad, eng::PadButton::Start);
+    EXPECT_EQ(backs, 2);
 }
 
 // The desktop's keys, pressed as a player would: F11 twice leaves the window as it was, Alt+Enter

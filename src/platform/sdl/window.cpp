@@ -100,6 +100,7 @@ struct Window::Impl {
     Engine* engine = nullptr;
     bool paused = false;
     bool quitting = false;
+    bool backTaken = false;  // this event's Escape or Back cancelled a rebinding
     bool quitDelivered = false;
     std::uint64_t hapticsSeen = 0;
     bool hapticsPrimed = false;
@@ -183,7 +184,6 @@ struct Window::Impl {
     void pointerDown(Engine& e, int finger, Vec2 px);
     void pointerUp(Engine& e, int finger, Vec2 px);
     // A bound key or pad button clicks the button the scene's binding table names.
-    static void press(Engine& e, Button* b);
     void handle(Engine& e, const SDL_Event& ev);
 };
 
@@ -256,6 +256,16 @@ void Window::Impl::pointerUp(Engine& e, int finger, Vec2 px) {
 namespace {
 // SDL's keys and controller buttons in the engine's names, for the scene's binding table.
 Key keyOf(SDL_Keycode k) {
+    // Letters and digits in a row of their own in both tables.
+    if (k >= SDLK_a && k <= SDLK_z) {
+        constexpr Key kLetters[] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G,
+                                    Key::H, Key::I, Key::J, Key::K, Key::L, Key::M, Key::N,
+                                    Key::O, Key::P, Key::Q, Key::R, Key::S, Key::T, Key::U,
+                                    Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        return kLetters[k - SDLK_a];
+    }
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
     switch (k) {
         case SDLK_LEFT:
             return Key::Left;
@@ -265,16 +275,27 @@ Key keyOf(SDL_Keycode k) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
-        case SDLK_a:
-            return Key::A;
-        case SDLK_d:
-            return Key::D;
-        case SDLK_s:
-            return Key::S;
-        case SDLK_w:
-            return Key::W;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
         default:
             return Key::None;
     }
@@ -302,16 +323,17 @@ PadButton padButtonOf(Uint8 b) {
             return PadButton::LeftShoulder;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return PadButton::RightStick;
         default:
             return PadButton::None;
     }
 }
 }  // namespace
-
-void Window::Impl::press(Engine& e, Button* b) {
-    if (b != nullptr)
-        e.queueClick(*b);
-}
 
 void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
     switch (ev.type) {
@@ -383,13 +405,16 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
         case SDL_KEYDOWN:
             if (ev.key.repeat != 0)
                 break;
-            e.input.lastDevice = InputDevice::Keyboard;
-            if (Scene* s = e.scene())
-                press(e, s->inputBindings().forKey(keyOf(ev.key.keysym.sym)));
+            // Alt+Enter is the desktop's (full screen), not a key of the game.
+            if (ev.key.keysym.sym != SDLK_RETURN || (ev.key.keysym.mod & KMOD_ALT) == 0)
+                e.pressKey(keyOf(ev.key.keysym.sym));
             switch (ev.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
-                    break;  // handled by the owner's onBack below
+                    // A rebinding waiting for its key takes Escape as its cancel; otherwise the
+                    // owner's onBack goes back a step.
+                    backTaken = e.pressBack();
+                    break;
                 // The desktop's own keys: full screen, and a screenshot into the pictures folder.
                 case SDLK_F11:
                     setFullscreen(!isFullscreen());
@@ -437,9 +462,12 @@ void Window::Impl::handle(Engine& e, const SDL_Event& ev) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             lastController = ev.cbutton.which;
-            e.input.lastDevice = InputDevice::Gamepad;
-            if (Scene* s = e.scene())
-                press(e, s->inputBindings().forPad(padButtonOf(ev.cbutton.button)));
+            if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                e.input.lastDevice = InputDevice::Gamepad;
+                backTaken = e.pressBack();
+            } else {
+                e.pressPad(padButtonOf(ev.cbutton.button));
+            }
             break;
         default:
             break;
@@ -636,8 +664,11 @@ bool Window::pumpEvents(Engine& engine) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             m.handle(engine, ev);
+            const bool backTaken = m.backTaken;
+            m.backTaken = false;
             if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0 &&
-                (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && onBack) {
+                (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && onBack &&
+                !backTaken) {
                 onBack();
             }
             if (m.controllerLost) {
@@ -645,10 +676,10 @@ bool Window::pumpEvents(Engine& engine) {
                 if (onControllerLost)
                     onControllerLost();
             }
+            // Start is a bindable button (the pause key's, unless the player chose another);
+            // Back always goes back.
             if (ev.type == SDL_CONTROLLERBUTTONDOWN &&
-                (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
-                 ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) &&
-                onBack) {
+                ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && onBack && !backTaken) {
                 onBack();
             }
         }
