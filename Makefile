@@ -6,8 +6,8 @@ JOBS ?= $(shell nproc)
 
 # Debian packages the project needs to build, test and show itself.
 PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libepoxy-dev \
-	libglm-dev libsqlite3-dev libcurl4-openssl-dev libhowardhinnant-date-dev libstb-dev \
-	libcli11-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev \
+	libglm-dev libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libstb-dev \
+	libcli11-dev libcpp-httplib-dev libgtest-dev libbenchmark-dev libfontconfig-dev \
 	fonts-wqy-microhei xvfb xauth x11-utils libgl1-mesa-dri clang-format \
 	desktop-file-utils appstream dpkg-dev lintian mandoc
 

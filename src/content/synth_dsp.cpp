@@ -5,23 +5,6 @@
 
 namespace lily::content::dsp {
 
-void Rng::reseed(std::uint64_t seed, std::uint64_t stream) {
-    // PCG32 seeding as its reference code does it: an odd increment, two steps around the seed.
-    state_ = 0;
-    inc_ = (stream << 1u) | 1u;
-    next();
-    state_ += seed;
-    next();
-}
-
-std::uint32_t Rng::next() {
-    const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + inc_;
-    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rot = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-}
-
 double exp2Approx(double x) {
     x = std::clamp(x, -1000.0, 1000.0);
     const double whole = std::floor(x);

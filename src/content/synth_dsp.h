@@ -10,6 +10,8 @@
 #include <cstdint>  // Required for: uint32_t, uint64_t
 #include <vector>   // Required for: std::vector
 
+#include "platform/pcg32.h"
+
 namespace lily::content::dsp {
 
 // Samples per second of every clip and theme. 22.05 kHz keeps start-up synthesis cheap and is
@@ -19,7 +21,8 @@ inline constexpr double kPi = 3.14159265358979323846;
 // Multiplying by this beats dividing by the rate in every oscillator step.
 inline constexpr double kSecondsPerSample = 1.0 / kSampleRate;
 
-// PCG32 (O'Neill): tiny, fast, and its output is fixed by the algorithm, not by the library.
+// The program's PCG32, seeded as its reference seeds it, with the float draws the synthesizer
+// wants.
 class Rng {
   public:
     // `stream` picks one of 2^63 independent sequences; the default is the reference's own.
@@ -27,8 +30,10 @@ class Rng {
     explicit Rng(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
         reseed(seed, stream);
     }
-    void reseed(std::uint64_t seed, std::uint64_t stream = kDefaultStream);
-    std::uint32_t next();
+    void reseed(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
+        generator_ = eng::Pcg32::seeded(seed, stream);
+    }
+    std::uint32_t next() { return generator_.next(); }
     // Uniform in [0, 1): the top 24 bits, so every value is exact in a float.
     float uniform() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
     // Uniform in [-1, 1).
@@ -37,8 +42,7 @@ class Rng {
     float range(float a, float b) { return a + (b - a) * uniform(); }
 
   private:
-    std::uint64_t state_ = 0;
-    std::uint64_t inc_ = 0;
+    eng::Pcg32 generator_;
 };
 
 // Fractional part in [0, 1) without a library call (a truncating cast is one instruction).

@@ -3,16 +3,12 @@
 namespace eng {
 
 void Random::reseed(std::uint64_t seed) {
-    state_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    // The seed spread over the state by the golden ratio, so nearby seeds start far apart.
+    generator_ = Pcg32(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull, Pcg32::kSingleStream);
 }
 
-// PCG-XSH-RR 64/32.
 std::uint32_t Random::next() {
-    std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ull + 1442695040888963407ull;
-    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    auto rot = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+    return generator_.next();
 }
 
 float Random::range(float a, float b) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/pcg32.h"
+
 namespace eng {
 
 class Random {
@@ -23,7 +25,7 @@ class Random {
     static int mapRange(std::uint32_t raw, int a, int b);
 
   private:
-    std::uint64_t state_ = 0;
+    Pcg32 generator_;
 };
 
 }  // namespace eng

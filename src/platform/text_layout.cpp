@@ -79,31 +79,6 @@ bool closesPhrase(std::uint32_t cp) {
 
 }  // namespace
 
-std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    std::uint8_t b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xe ? 2 : (b0 >> 3) == 0x1e ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xfffd;
-    }
-    std::uint32_t cp = b0 & (0x3fu >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        std::uint8_t b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xc0) != 0x80) {
-            ++i;
-            return 0xfffd;
-        }
-        cp = (cp << 6) | (b & 0x3f);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 bool breaksAnywhere(std::uint32_t cp) {
     return (cp >= 0x2e80 && cp <= 0x9fff) ||  // radicals, CJK marks, kana, unified ideographs
            (cp >= 0xf900 && cp <= 0xfaff) ||  // compatibility ideographs

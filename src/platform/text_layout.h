@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/utf16.h"  // Required for: nextCodepoint
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
-
-// Decodes one UTF-8 code point and advances `i`; bad bytes give U+FFFD.
-std::uint32_t nextCodepoint(std::string_view s, std::size_t& i);
 
 // Scripts written without spaces (Chinese, Japanese kana, full-width forms): a line may break
 // before or after any of their characters.

@@ -41,60 +41,56 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
+std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
+    const std::size_t n = s.size();
+    const auto b0 = static_cast<std::uint8_t>(s[i]);
+    if (b0 < 0x80u) {
+        ++i;
+        return b0;
+    }
+    // Length and the allowed range of the second byte; the narrowed ranges exclude overlong
+    // forms (E0, F0), encoded surrogates (ED) and code points past U+10FFFF (F4).
+    std::size_t len = 0;
+    std::uint8_t lo = 0x80u, hi = 0xBFu;
+    std::uint32_t cp = 0;
+    if (b0 >= 0xC2u && b0 <= 0xDFu) {
+        len = 2;
+        cp = b0 & 0x1Fu;
+    } else if (b0 >= 0xE0u && b0 <= 0xEFu) {
+        len = 3;
+        cp = b0 & 0x0Fu;
+        if (b0 == 0xE0u)
+            lo = 0xA0u;
+        if (b0 == 0xEDu)
+            hi = 0x9Fu;
+    } else if (b0 >= 0xF0u && b0 <= 0xF4u) {
+        len = 4;
+        cp = b0 & 0x07u;
+        if (b0 == 0xF0u)
+            lo = 0x90u;
+        if (b0 == 0xF4u)
+            hi = 0x8Fu;
+    } else {
+        ++i;  // C0, C1, F5..FF or a stray continuation byte
+        return kReplacement;
+    }
+    std::size_t k = 1;
+    for (; k < len && i + k < n; ++k) {
+        const auto b = static_cast<std::uint8_t>(s[i + k]);
+        const bool ok = (k == 1) ? (b >= lo && b <= hi) : isContinuation(b);
+        if (!ok)
+            break;
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    i += k;
+    return k == len ? cp : kReplacement;  // the maximal valid prefix counts as one fault
+}
+
 std::u16string toUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const auto b0 = static_cast<std::uint8_t>(utf8[i]);
-        if (b0 < 0x80u) {
-            out.push_back(static_cast<char16_t>(b0));
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte; the narrowed ranges exclude
-        // overlong forms (E0, F0), encoded surrogates (ED) and code points past U+10FFFF (F4).
-        std::size_t len = 0;
-        std::uint8_t lo = 0x80u, hi = 0xBFu;
-        std::uint32_t cp = 0;
-        if (b0 >= 0xC2u && b0 <= 0xDFu) {
-            len = 2;
-            cp = b0 & 0x1Fu;
-        } else if (b0 >= 0xE0u && b0 <= 0xEFu) {
-            len = 3;
-            cp = b0 & 0x0Fu;
-            if (b0 == 0xE0u)
-                lo = 0xA0u;
-            if (b0 == 0xEDu)
-                hi = 0x9Fu;
-        } else if (b0 >= 0xF0u && b0 <= 0xF4u) {
-            len = 4;
-            cp = b0 & 0x07u;
-            if (b0 == 0xF0u)
-                lo = 0x90u;
-            if (b0 == 0xF4u)
-                hi = 0x8Fu;
-        } else {
-            out.push_back(kReplacement);  // C0, C1, F5..FF or a stray continuation byte
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k < len && i + k < n; ++k) {
-            const auto b = static_cast<std::uint8_t>(utf8[i + k]);
-            const bool ok = (k == 1) ? (b >= lo && b <= hi) : isContinuation(b);
-            if (!ok)
-                break;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        if (k == len) {
-            appendUtf16(out, cp);
-        } else {
-            out.push_back(kReplacement);  // the maximal valid prefix counts as one fault
-        }
-        i += k;
-    }
+    while (i < utf8.size()) appendUtf16(out, nextCodepoint(utf8, i));
     return out;
 }
 

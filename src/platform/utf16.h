@@ -3,10 +3,18 @@
 // becomes U+FFFD, so a damaged label or a hand-edited entry can never crash a load.
 #pragma once
 
+#include <cstddef>      // Required for: std::size_t
+#include <cstdint>      // Required for: std::uint32_t
 #include <string>       // Required for: std::string, std::u16string
 #include <string_view>  // Required for: std::string_view, std::u16string_view
 
 namespace eng {
+
+// The one UTF-8 decoder of the program: the code point that begins at `i`, with `i` moved past
+// it. Each maximal ill-formed subsequence (a stray continuation byte, a cut-off sequence, an
+// overlong form, an encoded surrogate, anything above U+10FFFF) gives one U+FFFD. `i` must be
+// below `s.size()`.
+std::uint32_t nextCodepoint(std::string_view s, std::size_t& i);
 
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence (a stray continuation byte, a cut-off
 // sequence, an overlong form, an encoded surrogate, anything above U+10FFFF) becomes one U+FFFD.

@@ -4,22 +4,13 @@
 #include <cmath>    // Required for: std::isfinite()
 #include <cstring>  // Required for: std::memcpy()
 
+#include <zlib.h>  // Required for: crc32_z()
+
 namespace lily {
 
 namespace {
 constexpr std::uint8_t kMagic[4] = {'L', 'H', 'G', 'R'};
 constexpr std::uint16_t kFlagCut = 1;
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 
 template <class T>
 void put(std::vector<std::uint8_t>& out, T v) {
@@ -46,9 +37,8 @@ float getFloat(std::span<const std::uint8_t> b, std::size_t at) {
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(
+        ::crc32_z(::crc32_z(0, nullptr, 0), bytes.data(), bytes.size()));
 }
 
 RunRecording::RunRecording() {

@@ -88,7 +88,7 @@ class RunRecording {
     bool cut_ = false;
 };
 
-// CRC-32 (the zlib polynomial) of `bytes`: the recording's checksum.
+// CRC-32 of `bytes`, zlib's (the polynomial of zip, PNG and gzip): the recording's checksum.
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
 }  // namespace lily

@@ -106,6 +106,16 @@ TEST(RunRecording, PlacesBetweenSamplesAreInterpolatedInTheRunsTime) {
     EXPECT_FALSE(RunRecording().at(0.0f, none));
 }
 
+// The checksum is the standard CRC-32 (zip's, PNG's), so recordings already stored still read:
+// its check value and the empty input's.
+TEST(RunRecording, ChecksumIsTheStandardCrc32) {
+    const std::string check = "123456789";
+    EXPECT_EQ(crc32(std::span<const std::uint8_t>(
+                  reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+              0xCBF43926u);
+    EXPECT_EQ(crc32({}), 0u);
+}
+
 // Puts a fresh checksum on a stored form that a test changed, so only the change is refused.
 void reseal(std::vector<std::uint8_t>& b) {
     const std::uint32_t c = crc32(std::span<const std::uint8_t>(b).first(b.size() - 4));
