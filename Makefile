@@ -12,6 +12,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf
 	desktop-file-utils appstream dpkg-dev lintian mandoc
 
 .PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package \
+	balance \
 	package-check
 
 # Installs whatever of $(1) is missing, with apt-get, as root or through sudo.
@@ -116,3 +117,8 @@ START ?= fresh
 autoplay-check: build
 	SEEDS="$(SEEDS)" SECONDS="$(SECONDS)" JOBS="$(JOBS)" SKILL="$(SKILL)" START="$(START)" \
 	  tools/autoplay_check.sh ./$(BUILD)/lilyhop
+
+# The balance report: SEEDS autoplays of SECONDS game seconds at each of the autopilot's levels,
+# each as a new player; writes the table $(BUILD)/balance/balance.md and the chart balance.png.
+balance: build
+	SEEDS="$(SEEDS)" SECONDS="$(SECONDS)" JOBS="$(JOBS)" tools/balance ./$(BUILD)/lilyhop $(BUILD)/balance

@@ -95,7 +95,8 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     if (prompt != nullptr) {
         g.deathPrompt = prompt->getComponent<eng::CanvasGroup>();
         eng::Button& replay =
-            ui::button(s, prompt, "Replay", {1.0f, 1.0f}, {-120, -110}, {200, 120}, "button");
+            // Beside the prompt's way to the store in the corner, not over it.
+            ui::button(s, prompt, "Replay", {1.0f, 1.0f}, {-270, -110}, {200, 120}, "button");
         localised(s, replay.gameObject(), "Caption", "REPLAY", "回放", {0.5f, 0.5f}, {0, 0},
                   {200, 120}, 38, vm);
         g.replayButton = &replay;

@@ -71,6 +71,8 @@ constexpr int kSoundEffectSources = 8;
 constexpr float kControllerPopupLength = 0.45f;
 constexpr float kSlideInLength = 0.5f;
 constexpr float kGoLength = 0.8f;
+// The run dimmed behind a tutorial popup.
+const eng::Color kPopupBackdrop{0.0f, 0.0f, 0.0f, 0.45f};
 
 std::shared_ptr<eng::AnimatorController> controllerPopupController() {
     auto c = std::make_shared<eng::AnimatorController>();
@@ -231,9 +233,11 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     introCam.setLocalPosition(camStart);
     vm._introCamDefPos = camStart;
     vm._introCamDefEulAng = introCam.localEulerAngles();
-    // Closer and lower, beside the frog: the view of the frog screen.
+    // Closer and lower, beside the frog: the view of the frog screen. On an upright screen the
+    // camera looks further down, so the frog sits above the accessory page below it.
     vm.introCamFrogSelectPos = {0.9f, 0.5f, 1.3f};
-    vm.introCamFroSelectEuAng = {12.0f, -145.0f, 0.0f};
+    const bool tall = s.engine().services.screenWidth <= s.engine().services.screenHeight;
+    vm.introCamFroSelectEuAng = {tall ? 20.0f : 12.0f, -145.0f, 0.0f};
 
     GameObject& vurazIntro = s.create("Vuraz_intro", &intro);
     auto& vurazAudio = vurazIntro.add<eng::AudioSource>();
@@ -314,6 +318,12 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
 
     // ---------------------------------------------------------------- tutorial popup
     GameObject& popup = panel(s, &ui, "Popup", false);
+    // The run waits behind the popup, dimmed: what is on the screen under it (the best score,
+    // the totals) is not read through it, and a press beside the card presses nothing.
+    GameObject& backdrop = s.create("Backdrop", &popup);
+    rect(backdrop, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    backdrop.add<eng::Image>().color = kPopupBackdrop;
+    backdrop.add<eng::Button>();
     GameObject& card = s.create("Card", &popup);
     // Tall enough for the video, a message of three lines in either language, the desktop hint
     // and the continue button, each in its own band, so nothing overlaps at any screen size.

@@ -44,6 +44,9 @@ constexpr float kRowStep = 180.0f;  // between rows
 constexpr float kLanguageRowTop = -345.0f;
 const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
 constexpr float kControlsButtonY = -620.0f;
+// The last row's two buttons, inside the card's 920 units.
+constexpr float kLastRowHalfGap = 225.0f;
+const Vec2 kLastRowButton{420.0f, 130.0f};
 // The controls page: a column of actions, then each action's keys and pad buttons.
 constexpr float kActionX = -250.0f;
 constexpr float kActionWidth = 360.0f;
@@ -64,9 +67,9 @@ constexpr float kMenuSlideLength = 0.45f;
 constexpr float kClickVolume = 0.7f;
 // The play button's pulse: every 12 s once the menu has shown for 10 s.
 constexpr float kPlayPulseTime = 12.0f;
-// What lies behind a page is dimmed; the cards are nearly opaque so their text reads.
+// What lies behind a page is dimmed; the cards are opaque so their text reads.
 const eng::Color kDim{0.02f, 0.05f, 0.08f, 0.6f};
-const eng::Color kCard{0.08f, 0.14f, 0.22f, 0.97f};
+const eng::Color kCard{0.08f, 0.14f, 0.22f, 1.0f};
 const eng::Color kCloseColor{0.78f, 0.3f, 0.26f, 0.96f};
 
 struct Words {
@@ -314,8 +317,10 @@ void Builder::buildSettings() {
             }
         });
     }
-    vm_.privacyButton =
-        &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"}, {0, -430}, {520, 140});
+    // The privacy page and the controls page open from the last row, side by side, under the
+    // language choices.
+    vm_.privacyButton = &captioned(&otherTab, "Privacy", {"Privacy", "隐私政策"},
+                                   {-kLastRowHalfGap, kControlsButtonY}, kLastRowButton);
 
     // The language: English and Chinese named in their own words, or as the system says.
     auto& choices = page.add<PlayerChoices>();
@@ -356,7 +361,7 @@ void Builder::buildSettings() {
     }
     // The controls page opens over this one.
     controlsButton_ = &captioned(&otherTab, "Controls", {"Controls", "按键设置"},
-                                 {0, kControlsButtonY}, {520, 130});
+                                 {kLastRowHalfGap, kControlsButtonY}, kLastRowButton);
 
     // The settings switches are the ones the save hub stores and restores.
     h_.saveLoad->userPrefsToggle.assign(prefs_.begin(), prefs_.end());
@@ -479,8 +484,11 @@ void Builder::buildPause(GameObject& holder) {
     pause.controlsPage = controlsAnim_;
     pause.controlsGroup = controlsGroup_;
     // The pause key (P, or a pad's Start, unless the player chose others) does what Escape
-    // does.
-    s_.create("PauseKey", &holder).add<eng::Button>().onClick.push_back([p] { p->Back(); });
+    // does. A key's button only: it has no size, so a click anywhere on the screen (the menu's
+    // buttons lie under the pause holder) never lands on it.
+    GameObject& pauseKey = s_.create("PauseKey", &holder);
+    ui::rect(pauseKey, kMid, kMid, {0, 0}, {0, 0});
+    pauseKey.add<eng::Button>().onClick.push_back([p] { p->Back(); });
 }
 
 void Builder::wireMenu() {

@@ -34,6 +34,10 @@ void PanelAnimation::update() {
         group->alpha = 0.0f;
     }
     (target != nullptr ? target : gameObject())->setLocalScale(scale);
+    if (backdrop != nullptr) {
+        backdrop->alpha = group->alpha;
+        backdrop->interactable = group->interactable;
+    }
 }
 
 }  // namespace lily::content

@@ -19,6 +19,9 @@ class PanelAnimation : public eng::Behaviour {
     // What bounces: the panel itself unless set (a page whose dimmed backdrop stays put
     // bounces its card only).
     eng::GameObject* target = nullptr;
+    // A modal panel's backdrop, drawn just before it: it dims what lies behind and takes the
+    // presses that miss the panel, while the panel shows (optional).
+    eng::CanvasGroup* backdrop = nullptr;
 };
 
 }  // namespace lily::content

@@ -57,7 +57,8 @@ void buildRiverSeedControls(eng::Scene& s, const SceneHubs& h) {
     // The seed sits on a card of its own under the panel, with the button that plays the same
     // river again: the panel's own rows are full.
     GameObject& card = s.create("RiverCard", prompt);
-    ui::rect(card, bottom, bottom, {0, -150}, {700, 260});
+    // Low enough to leave the panel's buttons clear, high enough to stay on an upright phone.
+    ui::rect(card, bottom, bottom, {0, -135}, {700, 220});
     card.add<eng::Image>().sprite = "panel";
     const Vec2 top{0.5f, 1.0f};
     view.seedLine = &ui::label(s, &card, "RiverSeed", "", top, {0, -50}, {660, 70}, 40);

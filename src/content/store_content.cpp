@@ -35,6 +35,52 @@ constexpr const char* kSkinIcons[kSlots] = {"#5cc93a", "#e0433a", "#3a8ee8", "#2
 constexpr int kPackDays[4] = {1, 3, 5, 7};
 constexpr int kPackGems[4] = {5, 10, 20, 50};
 
+// The purchase prompts: as wide as an upright phone allows, the message in up to three lines.
+const Vec2 kPromptSize{1060, 680};
+const Vec2 kPromptTextSize{980, 170};
+
+// Where the accessory page sits and how its rows are spaced.
+struct PageLayout {
+    Vec2 anchor, pos, size;
+    float accessoryY, skinsCaptionY, skinY;
+};
+const PageLayout kWidePage{{1.0f, 0.5f}, {-800, -80}, {1100, 1160}, 240, -40, -250};
+const PageLayout kTallPage{{0.5f, 0.0f}, {0, 470}, {1100, 900}, 200, -50, -220};
+
+// An upright screen lays the frog screen out narrower (the canvas is scaled to its width).
+bool tallScreen(const eng::Scene& s) {
+    return s.engine().services.screenWidth <= s.engine().services.screenHeight;
+}
+
+// What a screen takes the place of steps aside (hidden, taking no presses) while the screen
+// shows: the in-run display's totals and best score under the frog screen's name panel (the
+// frog screen shows its own totals), the accessories button under the page it opens on an
+// upright screen.
+class StepAside : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "StepAside"; }
+    void update() override {
+        if (screen == nullptr || aside == nullptr)
+            return;
+        const bool showing = screen->alpha > 0.0f;
+        if (showing == stepped_)
+            return;
+        stepped_ = showing;
+        aside->alpha = showing ? 0.0f : 1.0f;
+    }
+    eng::CanvasGroup* screen = nullptr;  // the screen that shows
+    eng::CanvasGroup* aside = nullptr;   // what steps aside
+
+  private:
+    bool stepped_ = false;
+};
+
+// The canvas group of `o`, added when it has none.
+eng::CanvasGroup& groupOf(GameObject& o) {
+    auto* g = o.getComponent<eng::CanvasGroup>();
+    return g != nullptr ? *g : o.add<eng::CanvasGroup>();
+}
+
 eng::Text* labelOf(GameObject* o) {
     return o != nullptr ? o->getComponent<eng::Text>() : nullptr;
 }
@@ -107,7 +153,7 @@ AnimatedPanel buildFlyPage(eng::Scene& s, const SceneHubs& h, StoreView& view, G
     sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
     sl.fliesUI_2->color = kGold;
     AnimatedPanel storePrompt =
-        animatedPanel(s, &vm, &store, "StorePrompt", kMid, {0, 0}, {1500, 640}, true);
+        animatedPanel(s, &vm, &store, "StorePrompt", kMid, {0, 0}, kPromptSize, true, Modal::Yes);
     for (std::size_t i = 0; i < kFlyOfferGems.size(); ++i) {
         const float y = 140.0f - 190.0f * static_cast<float>(i);
         const std::int32_t gems = kFlyOfferGems[i];
@@ -131,7 +177,7 @@ AnimatedPanel buildFlyPage(eng::Scene& s, const SceneHubs& h, StoreView& view, G
     }
     // The store prompt: the offer's text, confirm and close.
     eng::Text& storeMessage =
-        caption(s, storePrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 120}, 48);
+        caption(s, storePrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, kPromptTextSize, 48);
     vm.storeMessagePrompt = storeMessage.gameObject();
     eng::Button& storeConfirm = ui::button(s, storePrompt.object, "Confirm", {0.5f, 0.0f},
                                            {-250, 130}, {400, 140}, "button");
@@ -163,7 +209,9 @@ void buildStore(eng::Scene& s, SceneHubs& h) {
     auto& view = viewHolder.add<StoreView>();
     view.varManager = &vm;
 
-    AnimatedPanel store = animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true);
+    // Modal: it also opens over the death prompt, whose buttons must not be pressed through it.
+    AnimatedPanel store =
+        animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true, Modal::Yes);
     vm.storePopup = store.group;
     view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
              "商店");
@@ -229,15 +277,21 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
     SaveAndLoad& sl = *h.saveLoad;
     GameObject& ui = *h.ui;
     StoreView& view = *h.store.view;
+    const bool tall = tallScreen(s);
 
     // Open in the middle, so the frog on its pad shows through.
     AnimatedPanel frogs = animatedPanel(s, &vm, &ui, "Selector_Frogs", kMid, {0, 0}, {0, 0}, false);
     GameObject& selector = s.create("Selector_BG", frogs.object);
-    ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -230}, {1500, 300});
+    // As wide as an upright phone allows there, and taller for a description in three lines.
+    ui::rect(selector, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, tall ? -250.0f : -230.0f},
+             {tall ? 1060.0f : 1500.0f, tall ? 340.0f : 300.0f});
     selector.add<eng::Image>().sprite = "panel";
     sl.selectorBG = &selector;
     ui::label(s, &selector, "Frog_name", "", {0.5f, 1.0f}, {0, -70}, {900, 110}, 84).color = kGold;
-    caption(s, &selector, "Frog_type", {0.5f, 1.0f}, {0, -170}, {1440, 70}, 38);
+    // One line across a wide screen; on an upright one it wraps instead of shrinking away.
+    caption(s, &selector, "Frog_type", {0.5f, 1.0f}, {0, tall ? -182.0f : -170.0f},
+            {tall ? 1000.0f : 1440.0f, tall ? 120.0f : 70.0f}, 38)
+        .shrinkToFit = !tall;
     GameObject& skills = s.create("SkillImages", &selector);
     ui::rect(skills, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 50}, {420, 90});
     for (int k = 0; k < 3; ++k) {
@@ -254,8 +308,10 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
     // The arrows step through the roster by their own names.
     for (const char* name : {"Left", "Right"}) {
         const bool left = name[0] == 'L';
-        eng::Button& arrow = ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
-                                        {left ? 130.0f : -130.0f, 0}, {180, 220}, "button");
+        // On an upright screen a little higher, clear of the accessory page below the frog.
+        eng::Button& arrow =
+            ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
+                       {left ? 130.0f : -130.0f, tall ? 170.0f : 0.0f}, {180, 220}, "button");
         view.add(caption(s, arrow.gameObject(), "Sign", kMid, {0, 0}, {180, 220}, 110),
                  left ? "\u25C0" : "\u25B6", left ? "\u25C0" : "\u25B6");
         auto& calls = arrow.gameObject()->add<FunctionCalls>();
@@ -263,7 +319,9 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
         arrow.onClick.push_back([&calls] { calls.FrogSwitch(); });
     }
     GameObject& totals = s.create("Totals", frogs.object);
-    ui::rect(totals, {0.0f, 1.0f}, {0.0f, 1.0f}, {250, -480}, {400, 160});
+    // Under the name panel (lower on an upright screen, where the panel is taller).
+    const float belowPanel = tall ? -510.0f : -480.0f;
+    ui::rect(totals, {0.0f, 1.0f}, {0.0f, 1.0f}, {250, belowPanel}, {400, 160});
     GameObject& gemIcon = s.create("GemIcon", &totals);
     ui::rect(gemIcon, kMid, kMid, {-140, 40}, {60, 60});
     gemIcon.add<eng::Image>().sprite = "icon_gem";
@@ -289,8 +347,8 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
                                        {520, 150}, "button");
     view.add(caption(s, vm.accessoriesButton->gameObject(), "Text", kMid, {0, 0}, {500, 130}, 52),
              "ACCESSORIES", "配饰");
-    vm.closeFrogBtn =
-        &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, -480}, {150, 150}, "button");
+    vm.closeFrogBtn = &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, belowPanel},
+                                  {150, 150}, "button");
     view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
              "\u2713", "\u2713");
     h.store.frogScreen = frogs;
@@ -303,9 +361,17 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     StoreView& view = *h.store.view;
     const AnimatedPanel& frogs = h.store.frogScreen;
 
-    // Beside the frog, so what it wears shows while it is chosen.
-    AnimatedPanel page = animatedPanel(s, &vm, frogs.object, "Accessories_Page", {1.0f, 0.5f},
-                                       {-800, -80}, {1100, 1160}, true);
+    // Beside the frog, so what it wears shows while it is chosen; on an upright screen, below
+    // it, shorter, in place of the accessories button.
+    const bool tall = tallScreen(s);
+    const PageLayout pl = tall ? kTallPage : kWidePage;
+    AnimatedPanel page =
+        animatedPanel(s, &vm, frogs.object, "Accessories_Page", pl.anchor, pl.pos, pl.size, true);
+    if (tall) {
+        auto& aside = page.object->add<StepAside>();
+        aside.screen = page.group;
+        aside.aside = &groupOf(*vm.accessoriesButton->gameObject());
+    }
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
     view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
@@ -313,8 +379,8 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     sl.closeAccessoriesBtn->onClick.push_back([a = page.anim] { panelOut(a); });
     view.add(caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
              "ACCESSORIES", "配饰");
-    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, -40}, {700, 80}, 56), "SKINS",
-             "皮肤");
+    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, pl.skinsCaptionY}, {700, 80}, 56),
+             "SKINS", "皮肤");
     auto& skinGroup = page.object->add<eng::ToggleGroup>();
     sl.accessToggles.clear();
     sl.texToggles.clear();
@@ -324,7 +390,7 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
         const bool skin = row == 1;
         for (int k = 0; k < 3; ++k) {
             const float x = -340.0f + 340.0f * static_cast<float>(k);
-            const float y = skin ? -250.0f : 240.0f;
+            const float y = skin ? pl.skinY : pl.accessoryY;
             const std::string n = std::to_string(k) + (skin ? "_Skin" : "_Acc");
             eng::Toggle& t = ui::toggle(s, page.object, n.c_str(), {x, y});
             auto* r = t.gameObject()->getComponent<eng::RectTransform>();
@@ -370,8 +436,8 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     sl.slot_G1Images.assign(kAccessoryIcons, kAccessoryIcons + kSlots);
     sl.slot_G2Images.assign(kSkinIcons, kSkinIcons + kSlots);
     // The introduction, shown the first time the page opens.
-    AnimatedPanel intro =
-        animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0}, {1000, 860}, true);
+    AnimatedPanel intro = animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0},
+                                        {1000, 860}, true, Modal::Yes);
     sl.accessoryAnim = intro.anim;
     view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
              "装扮");
@@ -395,16 +461,16 @@ void buildPurchasePrompt(eng::Scene& s, SceneHubs& h) {
     StoreView& view = *h.store.view;
     const AnimatedPanel& frogs = h.store.frogScreen;
 
-    AnimatedPanel buyPrompt =
-        animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0}, {1500, 700}, true);
+    AnimatedPanel buyPrompt = animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0},
+                                            kPromptSize, true, Modal::Yes);
     vm.frogBuyPrompt = buyPrompt.object;
     mc.accessories = buyPrompt.anim;
     // The purchase prompt of frogs, accessories and skins.
     eng::Text& frogMessage =
-        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+        caption(s, buyPrompt.object, "Message", {0.5f, 1.0f}, {0, -170}, kPromptTextSize, 48);
     vm.frogMessagePrompt = frogMessage.gameObject();
-    sl.accessoriesPrompt =
-        &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f}, {0, -170}, {1400, 110}, 48);
+    sl.accessoriesPrompt = &caption(s, buyPrompt.object, "AccessoryMessage", {0.5f, 1.0f},
+                                    {0, -170}, kPromptTextSize, 48);
     vm.flyAmtTextForAccsory =
         &ui::label(s, buyPrompt.object, "FlyAmount", "", kMid, {0, 20}, {500, 90}, 60);
     vm.flyAmtTextForAccsory->color = kGold;
@@ -456,6 +522,11 @@ void wireStoreScreens(eng::Scene& s, const SceneHubs& h) {
         panelOut(f);
         view.backToMenu();
     });
+    if (h.hud != nullptr) {
+        auto& aside = frogs.object->add<StepAside>();
+        aside.screen = frogs.group;
+        aside.aside = &groupOf(*h.hud);
+    }
     auto& turntable = frogs.object->add<FrogTurntable>();
     turntable.saveLoad = &sl;
     turntable.varManager = &vm;
@@ -464,9 +535,13 @@ void wireStoreScreens(eng::Scene& s, const SceneHubs& h) {
     turntable.introCam = reached(h.intro.camera, "intro", "camera");
 
     // ---------------------------------------------------------------- ways in and out
-    auto closeStore = [&view, a = store.anim, p = storePrompt.anim] {
+    // Closed, the store forgets a way back to the frog screen: opened next over the death
+    // prompt, its back button would open the frog screen in the middle of a run.
+    auto closeStore = [&view, &vm, a = store.anim, p = storePrompt.anim] {
         panelOut(p);
         panelOut(a);
+        vm.backBtn->gameObject()->setActive(false);
+        vm.storeBackBtn->gameObject()->setActive(true);
         view.backToMenu();
     };
     vm.storeBackBtn->onClick.push_back(closeStore);

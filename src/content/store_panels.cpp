@@ -1,6 +1,7 @@
 #include "content/store_panels.h"
 
 #include <memory>
+#include <string>
 
 #include "content/panel_animation.h"
 #include "content/ui_builders.h"
@@ -20,12 +21,26 @@ std::shared_ptr<eng::AnimatorController> panelController() {
     return c;
 }
 
+// A modal panel's backdrop reaches this far past its holder on every side (canvas units): past
+// the screen's edges wherever the holder sits, in either orientation.
+constexpr float kBackdropReach = 8000.0f;
+const eng::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.5f};
+
 }  // namespace
 
 AnimatedPanel animatedPanel(eng::Scene& s, Variable_Manager* vm, eng::GameObject* parent,
                             const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                            bool card) {
+                            bool card, Modal modal) {
     AnimatedPanel p;
+    eng::CanvasGroup* backdrop = nullptr;
+    if (modal == Modal::Yes) {
+        eng::GameObject& b = s.create(std::string(name) + "Backdrop", parent);
+        ui::rect(b, {0, 0}, {1, 1}, {0, 0}, {kBackdropReach, kBackdropReach});
+        b.add<eng::Image>().color = kBackdrop;
+        b.add<eng::Button>();  // takes the press, and does nothing
+        backdrop = &b.add<eng::CanvasGroup>();
+        backdrop->alpha = 0.0f;
+    }
     p.object = &s.create(name, parent);
     if (size.x <= 0.0f) {
         ui::rect(*p.object, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -41,6 +56,7 @@ AnimatedPanel animatedPanel(eng::Scene& s, Variable_Manager* vm, eng::GameObject
     auto& look = p.object->add<PanelAnimation>();
     look.animator = p.anim;
     look.group = p.group;
+    look.backdrop = backdrop;
     p.object->add<FunctionCalls>().varManager = vm;
     return p;
 }

@@ -21,10 +21,14 @@ inline const eng::Vec2 kMid{0.5f, 0.5f};
 inline const eng::Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 inline const eng::Color kBadge{0.9f, 0.15f, 0.15f, 1.0f};
 
-// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first.
+enum class Modal { No, Yes };
+
+// A panel that bounces in and out through its animator; hidden (alpha 0, no input) at first. A
+// modal one has a backdrop just before it that dims what lies behind and takes the presses
+// that miss the panel, so nothing under it is pressed while it shows.
 AnimatedPanel animatedPanel(eng::Scene& s, Variable_Manager* vm, eng::GameObject* parent,
                             const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-                            bool card);
+                            bool card, Modal modal = Modal::No);
 
 // Showing and hiding a store panel through the interface's animation operations, on the
 // panel's own command object. A panel already hidden is not bounced out (it would flash).

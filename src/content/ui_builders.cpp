@@ -77,7 +77,8 @@ eng::Image& icon(eng::Scene& s, eng::GameObject* parent, const char* name, const
 }
 
 namespace {
-const eng::Color kPanel{0.08f, 0.14f, 0.22f, 0.9f};
+// Opaque: a panel's text reads over whatever lies behind it.
+const eng::Color kPanel{0.08f, 0.14f, 0.22f, 1.0f};
 const eng::Color kButton{0.2f, 0.58f, 0.3f, 0.96f};
 const eng::Color kVideo{0.0f, 0.0f, 0.0f, 1.0f};
 const eng::Color kToggle{0.35f, 0.4f, 0.45f, 0.95f};

@@ -55,10 +55,6 @@ int Behaviour::findRoutine(std::string_view name) const {
     return -1;
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() != nullptr && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::setEnabled(bool e) {
     if (e == enabled_)
         return;
@@ -201,12 +197,17 @@ std::string GameObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_)
-            return false;
-    }
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    activeInHierarchy_ = active;
+    for (GameObject* ch : children_) ch->refreshActiveInHierarchy();
+}
+
+void GameObject::transformChanged() {
+    if (stale_ == kAllStale)
+        return;  // everything under it is stale already
+    stale_ = kAllStale;
+    for (GameObject* ch : children_) ch->transformChanged();
 }
 
 void GameObject::propagateActivation(bool becameActive) {
@@ -238,14 +239,19 @@ void GameObject::setActive(bool active) {
     bool parentActive = parent_ == nullptr || parent_->activeInHierarchy();
     if (!scene_->built() || !parentActive) {
         activeSelf_ = active;
+        refreshActiveInHierarchy();
         return;
     }
+    // The callbacks see the subtree active: after the switch when it shows, before it when it
+    // hides.
     if (active) {
         activeSelf_ = true;
+        refreshActiveInHierarchy();
         propagateActivation(true);
     } else {
         propagateActivation(false);
         activeSelf_ = false;
+        refreshActiveInHierarchy();
     }
 }
 
@@ -264,14 +270,15 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         LOG_ERROR("cannot parent %s under itself or its own child", path().c_str());
         return;
     }
-    Mat4 world = localToWorld();
+    const Mat4 world = localToWorld();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
     auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->rootList();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ != nullptr ? parent_->children_ : scene_->rootList()).push_back(this);
-    ++transformEpoch_;
+    transformChanged();
+    refreshActiveInHierarchy();
     if (!keepWorld)
         return;
     // Position through the matrices (exact); rotation through the rotation chain; scale as the
@@ -312,12 +319,21 @@ Mat4 GameObject::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 GameObject::localToWorld() const {
-    if (worldCacheEpoch_ == transformEpoch_)
-        return worldCache_;
-    worldCache_ = parent_ == nullptr ? localMatrix() : parent_->localToWorld() * localMatrix();
-    worldCacheEpoch_ = transformEpoch_;
+const Mat4& GameObject::localToWorld() const {
+    if ((stale_ & kWorldStale) != 0) {
+        worldCache_ = parent_ == nullptr ? localMatrix() : parent_->localToWorld() * localMatrix();
+        stale_ &= static_cast<std::uint8_t>(~kWorldStale);
+        ++worldVersion_;
+    }
     return worldCache_;
+}
+
+const Mat4& GameObject::worldToLocal() const {
+    if ((stale_ & kInverseStale) != 0) {
+        inverseCache_ = glm::inverse(localToWorld());
+        stale_ &= static_cast<std::uint8_t>(~kInverseStale);
+    }
+    return inverseCache_;
 }
 
 Vec3 GameObject::position() const {
@@ -331,13 +347,16 @@ void GameObject::setPosition(Vec3 world) {
         setLocalPosition(world);
         return;
     }
-    setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f)));
+    setLocalPosition(Vec3(parent_->worldToLocal() * glm::vec4(world, 1.0f)));
 }
 
 Quat GameObject::rotation() const {
-    if (parent_ == nullptr)
-        return localRotation_;
-    return parent_->rotation() * localRotation_;
+    if ((stale_ & kRotationStale) != 0) {
+        // A root clears its mark too: a stale mark stops the marking of what is below it.
+        rotationCache_ = parent_ == nullptr ? localRotation_ : parent_->rotation() * localRotation_;
+        stale_ &= static_cast<std::uint8_t>(~kRotationStale);
+    }
+    return rotationCache_;
 }
 
 void GameObject::setRotation(Quat world) {
@@ -352,7 +371,7 @@ Vec3 GameObject::lossyScale() const {
     if (parent_ == nullptr)
         return localScale_;
     // The lengths of the world matrix's axes, with the sign of the local scale.
-    Mat4 m = localToWorld();
+    const Mat4& m = localToWorld();
     return Vec3(glm::length(Vec3(m[0])) * (localScale_.x < 0 ? -1.0f : 1.0f),
                 glm::length(Vec3(m[1])) * (localScale_.y < 0 ? -1.0f : 1.0f),
                 glm::length(Vec3(m[2])) * (localScale_.z < 0 ? -1.0f : 1.0f));

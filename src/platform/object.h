@@ -65,7 +65,7 @@ class Behaviour : public Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // defined below GameObject
 
     // Delayed calls by name, in scaled seconds.
     void invoke(std::string_view name, float delay);
@@ -153,7 +153,8 @@ class GameObject {
 
     // --- activity
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every activation and re-parenting, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // --- hierarchy
@@ -171,19 +172,19 @@ class GameObject {
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++transformEpoch_;
+        transformChanged();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
-        ++transformEpoch_;
+        transformChanged();
     }
     Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(fromEulerDegrees(e)); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        ++transformEpoch_;
+        transformChanged();
     }
 
     Vec3 position() const;
@@ -196,7 +197,16 @@ class GameObject {
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
     Mat4 localMatrix() const;
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const;
+    // The inverse of the world matrix, cached beside it: placing a child in world space
+    // (setPosition) goes through its parent's.
+    const Mat4& worldToLocal() const;
+    // Grows each time the world matrix is worked out anew, so a cache of something derived
+    // from it (a collider's world bounds) knows when to follow.
+    std::uint64_t worldVersion() const {
+        localToWorld();
+        return worldVersion_;
+    }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
     // --- components
@@ -253,25 +263,43 @@ class GameObject {
     friend class Scene;
     void attach(Component* c);
     void propagateActivation(bool becameActive);
+    // Works out activeInHierarchy again for this object and everything under it.
+    void refreshActiveInHierarchy();
+    // Marks this object's cached world pose, and every descendant's, as out of date.
+    void transformChanged();
 
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<Component*> components_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    // World matrices are cached until any transform anywhere changes: every local write bumps
-    // one counter, so a cache is valid while its stamp equals it. A frame's many reads between
-    // writes (the physics step's bounds, the renderer) then compute each matrix once.
-    static inline std::uint64_t transformEpoch_ = 1;
+    // The world pose is cached per object. A local write marks the object and everything under
+    // it stale; a read works out what is stale, parents first. Whenever an object is stale, so
+    // is everything under it (a read cleans the parents before the child), so marking stops at
+    // the first child already marked and a run of writes costs no more than one.
+    enum : std::uint8_t {
+        kWorldStale = 1,     // worldCache_
+        kInverseStale = 2,   // inverseCache_
+        kRotationStale = 4,  // rotationCache_
+        kAllStale = kWorldStale | kInverseStale | kRotationStale,
+    };
+    mutable std::uint8_t stale_ = kAllStale;
     mutable Mat4 worldCache_{1.0f};
-    mutable std::uint64_t worldCacheEpoch_ = 0;
+    mutable Mat4 inverseCache_{1.0f};
+    mutable Quat rotationCache_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t worldVersion_ = 0;
     std::uint32_t id_ = 0;
 };
+
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() != nullptr && gameObject()->activeInHierarchy();
+}
 
 }  // namespace eng

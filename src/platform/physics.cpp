@@ -6,8 +6,14 @@
 
 namespace eng {
 
-bool Collider::participates() const {
-    return enabled && gameObject() != nullptr && gameObject()->activeInHierarchy();
+bool Collider::shapeChanged(Vec3 size) const {
+    const std::uint64_t version = gameObject()->worldVersion();
+    if (version == shapeVersion_ && center == shapeCenter_ && size == shapeSize_)
+        return false;
+    shapeVersion_ = version;
+    shapeCenter_ = center;
+    shapeSize_ = size;
+    return true;
 }
 
 float Collider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
@@ -35,7 +41,9 @@ float Collider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
 }
 
 Aabb BoxCollider::worldBounds() const {
-    Mat4 m = gameObject()->localToWorld();
+    if (!shapeChanged(size))
+        return boundsCache_;
+    const Mat4& m = gameObject()->localToWorld();
     Vec3 h = size * 0.5f;
     Aabb out{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
     for (int i = 0; i < 8; ++i) {
@@ -45,6 +53,7 @@ Aabb BoxCollider::worldBounds() const {
         out.min = glm::min(out.min, w);
         out.max = glm::max(out.max, w);
     }
+    boundsCache_ = out;
     return out;
 }
 
@@ -55,19 +64,28 @@ void BoxCollider::describe(FieldTable& t) {
     t.add("size", size);
 }
 
+void SphereCollider::refresh() const {
+    if (!shapeChanged(Vec3(radius)))
+        return;
+    worldCenter_ = Vec3(gameObject()->localToWorld() * glm::vec4(center, 1.0f));
+    Vec3 s = glm::abs(gameObject()->lossyScale());
+    worldRadius_ = radius * std::max(s.x, std::max(s.y, s.z));
+    boundsCache_ = {worldCenter_ - Vec3(worldRadius_), worldCenter_ + Vec3(worldRadius_)};
+}
+
 Vec3 SphereCollider::worldCenter() const {
-    return Vec3(gameObject()->localToWorld() * glm::vec4(center, 1.0f));
+    refresh();
+    return worldCenter_;
 }
 
 float SphereCollider::worldRadius() const {
-    Vec3 s = glm::abs(gameObject()->lossyScale());
-    return radius * std::max(s.x, std::max(s.y, s.z));
+    refresh();
+    return worldRadius_;
 }
 
 Aabb SphereCollider::worldBounds() const {
-    Vec3 c = worldCenter();
-    float r = worldRadius();
-    return {c - Vec3(r), c + Vec3(r)};
+    refresh();
+    return boundsCache_;
 }
 
 float SphereCollider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
@@ -97,13 +115,21 @@ void Rigidbody::describe(FieldTable& t) {
     t.add("isKinematic", isKinematic);
 }
 
-bool overlaps(const Collider& a, const Aabb& ab, const Collider& b, const Aabb& bb) {
+namespace {
+bool boxesMeet(const Aabb& ab, const Aabb& bb) {
     for (int i = 0; i < 3; ++i) {
         if (ab.max[i] < ab.min[i] || ab.min[i] > bb.max[i] || bb.min[i] > ab.max[i])
             return false;
     }
-    const auto* sa = dynamic_cast<const SphereCollider*>(&a);
-    const auto* sb = dynamic_cast<const SphereCollider*>(&b);
+    return true;
+}
+}  // namespace
+
+bool overlaps(const Collider& a, const Aabb& ab, const Collider& b, const Aabb& bb) {
+    if (!boxesMeet(ab, bb))
+        return false;
+    const SphereCollider* sa = a.asSphere();
+    const SphereCollider* sb = b.asSphere();
     if (sa != nullptr && sb != nullptr) {
         Vec3 d = sa->worldCenter() - sb->worldCenter();
         float r = sa->worldRadius() + sb->worldRadius();
@@ -124,6 +150,7 @@ bool overlaps(const Collider& a, const Aabb& ab, const Collider& b, const Aabb& 
 void PhysicsWorld::reserve(std::size_t n) {
     colliders_.reserve(n);
     bounds_.reserve(n);
+    taking_.reserve(n);
     sweep_.reserve(n);
     order_.reserve(n);
     orderScratch_.reserve(n);
@@ -168,13 +195,20 @@ void PhysicsWorld::step(float dt) {
 
     // Sort and sweep along z: the river is long and thin, so few boxes share a z interval.
     bounds_.resize(colliders_.size());
+    taking_.resize(colliders_.size());
+    // Who takes part and where, in the order the colliders were added: that is about the order
+    // they lie in memory, which is much quicker to walk than the river's order.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider& c = *colliders_[i];
+        taking_[i] = c.participates() ? (c.isTrigger ? 3 : 1) : 0;
+        if (taking_[i] != 0)
+            bounds_[i] = c.worldBounds();
+    }
     sweep_.clear();
-    // Walk the colliders in last step's sorted order, so the list below is nearly sorted.
+    // Then in last step's sorted order, so the list below is nearly sorted.
     for (std::uint32_t i : order_) {
-        if (!colliders_[i]->participates())
-            continue;
-        bounds_[i] = colliders_[i]->worldBounds();
-        sweep_.push_back({bounds_[i].min.z, i});
+        if (taking_[i] != 0)
+            sweep_.push_back({bounds_[i].min.z, i, taking_[i] == 3});
     }
     // Nearly sorted already; insertion sort is linear then and never allocates.
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
@@ -191,11 +225,13 @@ void PhysicsWorld::step(float dt) {
     orderScratch_.clear();
     for (const Candidate& c : sweep_) orderScratch_.push_back(c.index);
     for (std::uint32_t i : order_) {
-        if (!colliders_[i]->participates())
+        if (taking_[i] == 0)
             orderScratch_.push_back(i);
     }
     order_.swap(orderScratch_);
     nextContacts_.clear();
+    // What the sweep keeps beside each index spares a look at the colliders themselves until
+    // two boxes meet.
     for (std::size_t i = 0; i < sweep_.size(); ++i) {
         std::uint32_t ia = sweep_[i].index;
         const Aabb& a = bounds_[ia];
@@ -204,10 +240,12 @@ void PhysicsWorld::step(float dt) {
             const Aabb& b = bounds_[ib];
             if (b.min.z > a.max.z)
                 break;
+            if (!sweep_[i].trigger && !sweep_[j].trigger)
+                continue;
+            if (!boxesMeet(a, b))
+                continue;
             Collider& ca = *colliders_[ia];
             Collider& cb = *colliders_[ib];
-            if (!ca.isTrigger && !cb.isTrigger)
-                continue;
             if (ca.gameObject() == cb.gameObject())
                 continue;
             if (overlaps(ca, a, cb, b))

@@ -25,12 +25,28 @@ class Collider : public Component {
     bool isTrigger = false;
     Vec3 center{0.0f};  // local offset
 
-    bool participates() const;  // enabled on an object active in the hierarchy
+    bool participates() const {  // enabled on an object active in the hierarchy
+        return enabled && gameObject() != nullptr && gameObject()->activeInHierarchy();
+    }
+    // Worked out again only when the object's world matrix or the collider's shape changed.
     virtual Aabb worldBounds() const = 0;
     // Distance along the ray to the first hit, or a negative number.
     virtual float raycast(Vec3 origin, Vec3 dir, float maxDistance) const;
 
     std::uint32_t physicsIndex = 0;  // position in the world's list, for pair keys
+    // The sphere, for the exact tests; everything else is tested by its box.
+    const class SphereCollider* asSphere() const { return sphere_; }
+
+  protected:
+    const class SphereCollider* sphere_ = nullptr;
+    // The world matrix's version the cached shape was worked out at (0: never) and the local
+    // shape it was worked out from: size or radius, and the centre, which the game may change.
+    mutable std::uint64_t shapeVersion_ = 0;
+    mutable Vec3 shapeCenter_{0.0f};
+    mutable Vec3 shapeSize_{0.0f};
+    mutable Aabb boundsCache_;
+    // True when the cache above is out of date for `size` (refreshed to it when so).
+    bool shapeChanged(Vec3 size) const;
 };
 
 class BoxCollider : public Collider {
@@ -43,6 +59,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
   public:
+    SphereCollider() { sphere_ = this; }
     float radius = 0.5f;
     const char* typeName() const override { return "SphereCollider"; }
     Aabb worldBounds() const override;
@@ -50,6 +67,11 @@ class SphereCollider : public Collider {
     void describe(FieldTable& t) override;
     Vec3 worldCenter() const;
     float worldRadius() const;
+
+  private:
+    void refresh() const;
+    mutable Vec3 worldCenter_{0.0f};
+    mutable float worldRadius_ = 0.0f;
 };
 
 class Rigidbody : public Component {
@@ -86,6 +108,7 @@ class PhysicsWorld {
     struct Candidate {
         float minZ;
         std::uint32_t index;
+        bool trigger;
     };
     static std::uint64_t key(std::uint32_t a, std::uint32_t b) {
         return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
@@ -95,6 +118,8 @@ class PhysicsWorld {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Aabb> bounds_;
+    // Scratch, by collider: 0 when it takes no part this step, 1 when it does, 3 as a trigger.
+    std::vector<std::uint8_t> taking_;
     std::vector<Candidate> sweep_;
     std::vector<std::uint32_t> order_;         // every collider, in last step's z order
     std::vector<std::uint32_t> orderScratch_;  // scratch

@@ -32,6 +32,7 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
     GameObject* o = objects_.back().get();
     o->id_ = nextId_++;
     o->parent_ = parent;
+    o->activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
     (parent != nullptr ? parent->children_ : roots_).push_back(o);
     return *o;
 }

@@ -35,15 +35,19 @@ eng::Routine CreatureSpawn::FollowTarget() {
         co_await eng::waitSeconds(kStepWait);
         eng::GameObject& fish = *gameObject();
         const float dt = engine().time.deltaTime;
-        eng::Vec3 d = target->position() - fish.position();
+        // Both positions are read once: turning the fish does not move it, and nothing here
+        // moves the target until it is reached.
+        const eng::Vec3 to = target->position();
+        const eng::Vec3 from = fish.position();
+        eng::Vec3 d = to - from;
         d.y = 0.0f;
         // Straight above or below the target there is no direction to look along: keep facing.
         if (glm::dot(d, d) > 0.0f) {
             fish.setRotation(
                 eng::slerpClamped(fish.rotation(), eng::lookRotation(d), dt * kTurnRate));
         }
-        fish.setPosition(eng::moveTowards(fish.position(), target->position(), dt * swimSpeed));
-        if (eng::approxEqual(fish.position(), target->position())) {
+        fish.setPosition(eng::moveTowards(from, to, dt * swimSpeed));
+        if (eng::approxEqual(fish.position(), to)) {
             target->setLocalPosition(pickPoint(fish.localPosition().y));
         }
     }

@@ -153,6 +153,18 @@ void Procedural_block::GenerateItems() {
     lillyPos = rnd.range(-1, 2);
     pos = static_cast<float>(lillyPos) * kLaneStep;
     blockItems[1]->setLocalPosition({pos, lillyDepth, kRowB});
+    // A frog far ahead of the camera can outrun the laid river: a block recycled to the front
+    // then lands in rows the pad-activation trigger has already passed, and its sunken pads
+    // would stay under the water for good (the frog standing before one, or on it with its
+    // lanes dead, until the camera came). They float up at once.
+    if (lillyDepth < 0.0f && mainCon->prMan != nullptr &&
+        mainCon->prMan->lilyFloatZone != nullptr) {
+        const float passed = mainCon->prMan->lilyFloatZone->worldBounds().max.z;
+        if (lilyItem_1 != nullptr && blockItems[0]->position().z < passed)
+            lilyItem_1->active = true;
+        if (lilyItem_0 != nullptr && blockItems[1]->position().z < passed)
+            lilyItem_0->active = true;
+    }
 
     int r = rnd.range(0, 100);
     if (r < kBubbleWallChance && mainCon->setUnderwater) {

@@ -2,6 +2,7 @@
 // the order of awake, onEnable, onDisable and start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,195 @@ TEST(Activation, ABehaviourAddedAfterTheBuildWakesAtOnceAndStartsNextFrame) {
     h.frames(1);
     EXPECT_EQ(j.back(), "late.update");
     EXPECT_EQ(j[2], "late.start");
+}
+
+}  // namespace
+
+namespace {
+
+// The world pose worked out from scratch, walking up the parents: what the cached one must be.
+eng::Mat4 worldFromScratch(const eng::GameObject& o) {
+    eng::Mat4 m = o.localMatrix();
+    for (const eng::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        m = p->localMatrix() * m;
+    return m;
+}
+
+eng::Quat rotationFromScratch(const eng::GameObject& o) {
+    eng::Quat q = o.localRotation();
+    for (const eng::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        q = p->localRotation() * q;
+    return q;
+}
+
+// A write somewhere in a chain Root / Mid / Leaf (and Other, a root of its own), made after
+// every pose has been read once, so each cache is warm when the write lands.
+struct PoseWrite {
+    const char* name;
+    std::function<void(eng::GameObject& root, eng::GameObject& mid, eng::GameObject& leaf,
+                       eng::GameObject& other)>
+        write;
+    bool leafMoves = true;  // whether the leaf's world matrix changes with the write
+};
+
+class CachedPose : public ::testing::TestWithParam<PoseWrite> {};
+
+TEST_P(CachedPose, EveryReadAfterAWriteSeesTheWriteWhereverItWasMade) {
+    eng::GameObject *root = nullptr, *mid = nullptr, *leaf = nullptr, *other = nullptr;
+    Harness h([&](eng::Scene& s) {
+        root = &s.create("Root");
+        root->setLocalPosition({1, 2, 3});
+        root->setLocalEulerAngles({0, 30, 0});
+        mid = &s.create("Mid", root);
+        mid->setLocalPosition({0, 0, 5});
+        mid->setLocalScale({2, 1, 2});
+        leaf = &s.create("Leaf", mid);
+        leaf->setLocalPosition({1, 0, 0});
+        leaf->setLocalEulerAngles({10, 0, 0});
+        other = &s.create("Other");
+        other->setLocalPosition({-4, 0, 0});
+    });
+    for (eng::GameObject* o : {root, mid, leaf, other}) {
+        (void)o->localToWorld();
+        (void)o->worldToLocal();
+        (void)o->rotation();
+    }
+    const std::uint64_t leafVersion = leaf->worldVersion();
+    GetParam().write(*root, *mid, *leaf, *other);
+    for (eng::GameObject* o : {root, mid, leaf, other}) {
+        SCOPED_TRACE(o->name());
+        const eng::Mat4 expected = worldFromScratch(*o);
+        const eng::Mat4& world = o->localToWorld();
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(world[c][r], expected[c][r]);
+        }
+        const eng::Mat4 roundTrip = o->worldToLocal() * world;
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(roundTrip[c][r], c == r ? 1.0f : 0.0f, 1e-5f);
+        }
+        expectSameRotation(o->rotation(), rotationFromScratch(*o));
+        expectNear(o->position(), eng::Vec3(expected[3]), 1e-5f, "position");
+    }
+    // A collider's cache follows the version: it moves exactly when the leaf's matrix may have.
+    EXPECT_EQ(leaf->worldVersion() != leafVersion, GetParam().leafMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, CachedPose,
+                         ::testing::Values(PoseWrite{"RootMoves",
+                                                     [](auto& root, auto&, auto&, auto&) {
+                                                         root.translate({0, 0, 7});
+                                                     }},
+                                           PoseWrite{"RootTurns",
+                                                     [](auto& root, auto&, auto&, auto&) {
+                                                         root.setEulerAngles({0, 90, 0});
+                                                     }},
+                                           PoseWrite{"MidScales",
+                                                     [](auto&, auto& mid, auto&, auto&) {
+                                                         mid.setLocalScale({1, 3, 1});
+                                                     }},
+                                           PoseWrite{"LeafMovesInTheWorld",
+                                                     [](auto&, auto&, auto& leaf, auto&) {
+                                                         leaf.setPosition({9, 9, 9});
+                                                     }},
+                                           PoseWrite{"MidThenRootTwice",
+                                                     [](auto& root, auto& mid, auto&, auto&) {
+                                                         mid.setLocalPosition({0, 1, 0});
+                                                         root.setLocalPosition({5, 5, 5});
+                                                         root.setLocalPosition({6, 5, 5});
+                                                     }},
+                                           PoseWrite{"ReadBetweenWrites",
+                                                     [](auto& root, auto& mid, auto& leaf, auto&) {
+                                                         mid.setLocalPosition({0, 1, 0});
+                                                         (void)leaf.localToWorld();
+                                                         (void)leaf.rotation();
+                                                         root.setLocalEulerAngles({0, 0, 45});
+                                                     }},
+                                           PoseWrite{"MidMovesUnderOther",
+                                                     [](auto&, auto& mid, auto&, auto& other) {
+                                                         mid.setParent(&other, false);
+                                                     }},
+                                           PoseWrite{"OtherMoves",
+                                                     [](auto&, auto&, auto&, auto& other) {
+                                                         other.translate({1, 0, 0});
+                                                     },
+                                                     false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// activeInHierarchy is kept rather than walked: it must match the walk after every kind of
+// change, before and after the build.
+bool activeFromScratch(const eng::GameObject& o) {
+    for (const eng::GameObject* p = &o; p != nullptr; p = p->parent()) {
+        if (!p->activeSelf())
+            return false;
+    }
+    return true;
+}
+
+TEST(Activation, ActiveInHierarchyFollowsEveryChangeOfStateAndParent) {
+    std::vector<eng::GameObject*> all;
+    Harness h([&](eng::Scene& s) {
+        auto& a = s.create("A");
+        auto& b = s.create("B", &a);
+        b.setActive(false);           // before the build
+        auto& c = s.create("C", &b);  // created under an inactive parent
+        auto& d = s.create("D");
+        all = {&a, &b, &c, &d};
+    });
+    auto check = [&](const char* step) {
+        for (eng::GameObject* o : all)
+            EXPECT_EQ(o->activeInHierarchy(), activeFromScratch(*o)) << step << ": " << o->name();
+    };
+    check("built");
+    eng::GameObject &a = *all[0], &b = *all[1], &c = *all[2], &d = *all[3];
+    b.setActive(true);
+    check("B shown");
+    EXPECT_TRUE(c.activeInHierarchy());
+    a.setActive(false);
+    check("A hidden");
+    EXPECT_FALSE(c.activeInHierarchy());
+    c.setParent(&d);
+    check("C moved under an active root");
+    EXPECT_TRUE(c.activeInHierarchy());
+    d.setParent(&b);
+    check("D moved under a hidden subtree");
+    EXPECT_FALSE(c.activeInHierarchy());
+    auto& e = h.scene().create("E", &c);
+    all.push_back(&e);
+    check("E created under it");
+    a.setActive(true);
+    check("A shown again");
+    EXPECT_TRUE(e.activeInHierarchy());
+}
+
+// A behaviour that hides its object's child when it is disabled, and reports what it saw.
+class HidesChildOnDisable : public eng::Behaviour {
+  public:
+    const char* typeName() const override { return "HidesChildOnDisable"; }
+    std::vector<std::string>* seen = nullptr;
+    void onDisable() override {
+        seen->push_back(std::string("self active ") +
+                        (gameObject()->activeInHierarchy() ? "yes" : "no"));
+        gameObject()->child(0)->setActive(false);
+        seen->push_back(std::string("child active ") +
+                        (gameObject()->child(0)->activeInHierarchy() ? "yes" : "no"));
+    }
+};
+
+TEST(Activation, CallbacksOfAHidingSubtreeStillSeeItActive) {
+    std::vector<std::string> seen;
+    eng::GameObject* top = nullptr;
+    eng::GameObject* child = nullptr;
+    Harness h([&](eng::Scene& s) {
+        top = &s.create("Top");
+        auto& mid = s.create("Mid", top);
+        mid.add<HidesChildOnDisable>().seen = &seen;
+        child = &s.create("Child", &mid);
+    });
+    top->setActive(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"self active yes", "child active no"}));
+    EXPECT_FALSE(child->activeSelf());
+    top->setActive(true);
+    EXPECT_FALSE(child->activeInHierarchy());
 }
 
 }  // namespace

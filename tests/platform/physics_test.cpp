@@ -2,6 +2,8 @@
 // velocity and ray casts with layer masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,5 +368,99 @@ TEST(Raycasts, MaxDistanceAndAZeroDirection) {
     EXPECT_FALSE(h.scene().physics().raycast({0, 0, 0}, {0, 0, -1}, 100.0f, ~0u, hit));
     EXPECT_FALSE(h.scene().physics().raycast({0, 0, 0}, {0, 0, 0}, 100.0f, ~0u, hit));
 }
+
+}  // namespace
+
+namespace {
+
+eng::Mat4 worldFromScratchPhysics(const eng::GameObject& o) {
+    eng::Mat4 m = o.localMatrix();
+    for (const eng::GameObject* p = o.parent(); p != nullptr; p = p->parent())
+        m = p->localMatrix() * m;
+    return m;
+}
+
+// World bounds are cached until the object's matrix or the collider's shape changes; each
+// kind of change must show in the next read.
+struct BoundsChange {
+    const char* name;
+    std::function<void(eng::GameObject& parent, eng::GameObject& self, eng::BoxCollider& box,
+                       eng::SphereCollider& sphere)>
+        change;
+};
+
+class CachedBounds : public ::testing::TestWithParam<BoundsChange> {};
+
+TEST_P(CachedBounds, FollowTheObjectAndTheShape) {
+    eng::GameObject *parent = nullptr, *self = nullptr;
+    eng::BoxCollider* box = nullptr;
+    eng::SphereCollider* sphere = nullptr;
+    Harness h([&](eng::Scene& s) {
+        parent = &s.create("Block");
+        parent->setLocalPosition({0, 0, 10});
+        self = &s.create("Pad", parent);
+        self->setLocalPosition({1, 0, 0});
+        box = &self->add<eng::BoxCollider>();
+        box->size = {2, 1, 2};
+        sphere = &self->add<eng::SphereCollider>();
+        sphere->radius = 0.5f;
+    });
+    (void)box->worldBounds();
+    (void)sphere->worldBounds();
+    GetParam().change(*parent, *self, *box, *sphere);
+    // What the bounds must be, from the pose and shape as they are now.
+    const eng::Mat4 m = worldFromScratchPhysics(*self);
+    eng::Vec3 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        eng::Vec3 h2 = box->size * 0.5f;
+        eng::Vec3 corner = box->center + eng::Vec3((i & 1) ? h2.x : -h2.x, (i & 2) ? h2.y : -h2.y,
+                                                   (i & 4) ? h2.z : -h2.z);
+        eng::Vec3 w(m * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    const eng::Aabb b = box->worldBounds();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(b.min[k], lo[k], 1e-4f) << "box min " << k;
+        EXPECT_NEAR(b.max[k], hi[k], 1e-4f) << "box max " << k;
+    }
+    const eng::Vec3 centre(m * glm::vec4(sphere->center, 1.0f));
+    const float scale = std::max(
+        {glm::length(eng::Vec3(m[0])), glm::length(eng::Vec3(m[1])), glm::length(eng::Vec3(m[2]))});
+    const eng::Aabb sb = sphere->worldBounds();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(sb.min[k], centre[k] - sphere->radius * scale, 1e-4f) << "sphere min " << k;
+        EXPECT_NEAR(sb.max[k], centre[k] + sphere->radius * scale, 1e-4f) << "sphere max " << k;
+    }
+    EXPECT_NEAR(sphere->worldRadius(), sphere->radius * scale, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedBounds,
+    ::testing::Values(BoundsChange{"Nothing", [](auto&, auto&, auto&, auto&) {}},
+                      BoundsChange{"ParentMoves",
+                                   [](auto& parent, auto&, auto&, auto&) {
+                                       parent.translate({0, 0, 5});
+                                   }},
+                      BoundsChange{"ParentTurnsAndScales",
+                                   [](auto& parent, auto&, auto&, auto&) {
+                                       parent.setLocalEulerAngles({0, 45, 0});
+                                       parent.setLocalScale({3, 1, 3});
+                                   }},
+                      BoundsChange{"SelfMoves",
+                                   [](auto&, auto& self, auto&, auto&) {
+                                       self.setLocalPosition({-2, 1, 0});
+                                   }},
+                      BoundsChange{"SizeAndCentre",
+                                   [](auto&, auto&, auto& box, auto& sphere) {
+                                       box.size = {4, 4, 4};
+                                       box.center = {0, 1, 0};
+                                       sphere.center = {0, 0, 2};
+                                   }},
+                      BoundsChange{"Radius",
+                                   [](auto&, auto&, auto&, auto& sphere) { sphere.radius = 2.0f; }},
+                      BoundsChange{"Reparented", [](auto&, auto& self, auto&,
+                                                    auto&) { self.setParent(nullptr, false); }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

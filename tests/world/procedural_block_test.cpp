@@ -233,6 +233,33 @@ TEST_F(BlockTest, PadsLaidInLanesAtTheirDepth) {
     }
 }
 
+// A frog far ahead of the camera outruns the laid river: a block recycled to the front then
+// lands in rows the pad-activation trigger (two rows ahead of the next hop) has already passed.
+// Its pads float up at once instead of staying under the water for good, where the frog stood
+// before a sunken pad, or on it with its lanes dead, until the camera came.
+TEST_F(BlockTest, PadsLaidBehindThePadActivationFloatUpAtOnce) {
+    struct Case {
+        const char* where;
+        float rowsAtZ;  // world z of the block, from the landing spots
+        bool rises;
+    };
+    const Case cases[] = {
+        {"in the row of the next hop", 0.0f, true},
+        {"two rows beyond the trigger", 12.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const eng::Vec3 p = blk->gameObject()->position();
+        blk->gameObject()->setPosition({p.x, p.y, mc->jumpPoints->position().z + c.rowsAtZ});
+        blk->generateLilly = true;
+        blk->SetLilyPositions();
+        ASSERT_FLOAT_EQ(blk->blockItems[0]->localPosition().y, -0.5f);
+        seconds(1.0);
+        for (eng::GameObject* pad : blk->blockItems)
+            EXPECT_FLOAT_EQ(pad->localPosition().y, c.rises ? 0.0f : -0.5f) << pad->name();
+    }
+}
+
 TEST_F(BlockTest, OneBankLayoutPerPassAndTheQuietOneUnderwater) {
     for (bool underwaterLook : {false, true}) {
         SCOPED_TRACE(underwaterLook ? "underwater look" : "above water");
