@@ -9,7 +9,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf
 	libglm-dev libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libstb-dev \
 	libcli11-dev libcpp-httplib-dev libgtest-dev libbenchmark-dev libfontconfig-dev \
 	fonts-wqy-microhei xvfb xauth x11-utils libgl1-mesa-dri clang-format \
-	desktop-file-utils appstream dpkg-dev lintian mandoc
+	desktop-file-utils appstream dpkg-dev lintian mandoc librsvg2-bin
 
 .PHONY: deps build run test bench clean format format-check fuzz fuzz-deps soak install package \
 	balance \

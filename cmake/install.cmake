@@ -37,6 +37,15 @@ foreach(size ${LILYHOP_ICON_SIZES})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# And the scalable one, the same picture as shapes.
+set(icon ${gen}/icons/scalable/lilyhop.svg)
+add_custom_command(OUTPUT ${icon}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/icons/scalable
+  COMMAND $<TARGET_FILE:lilyhop> --write-icon 256 ${icon}
+  DEPENDS lilyhop VERBATIM)
+list(APPEND icons ${icon})
+install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
 # The manual page, from --help, compressed as Debian wants it (-n: no name or time inside, so
 # the same page makes the same file).
 set(manpage ${gen}/lilyhop.6)

@@ -282,7 +282,9 @@ int writeIcon(const std::string& sizeText, const std::string& file) {
         std::cerr << "lilyhop: --write-icon wants a size from 16 to 1024, not " << sizeText << "\n";
         return kExitUsage;
     }
-    if (!lily::content::raster::writeIconPng(file, size)) {
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    if (!(svg ? lily::content::raster::writeIconSvg(file, size)
+              : lily::content::raster::writeIconPng(file, size))) {
         std::cerr << "lilyhop: cannot write " << file << "\n";
         return 1;
     }
@@ -668,7 +670,9 @@ int runCommandLine(int argc, char** argv) {
         app.add_flag("--verbose", opt.verbose, "Log everything, the debugging lines too");
     app.add_flag("--quiet", opt.quiet, "Log errors only")->excludes(verbose);
     app.add_option("--write-icon", opt.writeIcon,
-                   "Write the game's icon, SIZE pixels square, as a PNG FILE and exit")
+                   "Write the game's icon, SIZE pixels square, as a PNG FILE (an SVG when FILE "
+                   "ends in .svg) "
+                   "and exit")
         ->expected(2)
         ->type_name("SIZE FILE");
     app.add_option("--lang", opt.lang,

@@ -502,6 +502,7 @@ void wireStoreScreens(eng::Scene& s, const SceneHubs& h) {
     FunctionCalls& fn = *h.fnCalls;
     StoreView& view = *h.store.view;
     view.screens = h.store;
+    view.fnCalls = &fn;
     view.menu = reached(h.intro.menu, "intro", "menu");
     const AnimatedPanel& store = h.store.store;
     const AnimatedPanel& storePrompt = h.store.storePrompt;
@@ -577,9 +578,6 @@ void wireStoreScreens(eng::Scene& s, const SceneHubs& h) {
     });
     vm.frogButton->onClick.push_back([&view, &fn] {
         fn.varManager->saveLoad->frogNoticeIcon->setActive(false);
-        fn.SetAchievementsUI();
-        fn.SetCorrectAccessories();
-        fn.SetFrogDescriptions(fn.varManager->saveLoad->frogNum);
         view.openFrogScreen();
     });
 }

@@ -112,6 +112,13 @@ void StoreView::openStore() {
 
 void StoreView::openFrogScreen() {
     leaveMenu();
+    // Every way in (the menu's flower, the store's FROGS, the store's way back) shows the frog
+    // in use with its name, description, achievements and what it wears.
+    if (fnCalls != nullptr && varManager != nullptr && varManager->saveLoad != nullptr) {
+        fnCalls->SetAchievementsUI();
+        fnCalls->SetCorrectAccessories();
+        fnCalls->SetFrogDescriptions(varManager->saveLoad->frogNum);
+    }
     panelOut(screens.storePrompt.anim);
     panelOut(screens.store.anim);
     panelIn(screens.frogScreen.anim);

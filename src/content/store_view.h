@@ -15,7 +15,8 @@
 
 namespace lily {
 class Variable_Manager;
-}
+class FunctionCalls;
+}  // namespace lily
 
 namespace lily::content {
 
@@ -41,8 +42,9 @@ class StoreView : public eng::Behaviour {
     void backToMenu();
 
     Variable_Manager* varManager = nullptr;
-    StoreParts screens;               // the panels it moves between
-    eng::GameObject* menu = nullptr;  // the main menu
+    FunctionCalls* fnCalls = nullptr;  // writes the frog screen's texts and icons as it opens
+    StoreParts screens;                // the panels it moves between
+    eng::GameObject* menu = nullptr;   // the main menu
     std::vector<Caption> captions;
     bool menuHidden = false;  // the store or the frog screen took the menu's place
     std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "content/model_raster.h"
+#include "support/temp_dir.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>  // Required for: stbi_load, reading back the drawn SVG
 
 namespace {
 
@@ -51,6 +59,39 @@ TEST(GameIcon, EdgesAreAntiAliasedAtEverySize) {
         }
         EXPECT_GE(partial, 1) << size;
     }
+}
+
+// The scalable icon shows what the pixel icon shows: drawn by an SVG renderer at 64 pixels, it
+// differs from drawIcon(64) clearly only along edges (39 pixels of 4096 today). The frog's parts
+// painted in the wrong order make 89; a pad or a notch out of place changes whole patches.
+TEST(GameIcon, ScalableIconDrawsLikeThePixelOne) {
+    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    lily::testing::TempDir dir("lilyhop-icon");
+    const std::string svg = dir.file("icon.svg"), png = dir.file("icon.png");
+    ASSERT_TRUE(lily::content::raster::writeIconSvg(svg, 64));
+    ASSERT_EQ(std::system(("rsvg-convert -w 64 -h 64 -o '" + png + "' '" + svg + "'").c_str()), 0);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* drawn = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 64);
+    const std::vector<std::uint8_t> want = lily::content::raster::drawIcon(64);
+    int far = 0;  // pixels whose colour or cover differs clearly
+    double total = 0.0;
+    for (std::size_t i = 0; i < want.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int d = std::abs(int(drawn[i + k]) - int(want[i + k]));
+            worst = std::max(worst, d);
+            total += d;
+        }
+        far += worst > 48 ? 1 : 0;
+    }
+    stbi_image_free(drawn);
+    const double mean = total / static_cast<double>(want.size());
+    EXPECT_LT(mean, 2.5);
+    EXPECT_LT(far, 60) << "of " << 64 * 64 << " pixels";
 }
 
 }  // namespace

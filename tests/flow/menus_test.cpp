@@ -332,5 +332,36 @@ TEST_F(MenusInTheScene, EveryRouteFromTheMenuLeadsBackToIt) {
     }
 }
 
+// The frog screen reads the same whichever way it is opened: its name, description and
+// achievement icons are written as it opens, not only by the menu's flower.
+TEST_F(MenusInTheScene, TheFrogScreenShowsTheFrogWhicheverWayItOpens) {
+    auto screenOf = [&](std::vector<const char*> presses) {
+        reset();
+        seconds(0.5);
+        if (eng::GameObject* welcome = scene->find("UI/SavedProgress/WelcomePage"))
+            welcome->setActive(false);
+        for (const char* path : presses) {
+            engine().queueClick(*scene->find(path)->getComponent<eng::Button>());
+            seconds(1.0);
+        }
+        std::string shown;
+        for (const char* label : {"Frog_name", "Frog_type"})
+            shown += scene->find(std::string("UI/Selector_Frogs/Selector_BG/") + label)
+                         ->getComponent<eng::Text>()
+                         ->text +
+                     "|";
+        for (int k = 0; k < 3; ++k)
+            shown +=
+                scene->find("UI/Selector_Frogs/Selector_BG/SkillImages/Skill_" + std::to_string(k))
+                    ->getComponent<eng::Image>()
+                    ->sprite +
+                "|";
+        return shown;
+    };
+    const std::string byFlower = screenOf({"UI/Menu/Frogs"});
+    EXPECT_NE(byFlower.find("DAZ|"), std::string::npos) << byFlower;
+    EXPECT_EQ(screenOf({"UI/Menu/Store", "UI/Store/FrogsButton"}), byFlower);
+}
+
 }  // namespace
 }  // namespace lily::testing

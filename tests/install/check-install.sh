@@ -37,6 +37,9 @@ for size in 16 24 32 48 64 128 256; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}px icon is ${w}x${h}"
 done
 
+svg="$prefix/share/icons/hicolor/scalable/apps/lilyhop.svg"
+grep -q '<svg ' "$svg" 2>/dev/null || fail "no scalable icon"
+
 man="$prefix/share/man/man6/lilyhop.6.gz"
 [ -f "$man" ] || fail "no compressed manual page in section 6"
 page=$(gzip -dc "$man")

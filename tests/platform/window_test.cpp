@@ -958,6 +958,55 @@ TEST_F(WindowTest, F3ShowsAndHidesTheFrameTimeOverlay) {
     EXPECT_EQ(corner(), without);
 }
 
+// The overlay keeps out of the interface's way: with the top right corner taken (the totals
+// sit there in a run), it goes to the first free corner, the top left.
+TEST_F(WindowTest, TheFrameTimeOverlayTakesAFreeCorner) {
+    load([&](eng::Scene& s) {
+        addCameraAndSun(s);
+        eng::GameObject& ui = s.create("UI");
+        ui.add<eng::Canvas>();
+        auto& scaler = ui.add<eng::CanvasScaler>();
+        scaler.referenceResolution = {static_cast<float>(w_), static_cast<float>(h_)};
+        auto& r = ui.add<eng::RectTransform>();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+        eng::GameObject& totals = s.create("Totals", &ui);
+        auto& tr = totals.add<eng::RectTransform>();
+        tr.anchorMin = tr.anchorMax = {1.0f, 1.0f};
+        tr.pivot = {1.0f, 1.0f};
+        tr.sizeDelta = {300, 120};
+        totals.add<eng::Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    });
+    auto region = [&](int x0) {
+        auto px = pixels();
+        std::vector<std::uint8_t> out;
+        for (int y = h_ - 40; y < h_; ++y) {
+            for (int x = x0; x < x0 + 200; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+                                 static_cast<std::size_t>(x)) *
+                                4;
+                out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(i),
+                           px.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            }
+        }
+        return out;
+    };
+    frame();
+    const auto leftBefore = region(0), rightBefore = region(w_ - 200);
+    window_.setFrameOverlay(true);
+    frame();
+    window_.present();
+    frame();
+    auto differs = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(differs(region(0), leftBefore), 500u) << "the figures are not in the top left";
+    EXPECT_EQ(differs(region(w_ - 200), rightBefore), 0u) << "the figures cover the totals";
+}
+
 }  // namespace
 
 namespace {

@@ -44,6 +44,8 @@ constexpr float kDimAlpha = 0.8f;
 // many canvas units (a phone-sized button at the reference resolution).
 constexpr float kCornerFraction = 0.22f;
 constexpr float kCornerMax = 28.0f;
+// An image covering this share of the screen both ways is a backdrop, not a thing in a corner.
+constexpr float kBackdropShare = 0.98f;
 constexpr int kMinTextPx = TextLayout::kMinPx;
 constexpr int kMaxTextPx = TextLayout::kMaxPx;
 
@@ -345,6 +347,7 @@ void UiRenderer::drawClip(const VideoPlayer& vp, const RectTransform::Rect& r, f
 
 bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
     vertices_.clear();
+    drawn_.clear();
     bool reset = false;
     if (!canvases) {
         buildOverlay(w, h, reset);
@@ -393,6 +396,10 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                 float radius =
                     std::min(kCornerFraction * std::min(n.rect.w, n.rect.h), kCornerMax * n.scale);
                 quad(n.rect, color, spriteMode(img->sprite), method, fill, radius, 0, 0, 0, 0);
+                // A backdrop over the whole screen leaves every corner as free as it was.
+                if (!overlay_.empty() && (n.rect.w < static_cast<float>(w) * kBackdropShare ||
+                                          n.rect.h < static_cast<float>(h) * kBackdropShare))
+                    drawn_.push_back(n.rect);
             } else if (t == typeid(VideoPlayer)) {
                 auto* vp = static_cast<VideoPlayer*>(c);
                 if (vp->enabled && vp->isPlaying() && vp->clip != nullptr)
@@ -440,6 +447,8 @@ bool UiRenderer::build(Scene& scene, int w, int h, bool canvases) {
                          vTop);
                 }
                 quad(r, color, kText, 0, 1, 0, u0, vBottom, u1, vTop);
+                if (!overlay_.empty())
+                    drawn_.push_back(r);
             }
         }
     });
@@ -457,8 +466,29 @@ void UiRenderer::buildOverlay(int w, int h, bool& reset) {
         return;
     const float pad = static_cast<float>(size) * 0.4f;
     float lw = static_cast<float>(label.w), lh = static_cast<float>(label.h);
-    float x = std::round(static_cast<float>(w) - lw - pad * 2.0f);
-    float y = std::round(static_cast<float>(h) - lh - pad * 2.0f);
+    // The first corner where the interface drew nothing (the top right when every one is
+    // taken), so the figures never hide the totals or the score.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float right = std::round(fw - lw - pad * 2.0f), left = std::round(pad * 2.0f);
+    const float top = std::round(fh - lh - pad * 2.0f), bottom = std::round(pad * 2.0f);
+    const float corners[][2] = {{right, top}, {left, top}, {right, bottom}, {left, bottom}};
+    float x = right, y = top;
+    for (const auto& c : corners) {
+        const RectTransform::Rect box{c[0] - pad, c[1] - pad, lw + pad * 2.0f, lh + pad * 2.0f};
+        bool free = true;
+        for (const RectTransform::Rect& d : drawn_) {
+            if (d.x < box.x + box.w && box.x < d.x + d.w && d.y < box.y + box.h &&
+                box.y < d.y + d.h) {
+                free = false;
+                break;
+            }
+        }
+        if (free) {
+            x = c[0];
+            y = c[1];
+            break;
+        }
+    }
     quad({x - pad, y - pad, lw + pad * 2.0f, lh + pad * 2.0f}, glm::vec4(0, 0, 0, 0.6f), kPlain, 0,
          1, 0, 0, 0, 0, 0);
     const float inv = 1.0f / static_cast<float>(TextCache::kAtlasSize);

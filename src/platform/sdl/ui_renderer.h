@@ -66,6 +66,9 @@ class UiRenderer {
     std::vector<Vertex> vertices_;
     std::vector<Canvas*> canvases_;
     std::vector<UiHit> hits_;
+    // What the interface drew this frame, while the overlay shows: the overlay takes a corner
+    // where none of it lies.
+    std::vector<RectTransform::Rect> drawn_;
     std::size_t capacity_ = 0;
     std::string overlay_;
 };
