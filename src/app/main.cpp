@@ -626,8 +626,14 @@ int runCommandLine(int argc, char** argv) {
                  "lilyhop"};
     app.formatter(std::make_shared<lily::app::GnuHelpFormatter>());
     app.set_help_flag("-h,--help", "Print this help and exit");
-    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION,
-                         "Print the version and exit");
+    // The version, then who holds the copyright and under which licence, as GNU programs say it.
+    app.set_version_flag(
+        "--version",
+        std::string("lilyhop ") + LILYHOP_VERSION +
+            "\nCopyright (c) 2026 The Lilyhop developers\n"
+            "Released under the MIT licence <https://spdx.org/licenses/MIT.html>.\n"
+            "There is NO WARRANTY, to the extent permitted by law.",
+        "Print the version and exit");
     // Leftovers are reported by reportLeftovers, in the order given, "--" understood.
     app.allow_extras();
     Options opt;
