@@ -271,12 +271,7 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     GameObject& logo = s.create("Logo", &menu);
     rect(logo, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -380}, {820, 360});
     logo.add<eng::Image>().sprite = "logo";
-    auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 0}, {360, 360}, "icon_play");
-    // The device table moves the play controls sideways by their anchored position (x, 0): the
-    // pivot, below the button, holds it kPlayCentreY units above the bottom at a y of 0.
-    constexpr float kPlayCentreY = 520.0f;
-    auto* playRect = play.gameObject()->getComponent<eng::RectTransform>();
-    playRect->pivot = {0.5f, 0.5f - kPlayCentreY / playRect->sizeDelta.y};
+    auto& play = button(s, &menu, "Play", {0.5f, 0.0f}, {0, 520}, {360, 360}, "icon_play");
     auto& storeBtn = button(s, &menu, "Store", {0.5f, 0.0f}, {-330, 220}, {200, 200}, "icon_store");
     auto& frogsBtn = button(s, &menu, "Frogs", {0.5f, 0.0f}, {0, 220}, {200, 200}, "icon_frogs");
     auto& settingsBtn =
@@ -284,7 +279,8 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     // The store's and the settings' builders make their buttons pressable.
     settingsBtn.interactable = false;
     vm.playBtn = &play;
-    screenRes.playHolder = playRect;
+    // The device table's play-control rows are left without a holder here: they would move the
+    // play button alone into the menu's buttons beside it.
     vm.mainStoreButton = &storeBtn;
     vm.frogButton = &frogsBtn;
     vm.settingsButton = &settingsBtn;

@@ -239,7 +239,7 @@ TEST(DeviceModel, OddCharactersAreDroppedAndTheRestKept) {
     EXPECT_EQ(eng::systemDeviceModel(sys.path()), "Google Pixel 2");
 }
 
-// On the main scene: the desktop's 1920x1080 row moves the play controls, widens both cameras
+// On the main scene: the desktop's 1920x1080 row widens both cameras
 // and gives the interface the row's constant size, which still fits the screen.
 TEST_F(ScreenAdaptation, TheMainSceneWiresEveryReference) {
     for (const bool listed : {true, false}) {
@@ -252,11 +252,9 @@ TEST_F(ScreenAdaptation, TheMainSceneWiresEveryReference) {
         auto* sr = engine.scene()->findObjectOfType<ScreenResolutions>(true);
         ASSERT_NE(sr, nullptr);
         ASSERT_NE(sr->mainSclr, nullptr);
-        ASSERT_NE(sr->playHolder, nullptr);
         ASSERT_NE(sr->introCam, nullptr);
         ASSERT_NE(sr->mainCam, nullptr);
         EXPECT_EQ(engine.time.targetFrameRate, 60);
-        EXPECT_EQ(sr->playHolder->anchoredPosition.x, listed ? 154.0f : 0.0f);
         EXPECT_EQ(sr->mainCam->fieldOfView == 70.0f, listed);
         EXPECT_EQ(sr->introCam->fieldOfView == 70.0f, listed);
         const float factor = sr->mainSclr->factorFor(1920, 1080);
