@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/frog_finder.h"
@@ -47,6 +46,7 @@
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "support/engine_fixture.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_min_attack.h"
