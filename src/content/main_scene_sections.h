@@ -59,5 +59,8 @@ void buildGhostAndReplay(eng::Scene& scene, SceneHubs& hubs);
 std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
+// Every sound source that is neither music nor an interface sound joins the sound effects the
+// settings switch silences, once every section has made its sources (main_scene.cpp).
+void wireSoundEffects(eng::Scene& scene, const SceneHubs& hubs);
 
 }  // namespace lily::content
