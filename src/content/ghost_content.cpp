@@ -39,6 +39,24 @@ std::shared_ptr<eng::AnimatorController> silentFrogController() {
 
 }  // namespace
 
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& s) {
+    std::vector<eng::Button*> ways;
+    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
+        GameObject* o = s.find(path);
+        if (eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr)
+            ways.push_back(b);
+    }
+    if (auto* pause = s.findObjectOfType<PauseMenu>(true)) {
+        std::vector<eng::Button*> buttons;
+        pause->gameObject()->getComponentsInChildren(buttons, true);
+        for (eng::Button* b : buttons) {
+            if (b->gameObject()->name() == "Home")
+                ways.push_back(b);
+        }
+    }
+    return ways;
+}
+
 void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     GameObject& holder = s.create("GhostRun", h.world);
@@ -93,23 +111,8 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
         g.promptLook = prompt->getComponent<PanelAnimation>();
     }
     // Every way a run ends ends its path first, while the run's score still shows.
-    std::vector<eng::Button*> ways;
-    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
-        if (GameObject* o = s.find(path))
-            ways.push_back(o->getComponent<eng::Button>());
-    }
-    if (auto* pause = s.findObjectOfType<PauseMenu>(true)) {
-        std::vector<eng::Button*> buttons;
-        pause->gameObject()->getComponentsInChildren(buttons, true);
-        for (eng::Button* b : buttons) {
-            if (b->gameObject()->name() == "Home")
-                ways.push_back(b);
-        }
-    }
-    for (eng::Button* b : ways) {
-        if (b != nullptr)
-            b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
-    }
+    for (eng::Button* b : waysOutOfARun(s))
+        b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
     GameObject& caption = s.create("ReplayCaption", h.ui);
     // Below the score and the best, which stay in view.
     ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {700, 110});

@@ -294,6 +294,7 @@ void Builder::buildSettings() {
     }
     group[2]->setIsOnWithoutNotify(true);
     eng::Engine* engine = &s_.engine();
+    GameObject* pageObject = &page;
     for (std::size_t i = 0; i < group.size(); ++i) {
         eng::Toggle* self = group[i];
         const int level = levels[i].level;
@@ -301,6 +302,9 @@ void Builder::buildSettings() {
             calls->QualitySetting(self);
             if (on) {
                 engine->quality.level = level;
+                // Kept for the next start (the settings page's own choices keep it).
+                if (auto* choices = pageObject->getComponent<PlayerChoices>())
+                    choices->KeepQuality(level);
                 for (eng::Toggle* other : group) {
                     if (other != self && other->isOn())
                         other->setIsOn(false);
@@ -320,6 +324,7 @@ void Builder::buildSettings() {
 
     // The language: English and Chinese named in their own words, or as the system says.
     auto& choices = page.add<PlayerChoices>();
+    choices.qualityToggles = group;
     choices.screenRes = vm_.screenRes;
     choices.varManager = &vm_;
     choices.fnCalls = calls;
