@@ -283,6 +283,10 @@ void FunctionCalls::ResetFrog() {
         pd.frogTongue->setLocalPosition(pd.tongueStartPos);
     mc.lilyScore->setText("0");  // 2
     mc.scoreVal = 0;
+    // A lane press the lane gate held when the run ended (the camera close) is of that run: left
+    // pending, it hopped the frog of the new run off its first pad, the pad it already touched,
+    // so the lanes never came back.
+    mc.tapCount = 0;
     mc.EnablePlayer();  // 3 (the tongue's renderer with the frog's)
     mc.bCol->enabled = true;
     mc.anim->play("Frog_Idle", 0, 0.0f);  // 4

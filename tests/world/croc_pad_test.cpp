@@ -183,5 +183,13 @@ TEST_F(CrocPad, AFrogRevivedAfterABiteHopsOn) {
     EXPECT_EQ(mc->scoreVal, score + 1);
 }
 
+// A lane press held by the lane gate when the run ends is not carried into the next run.
+TEST_F(CrocPad, APressPendingAtTheEndOfARunIsDroppedByTheRestart) {
+    mc->tapCount = 1;
+    mc->tapPos = (mc->posVal + 1) % 3;
+    mc->fnCalls->ResetFrog();
+    EXPECT_EQ(mc->tapCount, 0);
+}
+
 }  // namespace
 }  // namespace lily::testing
