@@ -1,7 +1,8 @@
 // Frame cost of the windowed renderer at 1280x720: a river of about forty blocks' worth of
-// instanced low-poly meshes with a run's interface, against the floor of a frame that only
-// clears and swaps, measured in the same run (these machines are noisy; the ratio is what
-// compares). Needs a display: run under `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// instanced low-poly meshes with a run's interface, and the game's own Main_Scene in three
+// views, against the floor of a frame that only clears and swaps, measured in the same run (these
+// machines are noisy; the ratio is what compares). Needs a display: run under `xvfb-run -a -s
+// "-screen 0 1280x720x24"`.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,10 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "alloc_counter.h"
+#include "app/autopilot.h"
+#include "app/game.h"
+#include "persist/save_and_load.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -410,6 +415,182 @@ void BM_RenderRiverByPass(benchmark::State& state) {
     std::printf("\n");
 }
 
+// ---------------------------------------------------------------- the game's own river
+
+// The game's Main_Scene drawn where a player sees it: at a run's start, far down the river
+// after minutes of play, and with the camera under the water on a swim. Each view is its own
+// engine, played headless by the seeded autopilot to that moment and then held still (time
+// scale 0), so every frame measured draws the same picture.
+struct GameView {
+    const char* name;
+    std::unique_ptr<eng::Engine> engine;
+    bool ok = false;
+};
+
+eng::Camera* firstCamera(eng::Scene& s) {
+    for (const auto& c : s.allComponents()) {
+        auto* cam = dynamic_cast<eng::Camera*>(c.get());
+        if (cam != nullptr && cam->enabled && cam->gameObject()->activeInHierarchy())
+            return cam;
+    }
+    return nullptr;
+}
+
+// Plays the seeded autopilot until `reached` holds (at most `maxFrames`), without drawing.
+bool playUntil(eng::Engine& e, lily::app::Autopilot& pilot, int maxFrames,
+               const std::function<bool()>& reached) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (reached())
+            return true;
+        pilot.beforeFrame();
+        e.frame();
+    }
+    return reached();
+}
+
+std::unique_ptr<eng::Engine> gameAt(int view) {
+    auto e = std::make_unique<eng::Engine>(7);
+    lily::app::registerScenes(*e);
+    if (!lily::app::loadMainScene(*e) || !lily::app::startRun(*e))
+        return nullptr;
+    // The welcome gift's card stands over every view of a new player until it is taken.
+    if (auto* sl = e->scene()->findObjectOfType<lily::SaveAndLoad>(true);
+        sl != nullptr && sl->welcomeN_page != nullptr) {
+        sl->welcomeN_page->alpha = 0.0f;
+        sl->welcomeN_page->gameObject()->setActive(false);
+    }
+    lily::app::Autopilot pilot(*e, 7);
+    bool ok = true;
+    if (view == 0) {
+        // A second into the run: the first blocks, the frog on its first pads.
+        int frames = 0;
+        playUntil(*e, pilot, 60, [&] { return ++frames > 60; });
+    } else if (view == 1) {
+        // Three minutes of play or more: the river far from where it started, at its full
+        // pace, with the camera above the water.
+        eng::Scene& s = *e->scene();
+        int frames = 0;
+        ok = playUntil(*e, pilot, 8 * 60 * 60, [&] {
+            eng::Camera* cam = firstCamera(s);
+            return ++frames > 3 * 60 * 60 && cam != nullptr &&
+                   cam->gameObject()->position().y > 0.5f;
+        });
+    } else {
+        eng::Scene& s = *e->scene();
+        ok = playUntil(*e, pilot, 10 * 60 * 60, [&] {
+            eng::Camera* cam = firstCamera(s);
+            return cam != nullptr && cam->gameObject()->position().y < -0.5f;
+        });
+    }
+    if (!ok)
+        return nullptr;
+    e->time.timeScale = 0.0f;  // held still: every frame measured draws the same picture
+    e->render = [](eng::Scene& s) { river().window.render(s); };
+    return e;
+}
+
+GameView* gameViews() {
+    static GameView views[3] = {{"start", nullptr}, {"far", nullptr}, {"underwater", nullptr}};
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int i = 0; i < 3; ++i) {
+            views[i].engine = gameAt(i);
+            views[i].ok = views[i].engine != nullptr;
+        }
+    }
+    return views;
+}
+
+FrameRun runGameFrames(eng::Engine& e, int frames) {
+    River& r = river();
+    for (int i = 0; i < 10; ++i) {  // warm-up: uploads, label rasterisation
+        r.window.pumpEvents(e);
+        e.frame();
+        r.window.present();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    double c0 = processCpuMs();
+    const std::uint64_t a0 = bench::allocationCount();
+    for (int i = 0; i < frames; ++i) {
+        r.window.pumpEvents(e);
+        e.frame();
+        r.window.present();
+    }
+    const std::uint64_t a1 = bench::allocationCount();
+    double c1 = processCpuMs();
+    auto t1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count() / frames, (c1 - c0) / frames,
+            static_cast<double>(a1 - a0) / frames, r.window.stats()};
+}
+
+// The game's river in its three views at high and at low quality, interleaved with the empty
+// frame, so every ratio is to a floor seen under the same load. LP_NUM_THREADS set before the
+// run limits the software rasteriser's threads (a two-core laptop: 2).
+void BM_RenderMainScene(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    GameView* views = gameViews();
+    for (int i = 0; i < 3; ++i) {
+        if (!views[i].ok) {
+            state.SkipWithError("the game did not reach its view");
+            return;
+        }
+    }
+    const int levels[] = {eng::QualitySettings::kHigh, eng::QualitySettings::kLow};
+    const char* levelNames[] = {"high", "low"};
+    FrameRun emptyRun, runs[3][2];
+    for (auto _ : state) {
+        double total = 0;
+        emptyRun = runFrames("empty", 60);
+        total += emptyRun.msPerFrame * 60.0 / 1000.0;
+        for (int v = 0; v < 3; ++v) {
+            for (int q = 0; q < 2; ++q) {
+                views[v].engine->quality.level = levels[q];
+                runs[v][q] = runGameFrames(*views[v].engine, 60);
+                total += runs[v][q].msPerFrame * 60.0 / 1000.0;
+            }
+        }
+        state.SetIterationTime(total);
+    }
+    if (const char* shots = std::getenv("LILYHOP_BENCH_SCREENSHOTS")) {
+        // DIR/main-VIEW-LEVEL.png, for looking at what was measured.
+        for (int v = 0; v < 3; ++v) {
+            for (int q = 0; q < 2; ++q) {
+                eng::Engine& e = *views[v].engine;
+                e.quality.level = levels[q];
+                river().window.pumpEvents(e);
+                e.frame();
+                const std::string path =
+                    std::string(shots) + "/main-" + views[v].name + "-" + levelNames[q] + ".png";
+                river().window.screenshot(path);
+                river().window.present();
+            }
+        }
+    }
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    std::printf("main scene at 1280x720, LP_NUM_THREADS=%s: empty frame %.2f ms (CPU %.2f)",
+                lp ? lp : "unset", emptyRun.msPerFrame, emptyRun.cpuMsPerFrame);
+    state.counters["empty_ms"] = emptyRun.msPerFrame;
+    for (int v = 0; v < 3; ++v) {
+        for (int q = 0; q < 2; ++q) {
+            const FrameRun& f = runs[v][q];
+            const double ratio = emptyRun.msPerFrame > 0 ? f.msPerFrame / emptyRun.msPerFrame : 0;
+            const std::string key = std::string(views[v].name) + "_" + levelNames[q];
+            state.counters[key + "_ms"] = f.msPerFrame;
+            state.counters[key + "_ratio"] = ratio;
+            std::printf(
+                "; %s %s %.2f ms (ratio %.2f, CPU %.2f, %d meshes, %d triangles, %d draws, %.1f "
+                "allocs)",
+                views[v].name, levelNames[q], f.msPerFrame, ratio, f.cpuMsPerFrame,
+                f.stats.meshInstances, f.stats.triangles, f.stats.drawCalls, f.allocationsPerFrame);
+        }
+    }
+    std::printf("\n");
+}
+
 // Registered only where a display exists, so a run without one skips these with a message
 // instead of failing.
 const bool kRegistered = [] {
@@ -426,6 +607,10 @@ const bool kRegistered = [] {
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RenderRiverByPass", BM_RenderRiverByPass)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderMainScene", BM_RenderMainScene)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);

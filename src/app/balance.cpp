@@ -258,8 +258,8 @@ class Canvas {
     }
     // Text at (x, y), its top left corner, `scale` pixels to the font's unit.
     void text(int x, int y, const std::string& s, int scale, Rgb c) {
-        // About 270 bytes of quads a character is the font's most.
-        std::vector<char> quads(s.size() * 300 + 64);
+        // A glyph of the font is at most ten quads of 64 bytes (& is); room for sixteen.
+        std::vector<char> quads(s.size() * 16 * 64 + 64);
         // The font's zero is slashed, and reads as a 6 at this size; its O is the same shape
         // without the slash.
         std::string copy = s;

@@ -122,6 +122,7 @@ void buildMainScene(eng::Scene& s) {
     buildGemPacks(s, h);
     buildRiverSeedControls(s, h);
     buildGhostAndReplay(s, h);
+    buildPlayerPages(s, h);
     buildHopMarks(s, h);
     buildDesktopNotice(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no

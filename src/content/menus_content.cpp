@@ -543,4 +543,50 @@ void buildMenus(eng::Scene& s, const SceneHubs& hubs) {
     Builder(s, hubs).build();
 }
 
+eng::Text& localisedLabel(eng::Scene& s, const SceneHubs& h, GameObject* parent, const char* name,
+                          const char* english, const char* chinese, Vec2 anchor, Vec2 pos,
+                          Vec2 size, float fontSize) {
+    eng::Text& t = ui::label(s, parent, name, english, anchor, pos, size, fontSize);
+    auto& loc = t.gameObject()->add<LocalisedText>();
+    loc.label = &t;
+    loc.screenRes = h.varManager->screenRes;
+    loc.english = english;
+    loc.chinese = chinese;
+    return t;
+}
+
+MenuPage buildMenuPage(eng::Scene& s, const SceneHubs& h, const char* name,
+                       const char* titleEnglish, const char* titleChinese) {
+    MenuPage m;
+    GameObject& p = ui::panel(s, h.ui, name, true);
+    m.page = &p;
+    m.group = &p.add<eng::CanvasGroup>();
+    m.group->alpha = 0.0f;
+    m.anim = &p.add<eng::Animator>();
+    m.anim->setController(panelStates());
+    m.anim->unscaledTime = true;
+    m.calls = &p.add<FunctionCalls>();
+    m.calls->varManager = h.varManager;
+    p.add<eng::Image>().color = kDim;
+    GameObject& card = s.create("Card", &p);
+    ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
+    card.add<eng::Image>().color = kCard;
+    m.card = &card;
+    auto& look = p.add<PanelAnimation>();
+    look.animator = m.anim;
+    look.group = m.group;
+    look.target = &card;
+    localisedLabel(s, h, &card, "Title", titleEnglish, titleChinese, {0.5f, 1.0f}, {0, -100},
+                   {700, 120}, 76)
+        .shrinkToFit = true;
+    eng::Button& exit =
+        ui::button(s, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");
+    exit.gameObject()->getComponent<eng::Image>()->color = kCloseColor;
+    ui::label(s, exit.gameObject(), "Sign", "\u2715", kMid, {0, 0}, {130, 130}, 64);
+    FunctionCalls* calls = m.calls;
+    eng::Animator* anim = m.anim;
+    exit.onClick.push_back([calls, anim] { calls->PlayUI_Out(anim); });
+    return m;
+}
+
 }  // namespace lily::content

@@ -5,6 +5,7 @@
 
 #include "persist/gems_time_script.h"
 #include "persist/ghost_table.h"
+#include "persist/run_history.h"
 #include "persist/save_codec.h"
 #include "persist/save_key.h"
 #include "persist/save_reading.h"
@@ -630,6 +631,7 @@ void SaveAndLoad::ResetAllSavedValues() {
         }
         // The ghosts go with the progress they raced against.
         GhostTable(*s).clear();
+        RunHistory(*s).clear();
         s->remove(keyEntryName());
         if (!s->commitBatch())
             LOG_ERROR("save store: the reset could not be stored");

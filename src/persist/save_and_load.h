@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "persist/encryptor_decryptor.h"
+#include "persist/run_history.h"
 #include "persist/save_entries.h"
 #include "platform/animator.h"
 #include "platform/media.h"
@@ -226,6 +227,12 @@ class SaveAndLoad : public eng::Behaviour {
                      std::span<const std::uint8_t> recording, std::int64_t replayed);
     // The stored path of a river's best run and its score; false when there is none.
     bool LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& recording, std::int64_t& score);
+    // Adds a finished run to the history (one transaction with its trim); false when it was
+    // not stored (no store, or the write failed: logged).
+    bool SaveRunHistory(const RunRecord& run);
+    // The newest `count` runs, newest first, and the totals of every run kept.
+    std::vector<RunRecord> LoadRunHistory(int count);
+    RunTotals LoadRunTotals();
 
     // ---- the gem packs' start times (save_and_load_packs.cpp)
     void CheckPacktime();

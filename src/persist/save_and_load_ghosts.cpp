@@ -1,5 +1,7 @@
-// The best run of each river and its path, kept beside the progress in the save store.
+// The best run of each river and its path, and the history of every run, kept beside the
+// progress in the save store.
 #include "persist/ghost_table.h"
+#include "persist/run_history.h"
 #include "persist/save_and_load.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
@@ -37,6 +39,34 @@ bool SaveAndLoad::LoadRunBest(std::int64_t seed, std::vector<std::uint8_t>& reco
     if (s == nullptr)
         return false;
     return GhostTable(*s).get(seed, recording, &score);
+}
+
+bool SaveAndLoad::SaveRunHistory(const RunRecord& run) {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return false;
+    s->beginBatch();
+    RunHistory(*s).add(run);
+    if (!s->commitBatch()) {
+        LOG_WARN("save store: the run that scored %lld was not added to the history",
+                 static_cast<long long>(run.score));
+        return false;
+    }
+    return true;
+}
+
+std::vector<RunRecord> SaveAndLoad::LoadRunHistory(int count) {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return {};
+    return RunHistory(*s).newest(count);
+}
+
+RunTotals SaveAndLoad::LoadRunTotals() {
+    eng::KeyValueStore* s = store();
+    if (s == nullptr)
+        return {};
+    return RunHistory(*s).totals();
 }
 
 }  // namespace lily

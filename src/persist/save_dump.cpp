@@ -1,5 +1,6 @@
 #include "persist/save_dump.h"
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "persist/encryptor_decryptor.h"
 #include "persist/ghost_table.h"
+#include "persist/run_history.h"
 #include "persist/save_codec.h"
 #include "persist/save_entries.h"
 #include "persist/save_key.h"
@@ -15,8 +17,14 @@
 #include "platform/key_value_store.h"
 #include "platform/utf16.h"
 #include "run/run_recording.h"
+#include "shared/river_seed.h"
 
 namespace lily {
+
+namespace {
+// The history's newest rows the dump lists (its totals cover every row).
+constexpr int kDumpedRuns = 20;
+}  // namespace
 
 namespace {
 
@@ -108,6 +116,27 @@ void dumpSave(eng::KeyValueStore& store, std::int32_t standardKey, std::ostream&
             out << "   (the game ignores it: " << (why.empty() ? "another river's" : why) << ")";
         }
         out << "\n";
+    }
+
+    // The history: its totals, then its newest rows.
+    RunHistory history(store);
+    const RunTotals totals = history.totals();
+    out << "Runs kept = " << totals.runs << ": distance " << totals.distance << ", flies "
+        << totals.flies << ", gems " << totals.gems << ", played " << totals.playedMs / 1000
+        << " s; ended alive " << totals.byCause[0] << ", by the camera " << totals.byCause[1]
+        << ", on a pad " << totals.byCause[2] << ", underwater " << totals.byCause[3] << ", fell "
+        << totals.byCause[4] << "\n";
+    constexpr const char* kEnds[kRunEndCount] = {"alive", "camera", "pad", "underwater", "fell"};
+    for (const RunRecord& r : history.newest(kDumpedRuns)) {
+        // The day alone: the hour of a run is not worth a dump that differs from one session
+        // of the same runs to the next.
+        const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(
+            std::chrono::sys_seconds(std::chrono::seconds(r.ended)));
+        out << "Run ended " << isoDate(std::chrono::year_month_day(day)) << " = river " << r.seed
+            << (r.daily ? " (daily)" : "") << ", frog " << r.frog << ", score " << r.score
+            << ", flies " << r.flies << ", gems " << r.gems << ", distance " << r.distance << ", "
+            << r.playedMs << " ms, " << kEnds[static_cast<std::size_t>(r.cause)] << ", revives "
+            << r.revives << "\n";
     }
 
     std::size_t others = 0;

@@ -11,6 +11,7 @@ namespace lily {
 
 enum SaveTable : int {
     kGhostTable = 0,  // the best run of each river (GhostTable)
+    kRunTable = 1,    // every finished run (RunHistory)
 };
 
 std::span<const eng::KeyValueStore::Table> saveTables();

@@ -259,6 +259,14 @@ class MainControl : public eng::Behaviour {
     void setFlameRate(float rate);
 
   private:
+    // The steps of ControlTypeTwo (main_control_touch.cpp). The two steering steps answer
+    // false when the frame's steering ends early.
+    bool steerUnderwater();
+    bool steerFlight();
+    void showDistanceScore();
+    // Reads one touch into the two tracked fingers; a new left finger starts the swim's or the
+    // flight's drag.
+    void readFingers(const eng::Touch& t, float& vy, bool flight);
     eng::Routine LandingSequence();
     eng::Routine MoveUnderwater();
     void JetpackCameraFollow();

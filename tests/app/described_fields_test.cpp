@@ -32,6 +32,7 @@
 #include "flow/frog_game_begin.h"
 #include "flow/pause_menu.h"
 #include "flow/player_choices.h"
+#include "flow/stats_page.h"
 #include "flow/ui_effects.h"
 #include "flow/ui_position.h"
 #include "persist/china_ads_script.h"
@@ -42,6 +43,7 @@
 #include "run/function_calls.h"
 #include "run/ghost_run.h"
 #include "run/main_control.h"
+#include "run/run_history_keeper.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
@@ -361,6 +363,8 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"PauseMenu", "flow/pause_menu.h", maker<lily::PauseMenu>(), {}, {}},
         {"PlayerChoices", "flow/player_choices.h", maker<lily::PlayerChoices>(), {}, {}},
         {"ControlsPage", "flow/controls_page.h", maker<lily::ControlsPage>(), {}, {}},
+        {"StatsPage", "flow/stats_page.h", maker<lily::StatsPage>(), {}, {}},
+        {"RunHistoryKeeper", "run/run_history_keeper.h", maker<lily::RunHistoryKeeper>(), {}, {}},
         {"DesktopNotice", "flow/desktop_notice.h", maker<lily::DesktopNotice>(), {}, {}},
         {"DeathPromptView",
          "content/death_prompt_content.h",

@@ -164,7 +164,7 @@ TEST_F(StoreGhosts, AStoreOfTheFirstSchemaGainsTheTableAndKeepsItsEntries) {
         EXPECT_EQ(store.get(u"A"), u"5");
         EXPECT_TRUE(ghosts.set(1, 2, false, bytesOf("run")));
     }
-    EXPECT_EQ(pragma(file, "PRAGMA user_version"), 2);
+    EXPECT_EQ(pragma(file, "PRAGMA user_version"), 3);  // the ghosts' and the history's schema
     KeyValueStore again(tmp.path(), saveTables());
     EXPECT_EQ(again.fileState(), KeyValueStore::FileState::Ours);
     std::vector<std::uint8_t> out;

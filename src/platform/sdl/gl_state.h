@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>  // Required for: GL types and entry points
 
+#include <cstddef>
 #include <string_view>
 
 namespace eng::gfx {
@@ -32,6 +33,16 @@ class GlState {
     void drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
         ++drawCalls;
         glDrawArraysInstanced(mode, first, count, instances);
+    }
+
+    // Indexed (32-bit indices from `firstIndex` on), counting vertices from `baseVertex`.
+    void drawElementsInstanced(GLenum mode, GLsizei count, GLint firstIndex, GLint baseVertex,
+                               GLsizei instances) {
+        ++drawCalls;
+        glDrawElementsInstancedBaseVertex(
+            mode, count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(firstIndex) * sizeof(GLuint)),
+            instances, baseVertex);
     }
 
     int drawCalls = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/flat_mesh.h"
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/render_components.h"
@@ -55,6 +56,7 @@ struct FrameUniforms {
     glm::vec4 quality;     // x 1: the water's ripple; y 1: the water's glint
     glm::vec4 pointLight;  // xyz the lamp's position; w its range (0: no lamp)
     glm::vec4 pointColor;  // rgb its colour times its intensity
+    glm::vec4 fogLook;     // rgb the fog colour through the tint and saturation
 };
 
 #define FRAME_BLOCK                                                                          \
@@ -62,6 +64,7 @@ struct FrameUniforms {
     "  mat4 uViewProj; mat4 uInvViewProj; vec4 uCamPos; vec4 uLightDir; vec4 uLightColor;\n" \
     "  vec4 uFogColor; vec4 uTint; vec4 uPost; vec4 uSkyTop; vec4 uSkyHorizon;\n"            \
     "  vec4 uCamRight; vec4 uCamUp; vec4 uQuality; vec4 uPointLight; vec4 uPointColor;\n"    \
+    "  vec4 uFogLook;\n"                                                                     \
     "};\n"
 
 #define LOOK_FUNCTIONS_FOG                                  \
@@ -103,10 +106,11 @@ struct FrameUniforms {
     "  return c;\n"                                                  \
     "}\n"
 
-// Flat shading: every vertex of a face has the face's normal, so lighting each vertex is exact,
-// and fog over a small triangle interpolates well; the fragment stage is then almost free, which
-// matters on software rasterisers where fill is the cost.
-const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_FUNCTIONS_FOG LOOK_AT_VERTEX R"(
+// Flat shading: a face takes its lit colour from its last corner, which carries the face's
+// normal and colour (the meshes are indexed so that shared corners are shaded once). The fog
+// still grows smoothly across the face: its share goes on as its own value, and the fragment
+// stage mixes in the fog colour (through the tint and saturation, which are linear).
+const char* kMeshVs = "#version 330 core\n" FRAME_BLOCK LOOK_AT_VERTEX R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -116,7 +120,12 @@ uniform int uBase;
 uniform int uStride;
 uniform int uUnlit;
 uniform int uOutline;  // 1: these are outlines
-out vec4 vColor;
+flat out vec4 vColor;
+out float vFog;
+float fogShare(float dist) {
+  float k = uFogColor.w * dist;
+  return clamp(1.0 - exp(-k * k), 0.0, 1.0);
+}
 void main() {
   int b = uBase + gl_InstanceID * uStride;
   vec4 tint = texelFetch(uInst, b);
@@ -130,11 +139,13 @@ void main() {
     // takes a third of its hold.
     float len = distance(w.xyz, uCamPos.xyz);
     gl_Position = uViewProj * w;
-    vColor = vec4(tinted(fogged(tint.rgb, len / 3.0)), tint.a);
+    vColor = vec4(tinted(tint.rgb), tint.a);
+    vFog = fogShare(len / 3.0);
     return;
   }
   vec4 base = aColor * tint;
   vec3 c = base.rgb;
+  vFog = 0.0;
   if (uUnlit == 0) {
     vec3 n = normalize(mat3(M) * aNormal);
     float d = max(dot(n, uLightDir.xyz), 0.0);
@@ -150,7 +161,7 @@ void main() {
       lit += uPointColor.rgb * near * (0.4 + 0.6 * max(dot(n, toLamp / max(dl, 1e-4)), 0.0));
     }
     c = c * lit;
-    c = fogged(c, distance(w.xyz, uCamPos.xyz) * (1.0 - 0.7 * near));
+    vFog = fogShare(distance(w.xyz, uCamPos.xyz) * (1.0 - 0.7 * near));
   }
   gl_Position = uViewProj * w;
   vColor = vec4(tinted(c), base.a);
@@ -158,10 +169,11 @@ void main() {
 )";
 
 const char* kMeshFs = "#version 330 core\n" FRAME_BLOCK VIGNETTE_FUNCTION R"(
-in vec4 vColor;
+flat in vec4 vColor;
+in float vFog;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vignetted(vColor.rgb), vColor.a);
+  fragColor = vec4(vignetted(mix(vColor.rgb, uFogLook.rgb, vFog)), vColor.a);
 }
 )";
 
@@ -422,7 +434,9 @@ bool SceneRenderer::init() {
 
     glGenVertexArrays(1, &meshVao_);
     glGenBuffers(1, &meshVbo_);
+    glGenBuffers(1, &meshIbo_);
     glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);  // kept by the vertex array
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
@@ -476,8 +490,8 @@ void SceneRenderer::shutdown() {
         if (p != 0)
             glDeleteProgram(p);
     }
-    GLuint buffers[] = {meshVbo_, instanceBuffer_, particleVbo_, frameUbo_};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {meshVbo_, meshIbo_, instanceBuffer_, particleVbo_, frameUbo_};
+    glDeleteBuffers(5, buffers);
     GLuint arrays[] = {meshVao_, emptyVao_, particleVao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &instanceTexture_);
@@ -489,16 +503,25 @@ void SceneRenderer::syncModels() {
     if (reg.generation() == registryGeneration_)
         return;
     registryGeneration_ = reg.generation();
-    // Every model and skin goes into one buffer, so the whole scene draws from one vertex array.
+    // Every model and skin goes into one buffer, so the whole scene draws from one vertex array;
+    // the index lists into one more.
     std::vector<PackedVertex> all;
+    std::vector<GLuint> indices;
+    std::size_t uneven = 0, unindexedVertices = 0;
     gpuModels_.assign(static_cast<std::size_t>(reg.count()), GpuModel{});
     std::size_t largestParts = 1;
     for (int id = 0; id < reg.count(); ++id) {
         const ModelInfo& m = *reg.get(id);
         GpuModel& g = gpuModels_[static_cast<std::size_t>(id)];
+        const FlatMesh mesh = indexFlat(m);
+        uneven += mesh.unevenTriangles;
+        unindexedVertices += m.vertexCount * m.skins.size();
         g.revision = m.revision;
         g.first = static_cast<GLint>(all.size());
-        g.vertexCount = static_cast<GLsizei>(m.vertexCount);
+        g.vertexCount = static_cast<GLsizei>(mesh.sources.size());
+        g.firstIndex = static_cast<GLint>(indices.size());
+        g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
         g.skins = static_cast<int>(m.skins.size());
         g.parts = static_cast<int>(m.parts.size());
         g.centre = (m.boundsMin + m.boundsMax) * 0.5f;
@@ -507,25 +530,31 @@ void SceneRenderer::syncModels() {
         const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
         g.thinHalf = std::min({half.x, half.y, half.z});
         largestParts = std::max(largestParts, m.parts.size());
+        // Where each of the model's vertices is: its part and its place in the part.
+        std::vector<std::pair<std::uint32_t, const MeshVertex*>> source;
+        source.reserve(m.vertexCount);
+        for (std::size_t p = 0; p < m.parts.size(); ++p) {
+            for (const MeshVertex& v : m.parts[p].vertices)
+                source.emplace_back(static_cast<std::uint32_t>(p), &v);
+        }
         for (const auto& colors : m.skins) {
-            std::size_t k = 0;
-            for (std::size_t p = 0; p < m.parts.size(); ++p) {
-                for (const MeshVertex& v : m.parts[p].vertices) {
-                    PackedVertex pv{};
-                    pv.position[0] = v.position.x;
-                    pv.position[1] = v.position.y;
-                    pv.position[2] = v.position.z;
-                    pv.normal[0] = v.normal.x;
-                    pv.normal[1] = v.normal.y;
-                    pv.normal[2] = v.normal.z;
-                    glm::vec4 c = colors[k++];
-                    pv.color[0] = unorm8(c.x);
-                    pv.color[1] = unorm8(c.y);
-                    pv.color[2] = unorm8(c.z);
-                    pv.color[3] = unorm8(c.w);
-                    pv.part = static_cast<float>(p);
-                    all.push_back(pv);
-                }
+            for (std::uint32_t k : mesh.sources) {
+                const std::uint32_t p = source[k].first;
+                const MeshVertex& v = *source[k].second;
+                PackedVertex pv{};
+                pv.position[0] = v.position.x;
+                pv.position[1] = v.position.y;
+                pv.position[2] = v.position.z;
+                pv.normal[0] = v.normal.x;
+                pv.normal[1] = v.normal.y;
+                pv.normal[2] = v.normal.z;
+                glm::vec4 c = colors[k];
+                pv.color[0] = unorm8(c.x);
+                pv.color[1] = unorm8(c.y);
+                pv.color[2] = unorm8(c.z);
+                pv.color[3] = unorm8(c.w);
+                pv.part = static_cast<float>(p);
+                all.push_back(pv);
             }
         }
     }
@@ -536,7 +565,16 @@ void SceneRenderer::syncModels() {
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(PackedVertex)),
                  all.empty() ? nullptr : all.data(), GL_STATIC_DRAW);
-    LOG_INFO("renderer: %d models, %zu vertices uploaded", reg.count(), all.size());
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    LOG_INFO("renderer: %d models, %zu vertices (of %zu unindexed) and %zu indices uploaded",
+             reg.count(), all.size(), unindexedVertices, indices.size());
+    if (uneven > 0)
+        LOG_INFO("renderer: %zu triangles differ at their corners; each takes its last corner's",
+                 uneven);
 }
 
 void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
@@ -696,10 +734,10 @@ void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
         }
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
-        gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
-                               g.count);
+        gl.drawElementsInstanced(GL_TRIANGLES, gm.indexCount, gm.firstIndex,
+                                 gm.first + g.skin * gm.vertexCount, g.count);
         stats.meshInstances += g.count;
-        stats.triangles += g.count * gm.vertexCount / 3;
+        stats.triangles += g.count * gm.indexCount / 3;
     }
     if (marking)
         glDisable(GL_STENCIL_TEST);
@@ -720,8 +758,8 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
         glUniform1i(meshUnlitLoc_, int(m.unlit));
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
-        gl.drawArraysInstanced(GL_TRIANGLES, gm.first + g.skin * gm.vertexCount, gm.vertexCount,
-                               g.count);
+        gl.drawElementsInstanced(GL_TRIANGLES, gm.indexCount, gm.firstIndex,
+                                 gm.first + g.skin * gm.vertexCount, g.count);
     };
     glEnable(GL_STENCIL_TEST);
     // The outlined models marked their pixels in the stencil as they were drawn: their grown
@@ -735,7 +773,7 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
             continue;
         draw(o);
         stats.meshInstances += o.count;
-        stats.triangles += o.count * gpuModels_[static_cast<std::size_t>(o.model)].vertexCount / 3;
+        stats.triangles += o.count * gpuModels_[static_cast<std::size_t>(o.model)].indexCount / 3;
     }
     glUniform1i(meshOutlineLoc_, 0);
     glDisable(GL_STENCIL_TEST);
@@ -858,6 +896,11 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
     bool underwater = camPos.y < 0.0f;
     u.fogColor = glm::vec4(fogColor, fogDensity);
     u.tint = glm::vec4(tint, saturation);
+    {
+        Vec3 f = fogColor * tint;
+        float l = glm::dot(f, Vec3(0.299f, 0.587f, 0.114f));
+        u.fogLook = glm::vec4(glm::clamp(glm::mix(Vec3(l), f, saturation), 0.0f, 1.0f), 1.0f);
+    }
     u.post =
         glm::vec4(vignette, static_cast<float>(w), static_cast<float>(h), underwater ? 1.0f : 0.0f);
     u.camRight =

@@ -30,8 +30,10 @@ class SceneRenderer {
   private:
     struct GpuModel {
         std::uint64_t revision = 0;
-        GLint first = 0;  // first vertex of skin 0 in the shared buffer
-        GLsizei vertexCount = 0;
+        GLint first = 0;          // first vertex of skin 0 in the shared buffer
+        GLsizei vertexCount = 0;  // of one skin; the skins follow one another
+        GLint firstIndex = 0;     // in the shared index buffer
+        GLsizei indexCount = 0;
         int skins = 0;
         int parts = 0;
         Vec3 centre{0.0f};
@@ -70,7 +72,7 @@ class SceneRenderer {
     GLuint meshProgram_ = 0, waterProgram_ = 0, whirlpoolProgram_ = 0, skyProgram_ = 0;
     GLuint skyBelowProgram_ = 0;
     GLuint particleProgram_ = 0;
-    GLuint meshVao_ = 0, meshVbo_ = 0;
+    GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     GLuint instanceBuffer_ = 0, instanceTexture_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
