@@ -463,7 +463,7 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
                             std::string(kControlBindings[static_cast<std::size_t>(n)].object),
                         2);
         }
-        engine_.queueClick(*b);
+        engine_.queuePointerClick(*b);
     } else if (c == "key" || c == "pad") {
         // As the window hands a press over: a waiting rebinding takes it, else it presses the
         // button bound to it; Escape and a pad's Back go back a step unless a rebinding took
@@ -487,14 +487,26 @@ int ScriptRunner::execute(const Command& cmd, bool& quit) {
             eng::padFromName(w[1], pad);
             engine_.pressPad(pad);
         }
-    } else if (c == "click") {
+    } else if (c == "click" || c == "click-through") {
+        // A click is a pointer at the control's centre: a card or panel over it takes it, as it
+        // would a player's. click-through presses the control whatever lies over it, for a test
+        // that must reach a covered control on purpose.
+        const bool through = c == "click-through";
         eng::GameObject* o = paths_.object(w[1]);
         if (o == nullptr)
             return fail(cmd.line, "no object " + w[1], 2);
         if (auto* b = o->getComponent<eng::Button>()) {
-            engine_.queueClick(*b);
+            if (through) {
+                engine_.queueClick(*b);
+            } else {
+                engine_.queuePointerClick(*b);
+            }
         } else if (auto* t = o->getComponent<eng::Toggle>()) {
-            engine_.queuePress(*t);
+            if (through) {
+                engine_.queuePress(*t);
+            } else {
+                engine_.queuePointerPress(*t);
+            }
         } else {
             return fail(cmd.line, w[1] + " is neither a button nor a toggle", 2);
         }

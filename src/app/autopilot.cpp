@@ -131,6 +131,8 @@ void Autopilot::beforeFrame() {
     const GhostRun* ghost = engine_.scene()->findObjectOfType<GhostRun>(true);
     const bool promptShows = (promptGroup != nullptr && promptGroup->alpha > 0.0f) ||
                              (ghost != nullptr && ghost->replaying);
+    if (closeCards(*mc))
+        return;
     referee(*mc, promptShows);
     if (mc->died || mc->restarted || promptShows) {
         if (!deathSeen_)
@@ -151,8 +153,8 @@ void Autopilot::beforeFrame() {
             std::vector<eng::Button*> buttons;
             mc->buttonPopup->getComponentsInChildren(buttons);
             for (eng::Button* b : buttons) {
-                if (b->gameObject()->name() == "Continue" && b->acceptsPointer())
-                    engine_.queueClick(*b);
+                if (b->gameObject()->name() == "Continue" && pressable(*b))
+                    engine_.queuePointerClick(*b);
             }
             popupSeenAt_ = -1.0;
         }
@@ -206,9 +208,8 @@ void Autopilot::beforeFrame() {
 
     if (pressTwice_ && secondPressAt_ >= 0.0 && now >= secondPressAt_) {
         // A late second press finds the buttons gone once the hop is under way: nothing to press.
-        if (eng::Button* b = laneButton(engine_, pressLane_);
-            b != nullptr && (skill_ == PlayerSkill::Expert || b->acceptsPointer()))
-            engine_.queueClick(*b);
+        if (eng::Button* b = laneButton(engine_, pressLane_); b != nullptr && pressable(*b))
+            engine_.queuePointerClick(*b);
         pressTwice_ = false;
         secondPressAt_ = -1.0;
         return;
@@ -220,7 +221,7 @@ void Autopilot::beforeFrame() {
         if (!chooseLane(*mc))
             return;
         if (eng::Button* b = laneButton(engine_, pressLane_))
-            engine_.queueClick(*b);
+            engine_.queuePointerClick(*b);
         ++hops_;
         if (pressTwice_) {
             ++doubleTaps_;
@@ -242,7 +243,7 @@ void Autopilot::planPress() {
     if (mc.isMoving || mc.tapCount > 0 || !mc.controlHolder->activeInHierarchy())
         return;
     eng::Button* any = laneButton(engine_, 0);
-    if (any == nullptr || !any->acceptsPointer())
+    if (any == nullptr || !pressable(*any))
         return;
     pressAt_ = engine_.time.time + reaction();
 }
@@ -328,7 +329,7 @@ bool Autopilot::nearestCroc(MainControl& mc, eng::Vec3& at) const {
 bool Autopilot::useSkill(MainControl& mc) {
     eng::GameObject* o = mc.saveLoad->davoSkillButton;
     eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
-    if (b == nullptr || !b->acceptsPointer() || mc.isFlying || !mc.prMan->moveEnviro)
+    if (b == nullptr || !pressable(*b) || mc.isFlying || !mc.prMan->moveEnviro)
         return false;
     const float behind = mc.player->position().z - mc.prMan->mainCam->position().z;
     const bool cameraClose = behind < kSkillCameraClose;
@@ -346,7 +347,7 @@ bool Autopilot::useSkill(MainControl& mc) {
     }
     if (!helps)
         return false;
-    engine_.queueClick(*b);
+    engine_.queuePointerClick(*b);
     ++skills_;
     if (!mc.jetPackActive)
         return false;
@@ -453,9 +454,9 @@ void Autopilot::answerPrompt(MainControl& mc) {
     const int gems = labelNumber(mc.saveLoad->totalGemsText);
     auto press = [&](const char* path) {
         eng::Button* b = buttonAt(engine_, path);
-        if (b == nullptr || !b->acceptsPointer())
+        if (b == nullptr || !pressable(*b))
             return false;
-        engine_.queueClick(*b);
+        engine_.queuePointerClick(*b);
         actedAt_ = now;
         return true;
     };
@@ -512,10 +513,10 @@ void Autopilot::answerLikeAPerson(MainControl& mc) {
     const double now = engine_.time.unscaledTime;
     auto usable = [&](const char* path) {
         eng::Button* b = buttonAt(engine_, path);
-        return b != nullptr && b->acceptsPointer() ? b : nullptr;
+        return b != nullptr && pressable(*b) ? b : nullptr;
     };
     auto press = [&](eng::Button* b) {
-        engine_.queueClick(*b);
+        engine_.queuePointerClick(*b);
         actedAt_ = now;
     };
     if (!replayedThisDeath_) {
@@ -592,6 +593,31 @@ void Autopilot::answerLikeAPerson(MainControl& mc) {
     }
 }
 
+bool Autopilot::pressable(eng::Selectable& control) {
+    return control.acceptsPointer() && engine_.pointerReaches(control);
+}
+
+bool Autopilot::closeCards(MainControl& mc) {
+    const eng::CanvasGroup* welcome = mc.saveLoad->welcomeN_page;
+    if (welcome == nullptr || !welcome->gameObject()->activeInHierarchy() ||
+        welcome->alpha <= 0.0f) {
+        cardSeenAt_ = -1.0;
+        return false;
+    }
+    const double now = engine_.time.unscaledTime;
+    if (cardSeenAt_ < 0.0)
+        cardSeenAt_ = now;
+    if (now - cardSeenAt_ < kPromptReadSeconds)
+        return true;
+    if (eng::Button* close = buttonAt(engine_, "UI/SavedProgress/WelcomePage/Card/Close");
+        close != nullptr && pressable(*close)) {
+        engine_.queuePointerClick(*close);
+        actedAt_ = now;
+        cardSeenAt_ = now;  // read again if it is still up after the press
+    }
+    return true;
+}
+
 bool Autopilot::pressMenuPlay(MainControl& mc) {
     if (mc.prMan->moveEnviro) {
         homeGoing_ = false;
@@ -601,12 +627,12 @@ bool Autopilot::pressMenuPlay(MainControl& mc) {
     if (actedAt_ >= 0.0 && now - actedAt_ < kPromptReadSeconds)
         return false;
     if (eng::Button* play = buttonAt(engine_, "UI/Menu/Play");
-        play != nullptr && play->acceptsPointer()) {
-        engine_.queueClick(*play);
+        play != nullptr && pressable(*play)) {
+        engine_.queuePointerClick(*play);
         actedAt_ = now;
     } else if (eng::Button* skip = buttonAt(engine_, "UI/SkipIntro");
-               skip != nullptr && skip->acceptsPointer()) {
-        engine_.queueClick(*skip);
+               skip != nullptr && pressable(*skip)) {
+        engine_.queuePointerClick(*skip);
         actedAt_ = now;
     }
     return false;
@@ -662,10 +688,10 @@ bool Autopilot::shopAtHome() {
         eng::GameObject* o = engine_.scene()->find(path);
         if (o == nullptr)
             return false;
-        if (auto* b = o->getComponent<eng::Button>(); b != nullptr && b->acceptsPointer()) {
-            engine_.queueClick(*b);
-        } else if (auto* t = o->getComponent<eng::Toggle>(); t != nullptr && t->acceptsPointer()) {
-            engine_.queuePress(*t);
+        if (auto* b = o->getComponent<eng::Button>(); b != nullptr && pressable(*b)) {
+            engine_.queuePointerClick(*b);
+        } else if (auto* t = o->getComponent<eng::Toggle>(); t != nullptr && pressable(*t)) {
+            engine_.queuePointerPress(*t);
         } else {
             return false;
         }
@@ -795,9 +821,9 @@ bool Autopilot::visitStore(MainControl& mc) {
         return true;
     auto press = [&](const std::string& path) {
         eng::Button* b = buttonAt(engine_, path.c_str());
-        if (b == nullptr || !b->acceptsPointer())
+        if (b == nullptr || !pressable(*b))
             return false;
-        engine_.queueClick(*b);
+        engine_.queuePointerClick(*b);
         actedAt_ = now;
         ++shopPresses_;
         return true;

@@ -181,6 +181,11 @@ class Autopilot {
     void onDeath(MainControl& mc);
     void answerPrompt(MainControl& mc);
     bool pressMenuPlay(MainControl& mc);
+    // A control a player's finger can press now: it takes presses, and nothing lies over it.
+    bool pressable(eng::Selectable& control);
+    // A card over the game (the welcome gift): read for a moment, then closed at its button, as
+    // a player does before anything else. True while one shows.
+    bool closeCards(MainControl& mc);
     void endRun(const char* then);
     bool somethingToBuy(MainControl& mc) const;
     void watch(MainControl& mc);
@@ -221,10 +226,13 @@ class Autopilot {
 
     // Deaths and the prompt.
     bool deathSeen_ = false;
-    double deathAt_ = -1.0;   // unscaled time of the death now answered
-    double actedAt_ = -1.0;   // unscaled time of the last press on the prompt or the menu
-    std::string cause_;       // how the frog died last
-    bool homeGoing_ = false;  // went home: play is pressed from the menu
+    double deathAt_ = -1.0;  // unscaled time of the death now answered
+    double actedAt_ = -1.0;  // unscaled time of the last press on the prompt or the menu
+    std::string cause_;      // how the frog died last
+    // At home: play is pressed from the menu. The autopilot starts there, as a player does: it
+    // shops before the first run, then presses play.
+    bool homeGoing_ = true;
+    double cardSeenAt_ = -1.0;  // unscaled time a card over the game was first seen
     int runNumber_ = 1;
     int runDeaths_ = 0;
     int runRevives_ = 0;

@@ -76,7 +76,6 @@ constexpr int kExitUsage = 2;
 // Without a script or --frames, a headless run plays this many frames (10 s at 60 per second).
 constexpr long long kDefaultHeadlessFrames = 600;
 // The most frames the autopilot may shop for before the first run (a minute of play time).
-constexpr int kShopFrames = 60 * 60;
 // An autoplay without --seconds plays this long (scaled seconds), run after run.
 constexpr double kDefaultAutoplaySeconds = 300.0;
 
@@ -354,11 +353,12 @@ int runHeadless(const Options& opt) {
     // The autopilot plays run after run (through the death prompt: revives, restarts, the way
     // home) until the time is up or a signal asks to stop; each run's line is printed as it ends.
     auto autoplay = [&] {
+        // The autopilot starts where a player does: it closes the welcome card, shops with what
+        // the save holds, and presses play.
         lily::app::Autopilot pilot(engine, opt.seed, autopilotSkill(opt));
-        // At home before the first run, the autopilot spends what it has.
-        for (int i = 0; i < kShopFrames && !stopRequested() && pilot.shopAtHome(); ++i)
-            engine.frame();
-        lily::app::startRun(engine);
+        // The first frame starts the scene (the save is read or the first run stored) even when
+        // a signal came during the load, so what is saved at the end is a started game's.
+        engine.frame();
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
@@ -529,7 +529,6 @@ int runWindowed(const Options& opt) {
         // plays on until the window closes when no --seconds is given).
         double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
-            lily::app::startRun(engine, 60 * 60, step);
             pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed, autopilotSkill(opt));
             if (opt.seconds > 0)
                 autoplayEnd = engine.time.time + opt.seconds;
@@ -583,8 +582,14 @@ int runCommandLine(int argc, char** argv) {
                  "lilyhop"};
     app.formatter(std::make_shared<lily::app::GnuHelpFormatter>());
     app.set_help_flag("-h,--help", "Print this help and exit");
-    app.set_version_flag("--version", std::string("lilyhop ") + LILYHOP_VERSION,
-                         "Print the version and exit");
+    // The version, then who holds the copyright and under which licence, as GNU programs say it.
+    app.set_version_flag(
+        "--version",
+        std::string("lilyhop ") + LILYHOP_VERSION +
+            "\nCopyright (c) 2026 The Lilyhop developers\n"
+            "Released under the MIT licence <https://spdx.org/licenses/MIT.html>.\n"
+            "There is NO WARRANTY, to the extent permitted by law.",
+        "Print the version and exit");
     // Leftovers are reported by reportLeftovers, in the order given, "--" understood.
     app.allow_extras();
     Options opt;

@@ -94,7 +94,7 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError&
                                 : eng::padFromName(w[1], pad) && pad != eng::PadButton::None));
             why = c == "key" ? "usage: key NAME (Left, A, Digit1, Space, Enter, Escape, ...)"
                              : "usage: pad NAME (DpadLeft, A, LeftShoulder, Start, Back, ...)";
-        } else if (c == "click" || c == "get" || c == "screenshot") {
+        } else if (c == "click" || c == "click-through" || c == "get" || c == "screenshot") {
             good = argc == 1;
             why = "usage: " + c + (c == "screenshot" ? " FILE" : " PATH");
         } else if (c == "touch") {

@@ -1,11 +1,14 @@
 #include "platform/engine.h"
 
+#include "platform/ui_layout.h"
+
 #include <algorithm>
 
 #include "platform/fields.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "platform/ui_layout.h"
 
 namespace eng {
 
@@ -90,6 +93,7 @@ void Input::deliver() {
 
 Engine::Engine(std::uint64_t seed) : random(seed) {
     uiEvents_.reserve(64);
+    pickCanvases_.reserve(16);
 }
 
 Engine::~Engine() = default;
@@ -163,6 +167,35 @@ void Engine::queuePress(Toggle& t) {
     uiEvents_.push_back({nullptr, &t, false, true});
 }
 
+void Engine::queuePointerClick(Button& b) {
+    uiEvents_.push_back({&b, nullptr, false, false, true});
+}
+void Engine::queuePointerPress(Toggle& t) {
+    uiEvents_.push_back({nullptr, &t, false, true, true});
+}
+
+bool Engine::pointerReaches(Selectable& control, bool say) {
+    const GameObject& o = *control.gameObject();
+    Vec2 at{0.0f};
+    if (scene_ == nullptr ||
+        !centreOf(*scene_, services.screenWidth, services.screenHeight, o, pickCanvases_, at)) {
+        if (say)
+            LOG_INFO("click on %s ignored: not on screen", o.path().c_str());
+        return false;
+    }
+    UiPress hit;
+    pickPress(*scene_, services.screenWidth, services.screenHeight, at, pickCanvases_, hit);
+    const Selectable* reached = hit.button != nullptr ? static_cast<Selectable*>(hit.button)
+                                                      : static_cast<Selectable*>(hit.toggle);
+    if (reached == &control)
+        return true;
+    if (say)
+        LOG_INFO("click on %s at (%.0f, %.0f) taken by %s", o.path().c_str(),
+                 static_cast<double>(at.x), static_cast<double>(at.y),
+                 hit.taker != nullptr ? hit.taker->path().c_str() : "nothing (hidden)");
+    return false;
+}
+
 void Engine::pressKey(Key key) {
     input.lastDevice = InputDevice::Keyboard;
     if (key == Key::None)
@@ -206,6 +239,10 @@ void Engine::deliverInterfaceEvents() {
     std::size_t n = uiEvents_.size();
     for (std::size_t i = 0; i < n; ++i) {
         UiEvent e = uiEvents_[i];
+        if (e.atCentre && !pointerReaches(e.button != nullptr ? static_cast<Selectable&>(*e.button)
+                                                              : static_cast<Selectable&>(*e.toggle),
+                                          true))
+            continue;
         if (e.button != nullptr) {
             if (e.button->acceptsPointer()) {
                 e.button->click();

@@ -22,6 +22,8 @@ namespace eng {
 class Button;
 class Toggle;
 class Slider;
+class Selectable;
+class Canvas;
 class KeyValueStore;
 class HttpClient;
 class FieldTable;
@@ -161,6 +163,15 @@ class Engine {
     void queueToggle(Toggle& t, bool value);
     // A press on a toggle, as a finger gives it (Toggle::press).
     void queuePress(Toggle& t);
+    // A press as a pointer at the control's centre gives it, delivered in the next frame: the
+    // control is pressed only when it is what a finger meets there (a card, a backdrop or
+    // another panel over it takes the press, and one log line names what took it). The driver's
+    // click and the autopilot press this way, so what they do a player can do.
+    void queuePointerClick(Button& b);
+    void queuePointerPress(Toggle& t);
+    // Whether a pointer at the control's centre meets it now (nothing lies over it, and it is
+    // on screen); with `say`, a miss is logged with what took the press.
+    bool pointerReaches(Selectable& control, bool say = false);
 
     // A key or pad button the player pressed (the window's, or a script's): a waiting capture
     // takes it, else it presses the current scene's button bound to it (next frame). None does
@@ -203,8 +214,10 @@ class Engine {
         Toggle* toggle;
         bool value;
         bool press = false;
+        bool atCentre = false;  // a pointer at the control's centre: what covers it takes it
     };
     std::vector<UiEvent> uiEvents_;
+    std::vector<Canvas*> pickCanvases_;  // scratch of the pointer presses' picks
 };
 
 }  // namespace eng

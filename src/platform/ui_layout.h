@@ -123,4 +123,23 @@ void walkInterface(Scene& scene, int w, int h, std::vector<Canvas*>& canvases, V
     }
 }
 
+// What a press at a point lands on, as a finger's would: the topmost object there that takes
+// presses (a button or toggle laid out in a rectangle of its own, or an image that shows: a card,
+// a backdrop, a panel), and the
+// control that press works: that object's own button or toggle, or the nearest one above it (an
+// icon on a button presses the button). A card with no control above it takes the press and
+// works nothing. Objects under a group at alpha 0, or one that lets presses through, take none.
+struct UiPress {
+    GameObject* taker = nullptr;  // nullptr: nothing takes presses there
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    RectTransform::Rect rect{0, 0, 0, 0};  // the taker's rectangle, pixels
+};
+bool pickPress(Scene& scene, int w, int h, Vec2 px, std::vector<Canvas*>& canvases, UiPress& out);
+
+// The centre, in pixels, of `o` as laid out on a `w` × `h` screen; false when it is not on
+// screen (switched off, or scaled down to nothing).
+bool centreOf(Scene& scene, int w, int h, const GameObject& o, std::vector<Canvas*>& canvases,
+              Vec2& out);
+
 }  // namespace eng

@@ -24,8 +24,9 @@
 
 namespace {
 
-constexpr int kSeed = 8;                 // a seed whose sessions die and restart
-constexpr const char* kSeconds = "400";  // game seconds a session plays
+constexpr int kSeed = 1;                  // a seed whose sessions die and restart
+constexpr const char* kSkill = "novice";  // who dies now and then, so the prompt is played
+constexpr const char* kSeconds = "400";   // game seconds a session plays
 
 // What one process printed, and how it ended.
 struct Output {
@@ -55,8 +56,8 @@ Output run(const std::string& args) {
 using lily::testing::TempDir;
 
 Output autoplay(const TempDir& dir) {
-    return run("--headless --autoplay --seed " + std::to_string(kSeed) + " --seconds " + kSeconds +
-               " --data-dir " + dir.str());
+    return run("--headless --autoplay --autoplay-skill " + std::string(kSkill) + " --seed " +
+               std::to_string(kSeed) + " --seconds " + kSeconds + " --data-dir " + dir.str());
 }
 
 Output dump(const TempDir& dir) {

@@ -229,6 +229,106 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PointerInput,
                                            PointerCase{Block::Inactive, false},
                                            PointerCase{Block::OuterGroupAlphaZero, false}));
 
+// A press as a pointer at the control's centre gives it: whatever a finger meets first there
+// takes it. A card or backdrop over the control takes it with one log line; an icon on the
+// control, a see-through image, a hidden panel or a card beside it does not.
+enum class Cover {
+    Nothing,
+    Card,
+    BackdropButton,
+    SeeThrough,
+    HiddenPanel,
+    Icon,
+    Beside,
+    KeyButton,
+    Off
+};
+
+struct CoverCase {
+    Cover cover;
+    bool pressed;
+    const char* logged;  // a line the press leaves, or nullptr for none
+};
+
+class PointerAtCentre : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(PointerAtCentre, TheControlIsPressedOnlyWhenNothingLiesOverIt) {
+    const CoverCase& c = GetParam();
+    LogCapture logs;
+    eng::Button* play = nullptr;
+    eng::Toggle* tab = nullptr;
+    Harness h([&](eng::Scene& s) {
+        auto& ui = s.create("UI");
+        ui.add<eng::Canvas>();
+        auto place = [&](eng::GameObject& o, eng::Vec2 pos, eng::Vec2 size) {
+            auto& r = o.add<eng::RectTransform>();
+            r.anchoredPosition = pos;
+            r.sizeDelta = size;
+        };
+        auto& p = s.create("Play", &ui);
+        place(p, {0, 0}, {200, 100});
+        p.add<eng::Image>();
+        play = &p.add<eng::Button>();
+        auto& t = s.create("Tab", &ui);
+        place(t, {0, -150}, {200, 100});
+        tab = &t.add<eng::Toggle>();
+        if (c.cover == Cover::Icon) {
+            auto& icon = s.create("Icon", &p);
+            place(icon, {0, 0}, {50, 50});
+            icon.add<eng::Image>();
+            return;
+        }
+        if (c.cover == Cover::Nothing)
+            return;
+        if (c.cover == Cover::Off) {
+            p.setActive(false);
+            return;
+        }
+        if (c.cover == Cover::KeyButton) {
+            // A key's button: no rectangle of its own, so nowhere on screen to press.
+            s.create("PauseKey", &ui).add<eng::Button>();
+            return;
+        }
+        // Made after the controls, so drawn over them.
+        auto& card = s.create("Card", &ui);
+        place(card, c.cover == Cover::Beside ? eng::Vec2{600, 0} : eng::Vec2{0, -75}, {400, 400});
+        card.add<eng::Image>().color.w = c.cover == Cover::SeeThrough ? 0.0f : 1.0f;
+        if (c.cover == Cover::BackdropButton)
+            card.add<eng::Button>();
+        if (c.cover == Cover::HiddenPanel)
+            card.add<eng::CanvasGroup>().alpha = 0.0f;
+    });
+    int clicks = 0;
+    play->onClick.push_back([&] { ++clicks; });
+    h.engine.queuePointerClick(*play);
+    h.engine.queuePointerPress(*tab);
+    h.frames(1);
+    EXPECT_EQ(clicks, c.pressed ? 1 : 0);
+    if (c.cover != Cover::Off) {
+        EXPECT_EQ(tab->isOn(), c.pressed);
+    }
+    if (c.logged != nullptr) {
+        EXPECT_TRUE(logs.contains(c.logged)) << c.logged;
+    } else {
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+    }
+    // A press through the control itself (a test pressing a covered control on purpose).
+    h.engine.queueClick(*play);
+    h.frames(1);
+    EXPECT_EQ(clicks, c.pressed ? 2 : (c.cover == Cover::Off ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, PointerAtCentre,
+    ::testing::Values(
+        CoverCase{Cover::Nothing, true, nullptr},
+        CoverCase{Cover::Card, false, "click on UI/Play at (640, 360) taken by UI/Card"},
+        CoverCase{Cover::BackdropButton, false, "taken by UI/Card"},
+        CoverCase{Cover::SeeThrough, true, nullptr}, CoverCase{Cover::HiddenPanel, true, nullptr},
+        CoverCase{Cover::Icon, true, nullptr}, CoverCase{Cover::Beside, true, nullptr},
+        CoverCase{Cover::KeyButton, true, nullptr},
+        CoverCase{Cover::Off, false, "click on UI/Play ignored: not on screen"}));
+
 TEST(InterfaceEvents, AnEventQueuedByAHandlerWaitsForTheNextFrame) {
     eng::Button* a = nullptr;
     eng::Button* b = nullptr;

@@ -4,6 +4,9 @@
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 expect Engine.hapticPulses == 0
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro

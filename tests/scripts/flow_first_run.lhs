@@ -8,6 +8,9 @@ expect Procedural_Manager.moveEnviro == false
 expect @UI/Controls/Lane1.interactable == false
 # The lane buttons are not on the menu: the countdown brings them up.
 expect @UI/Controls.active == false
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 frames 1
 expect @UI/SkipIntro.active == true

@@ -3,6 +3,9 @@
 set SaveAndLoad.popupMessagesPlayed[0] true
 set ScreenResolutions.languageDefault 2
 frames 10
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro

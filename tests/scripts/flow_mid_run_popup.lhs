@@ -3,6 +3,9 @@
 set ScreenResolutions.languageDefault 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 set Variable_Manager.enableCinematics false
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 until Procedural_Manager.moveEnviro == true within 300
 set MainControl.frogCamDist -1000000

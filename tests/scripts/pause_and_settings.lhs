@@ -1,6 +1,9 @@
 # The settings page from the menu, a run paused and resumed, and the pause screen's settings.
 frames 2
 expect @UI/Settings.alpha == 0
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Settings
 frames 40
 expect @UI/Settings.alpha == 1

@@ -4,6 +4,9 @@
 set ScreenResolutions.languageDefault 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro
@@ -39,6 +42,10 @@ expect @UI/HUD/Flies.text == 350
 expect MainControl.flyMultiplier == 500
 expect MainControl.died == true
 expect @UI/DeathPrompt.alpha == 1
+# The store came up over the prompt at its fly page: back to the prompt, as a player goes.
+until @UI/Store.alpha == 1 within 60
+click @UI/Store/Back
+until @UI/Store.alpha == 0 within 60
 click @UI/DeathPrompt/Restart
 frames 2
 expect MainControl.died == false

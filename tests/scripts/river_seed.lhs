@@ -8,6 +8,9 @@ expect MainControl.riverSeed == 424242
 expect Procedural_Manager.blockSeq == 1
 until Procedural_Manager.blockSeq >= 5 within 60
 expect @World/Environment/Blocks/Block_1:Procedural_block.layNumber == 1
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Play
 frames 1
 click @UI/SkipIntro

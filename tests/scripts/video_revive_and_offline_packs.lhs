@@ -5,6 +5,9 @@ set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 expect GemsTimeScript.checksFailed == 0
 expect GemsTimeScript.checksWithheld == 1
+# A first start: the welcome card is closed first, as a player closes it.
+click @UI/SavedProgress/WelcomePage/Card/Close
+frames 1
 click @UI/Menu/Store
 frames 30
 click @UI/Store/GemTab

@@ -272,7 +272,6 @@ bool UiRenderer::init(TextCache* text) {
     // A menu screen of a few hundred controls at once, so a steady frame never grows these.
     vertices_.reserve(6 * 1024);
     canvases_.reserve(16);
-    hits_.reserve(256);
     return true;
 }
 
@@ -535,23 +534,12 @@ void UiRenderer::render(Scene& scene, int w, int h, bool canvases, GlState& gl,
 }
 
 bool UiRenderer::pick(Scene& scene, int w, int h, Vec2 px, UiHit& out) {
-    hits_.clear();
-    walkInterface(scene, w, h, canvases_, [&](const UiNode& n, Button* b, Toggle* t) {
-        if (b == nullptr && t == nullptr)
-            return;
-        // A control scaled down to nothing has nothing left to press.
-        if (n.rect.w <= 0.0f || n.rect.h <= 0.0f || !n.rect.contains(px))
-            return;
-        hits_.push_back({b, t, n.rect, n.blocks});
-    });
-    // Drawn last is on top. A hidden control neither takes the press nor blocks what is under it.
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!it->blocks)
-            continue;
-        out = *it;
-        return true;
-    }
-    return false;
+    // The same pick as every pointer press: a card or panel over a control takes the press.
+    UiPress hit;
+    if (!pickPress(scene, w, h, px, canvases_, hit))
+        return false;
+    out = UiHit{hit.button, hit.toggle, hit.rect, true};
+    return true;
 }
 
 }  // namespace eng::gfx

@@ -40,8 +40,9 @@ class UiRenderer {
     // A line of text in the top right corner on a dark backdrop, above every canvas (the
     // frame-time overlay); empty draws nothing.
     void setOverlay(std::string_view line) { overlay_.assign(line); }
-    // The topmost control under `px` that is visible; nullptr when the press hits no control.
-    // The caller still asks the control whether it accepts the pointer.
+    // What a press at `px` meets (pickPress): false when nothing takes presses there; a card or
+    // panel on top gives no control. The caller still asks the control whether it accepts the
+    // pointer.
     bool pick(Scene& scene, int w, int h, Vec2 px, UiHit& out);
 
   private:
@@ -65,7 +66,6 @@ class UiRenderer {
     GLint viewportLoc_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Canvas*> canvases_;
-    std::vector<UiHit> hits_;
     // What the interface drew this frame, while the overlay shows: the overlay takes a corner
     // where none of it lies.
     std::vector<RectTransform::Rect> drawn_;
