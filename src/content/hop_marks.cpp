@@ -90,8 +90,8 @@ void HopMarks::update() {
                                     : (lane < laneArrows.size() ? laneArrows[lane] : nullptr);
         if (says != nullptr && key->text != says->text)
             key->setText(says->text);
-        placeKey(lane, mC->gridSpotsTemp[lane]->position() +
-                           eng::Vec3(0.0f, ringLift + keyLift, 0.0f));
+        placeKey(lane,
+                 mC->gridSpotsTemp[lane]->position() + eng::Vec3(0.0f, ringLift + keyLift, 0.0f));
     }
 }
 
@@ -105,8 +105,8 @@ void HopMarks::placeKey(std::size_t lane, eng::Vec3 world) {
     if (cam == nullptr || rect == nullptr || w <= 0.0f || h <= 0.0f)
         return;
     // Where the renderer draws the point: scene space is left-handed, the eye looks down -z.
-    const eng::Mat4 view =
-        glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camObject->localToWorld());
+    const eng::Mat4 view = glm::scale(eng::Mat4(1.0f), eng::Vec3(1.0f, 1.0f, -1.0f)) *
+                           glm::inverse(camObject->localToWorld());
     const eng::Mat4 proj =
         glm::perspective(glm::radians(cam->fieldOfView), w / h, cam->nearClip, cam->farClip);
     const glm::vec4 clip = proj * view * glm::vec4(world, 1.0f);

@@ -29,7 +29,8 @@ class HopMarksTest : public MainSceneTest {
     }
     void expectNothingMarked(const char* where) {
         for (int lane = 0; lane < 3; ++lane) {
-            EXPECT_EQ(marks->shown[static_cast<std::size_t>(lane)], 0) << where << ", lane " << lane;
+            EXPECT_EQ(marks->shown[static_cast<std::size_t>(lane)], 0)
+                << where << ", lane " << lane;
             EXPECT_FALSE(marks->rings[static_cast<std::size_t>(lane)]->visible) << where;
         }
     }
@@ -51,8 +52,7 @@ TEST_F(HopMarksTest, TheRowAheadIsMarkedWhileAPressHops) {
     EXPECT_NEAR(ring.z, spot.z, 1e-4f);
     const std::string& key = marks->keys[lane]->text;
     EXPECT_FALSE(key.empty());
-    EXPECT_TRUE(key == marks->laneKeys[lane]->text || key == marks->laneArrows[lane]->text)
-        << key;
+    EXPECT_TRUE(key == marks->laneKeys[lane]->text || key == marks->laneArrows[lane]->text) << key;
 
     // A hop onto the pad: nothing is marked while the frog is in the air, the next row once it
     // has landed.
