@@ -37,7 +37,7 @@ BuiltModel frogMarker() {
 constexpr float kRingRadius = 0.46f;
 constexpr float kRingWidth = 0.13f;
 constexpr float kRingThickness = 0.025f;
-constexpr int kRingSegments = 20;
+constexpr int kRingSegments = 12;
 
 BuiltModel hopMark() {
     MeshBuilder b;
