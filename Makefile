@@ -58,15 +58,16 @@ install: $(BUILD)/build.ninja
 # fortified functions, read-only relocations bound at start), the game in /usr/games, the
 # symbols stripped as Debian strips them, and no tests.
 PACKAGE_BUILD ?= build-deb
-export DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
-	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$($(BUILDFLAGS) CFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" \
 	  -DLILYHOP_DEBIAN_PACKAGE=ON -DCMAKE_STRIP=$(CURDIR)/tools/deb-strip \
 	  -DLILYHOP_BUILD_TESTS=OFF -DLILYHOP_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/lilyhop_*.deb  # an older version's, so the check finds this one
 	cd $(PACKAGE_BUILD) && cpack
 
 # The package as a distribution and a desktop see it: lintian (every tag, the informational and

@@ -19,6 +19,8 @@
 #include "platform/physics.h"
 #include "platform/timeline.h"
 #include "run/main_control.h"
+#include "shared/audio_slots.h"
+#include "shared/river.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_surface.h"
@@ -113,11 +115,6 @@ constexpr double kCrocSnapAt = 2.0;
 constexpr double kCrocSequence = 2.6;
 constexpr double kCrocGrumbleAt = 0.1;
 constexpr double kAlways = 1e9;  // an activation clip that never ends while the sequence holds
-// Distance along z between the crocodile's pad and the pad whose rise starts it: the next row.
-constexpr float kRowSpacing = 2.5f;
-
-// The gem collect sound: one of the shared effect clips.
-constexpr int kGemClip = 20;
 
 // ---------------------------------------------------------------- helpers
 
@@ -278,7 +275,7 @@ void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     ri.anim = &gems.add<eng::Animator>();
     ri.anim->setController(gemController());
     ri.gemAudio = &gems.add<eng::AudioSource>();
-    ri.aC = &effectClips()[kGemClip];
+    ri.aC = &effectClips()[kClipGemCollect];
     for (int lane = -1; lane <= 1; ++lane) {
         pb.gemItems.push_back(
             &gem(s, "Gem_" + std::to_string(lane + 1), gems, {laneX(lane), kGemHeight, 0.0f}));
@@ -292,7 +289,7 @@ void buildGems(eng::Scene& s, GameObject& b, Procedural_block& pb) {
     du.anim = &deep.add<eng::Animator>();
     du.anim->setController(gemController());
     du.gemAudio = &deep.add<eng::AudioSource>();
-    du.aC = &effectClips()[kGemClip];
+    du.aC = &effectClips()[kClipGemCollect];
     int k = 0;
     for (Vec3 p : kUnderwaterGemAnchors)
         du.pointPos.push_back(&item(s, "Anchor_" + std::to_string(k++), anchors, p));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/interface_captions.h"
 #include "content/panel_animation.h"
 #include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
@@ -79,11 +80,6 @@ eng::Button& button(eng::Scene& s, GameObject* parent, const char* name, Vec2 an
     calls = &o.add<FunctionCalls>();
     calls->varManager = &vm;
     return o.add<eng::Button>();
-}
-
-bool chinese(const Variable_Manager* vm) {
-    return vm != nullptr && vm->screenRes != nullptr &&
-           vm->screenRes->languageDefault == ScreenResolutions::kChinese;
 }
 
 }  // namespace
@@ -225,7 +221,7 @@ void decorateDeathPromptTotals(eng::Scene& s, const SceneHubs& h) {
 }
 
 void DeathPromptView::refreshCaptions() {
-    const bool zh = chinese(varManager);
+    const bool zh = inChinese(varManager);
     scoreCaption->setText(zh ? "得分" : "SCORE");
     bestCaption->setText(zh ? "最高分" : "BEST");
     rerirCaption->setText(zh ? "免费复活" : "FREE");
@@ -250,7 +246,7 @@ void DeathPromptView::update() {
         shownFly_ = mainControl->flyMultiplier;
         shownGem_ = mainControl->gemMultiplier;
         fnCalls->SetGemAndFlyReviveButtons();
-        const bool zh = chinese(varManager);
+        const bool zh = inChinese(varManager);
         // The price after the next, capped as the payment caps it.
         const long long nextFly = FunctionCalls::GrownRevivePrice(shownFly_);
         const long long nextGem = FunctionCalls::GrownRevivePrice(shownGem_);

@@ -11,12 +11,13 @@ void InterfaceCaptions::add(eng::Text& text, const char* english, const char* ch
     text.setText(english);
 }
 
+bool inChinese(const Variable_Manager* vm) {
+    return vm != nullptr && vm->screenRes != nullptr &&
+           vm->screenRes->languageDefault == ScreenResolutions::kChinese;
+}
+
 std::int32_t InterfaceCaptions::language() const {
-    if (varManager == nullptr || varManager->screenRes == nullptr)
-        return ScreenResolutions::kEnglish;
-    return varManager->screenRes->languageDefault == ScreenResolutions::kChinese
-               ? ScreenResolutions::kChinese
-               : ScreenResolutions::kEnglish;
+    return inChinese(varManager) ? ScreenResolutions::kChinese : ScreenResolutions::kEnglish;
 }
 
 void InterfaceCaptions::start() {

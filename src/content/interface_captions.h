@@ -15,6 +15,9 @@ class Variable_Manager;
 
 namespace lily::content {
 
+// Whether the game speaks Chinese: the language of its texts, as the screen settings hold it.
+bool inChinese(const Variable_Manager* vm);
+
 class InterfaceCaptions : public eng::Behaviour {
   public:
     const char* typeName() const override { return "InterfaceCaptions"; }

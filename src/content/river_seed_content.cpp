@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "content/interface_captions.h"
 #include "content/main_scene_sections.h"
 #include "content/ui_builders.h"
 #include "persist/save_and_load.h"
@@ -26,11 +27,6 @@ namespace {
 // The menu's day's best changes only with the day and the day's best: a look once a second is
 // plenty and keeps the clock out of most frames.
 constexpr double kTodayCheckInterval = 1.0;  // s
-
-bool chinese(const Variable_Manager* vm) {
-    return vm != nullptr && vm->screenRes != nullptr &&
-           vm->screenRes->languageDefault == ScreenResolutions::kChinese;
-}
 
 }  // namespace
 
@@ -95,7 +91,7 @@ void RiverSeedView::show(eng::Text* label, const char* text) {
 void RiverSeedView::update() {
     if (mainControl == nullptr)
         return;
-    const bool zh = chinese(varManager);
+    const bool zh = inChinese(varManager);
     char buf[96];
     if (promptGroup != nullptr && promptGroup->alpha > 0.0f) {
         const MainControl& mc = *mainControl;

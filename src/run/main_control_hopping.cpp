@@ -11,6 +11,7 @@
 #include "shared/audio_slots.h"
 #include "shared/frogs.h"
 #include "shared/lanes.h"
+#include "shared/river.h"
 #include "shared/skills.h"
 #include "world/croc_surface.h"
 #include "world/croc_underwater.h"
@@ -34,7 +35,8 @@ constexpr float kHopMoveDelay = 0.001f;  // the frog starts moving one frame aft
 constexpr float kDiveMoveDelay = 0.07f;
 constexpr float kIsFlyingDelay = 0.9f;
 constexpr float kLandingJumpStart = 0.08f;
-constexpr float kResetHolderZ = 2.5f;                // local z of the landing spots after a reset
+constexpr float kResetHolderZ =
+    kRowSpacing;  // local z of the landing spots after a reset: a row on
 const eng::Vec3 kFrogOnPadEuler{90.0f, 0.0f, 0.0f};  // the frog's seat on a pad
 
 // A surface crocodile the frog got away from (by a high jump or into a whirlpool) goes on to

@@ -15,6 +15,7 @@
 #include "shared/frogs.h"
 #include "shared/label_number.h"
 #include "shared/lanes.h"
+#include "shared/river.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "world/croc_surface.h"
@@ -191,7 +192,7 @@ eng::Routine PlayerDeath::MoveToSurfaceRoutine(eng::GameObject* col) {
         }
     }
     eng::Vec3 jp = mc.jumpPoints->position();
-    mc.jumpPoints->setPosition({0.0f, 0.0f, jp.z + 2.5f});
+    mc.jumpPoints->setPosition({0.0f, 0.0f, jp.z + kRowSpacing});
     if (ID_0* id0 = col != nullptr ? col->getComponentInParent<ID_0>() : nullptr) {
         mc.movePt->setPosition(id0->gameObject()->position());
     } else if (Procedural_block* b =

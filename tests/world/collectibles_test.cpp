@@ -213,6 +213,9 @@ TEST_F(GemEffect, CollectEffectRunsToItsEndWithOneSoundAndResetsTheSpeed) {
     EXPECT_FALSE(ri->gemCollected);
     EXPECT_EQ(ri->gemAudio->playCount(), plays + 1);
     EXPECT_EQ(ri->gemAudio->lastOneShot(), ri->aC);
+    // The gem's own sound, not one of the lane taps'.
+    ASSERT_NE(ri->aC, nullptr);
+    EXPECT_EQ(ri->aC->name, "gem_collect");
     // From 0.45 to 0.71 of a 1 s state at 60 frames a second.
     EXPECT_GE(spinUps, 14);
     EXPECT_LE(spinUps, 18);
