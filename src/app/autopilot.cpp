@@ -134,18 +134,12 @@ void Autopilot::beforeFrame() {
     if (closeCards(*mc))
         return;
     referee(*mc, promptShows);
-    if (mc->died || mc->restarted || promptShows) {
-        if (!deathSeen_)
-            onDeath(*mc);
-        answerPrompt(*mc);
-        return;
-    }
-    deathSeen_ = false;
-    const double now = engine_.time.time;
-    if (startZ_ < -1e8f && mc->prMan->moveEnviro)
-        startZ_ = mc->prMan->mainCam->position().z;
+    const bool dead = mc->died || mc->restarted || promptShows;
+    if (dead && !deathSeen_)
+        onDeath(*mc);
 
-    // A tutorial popup: read it for a moment, then continue, as a player would.
+    // A tutorial popup: read it for a moment, then continue, as a player would. One may open
+    // over the death prompt too, which it covers until it is continued.
     if (mc->buttonPopup != nullptr && mc->buttonPopup->activeInHierarchy()) {
         if (popupSeenAt_ < 0.0)
             popupSeenAt_ = engine_.time.unscaledTime;
@@ -160,6 +154,15 @@ void Autopilot::beforeFrame() {
         }
         return;
     }
+    if (dead) {
+        answerPrompt(*mc);
+        return;
+    }
+    deathSeen_ = false;
+    const double now = engine_.time.time;
+    if (startZ_ < -1e8f && mc->prMan->moveEnviro)
+        startZ_ = mc->prMan->mainCam->position().z;
+
     popupSeenAt_ = -1.0;
     // Back in the menu: a look at the store, shopping, play again, then wait for the countdown.
     if (homeGoing_ && visitStore(*mc))

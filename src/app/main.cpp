@@ -31,6 +31,7 @@
 #include "persist/gems_time_script.h"
 #include "persist/save_dump.h"
 #include "persist/save_tables.h"
+#include "platform/device_info.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
@@ -68,7 +69,10 @@ struct Options {
     std::string videoSeconds;   // a number, or "never"; empty: the house ad's own length
     std::string riverSeed;      // the first river's seed; empty: a fresh one
     std::string date;           // yyyy-mm-dd: the day's river of that UTC date
-    std::string configDir;      // the player's settings folder; empty: the default one
+    std::string deviceModel;    // the device model the quality table reads; empty: the DMI name
+    bool deviceModelGiven = false;
+    bool systemInfo = false;  // print the device's diagnostic text and exit
+    std::string configDir;    // the player's settings folder; empty: the default one
 };
 
 // Exit codes: 0 ok, 2 bad command line or script, 3 a failed expectation.
@@ -301,12 +305,49 @@ std::optional<lily::app::ScriptResult> runScript(lily::app::ScriptRunner& runner
 }
 
 // The network and the rewarded video, as the command line sets them (checked when parsed).
+// The device as the adaptation sees it: the model from --device-model, else the name the system
+// gives the machine; the processor.
+void setUpDevice(const Options& opt, eng::Engine& engine) {
+    if (opt.deviceModelGiven) {
+        bool changed = false;
+        engine.services.deviceModel = eng::cleanDeviceModel(opt.deviceModel, changed);
+        if (changed)
+            LOG_WARN("--device-model: control characters or excess length dropped");
+    } else {
+        engine.services.deviceModel = eng::systemDeviceModel();
+    }
+    engine.services.processorType = eng::processorModel();
+}
+
+// --system-info: the diagnostic text, with the graphics device's own words when a window can
+// be opened (a hidden one, closed at once).
+int printSystemInfo(const Options& opt) {
+    eng::Engine engine(opt.seed);
+    setUpDevice(opt, engine);
+    engine.services.deviceType = opt.headless ? "Headless" : "Desktop";
+    eng::Window window;
+    if (!opt.headless && eng::Window::displayAvailable()) {
+        eng::WindowOptions wo;
+        wo.hidden = true;
+        wo.audio = false;
+        if (window.open(wo)) {
+            engine.services.graphics = window.graphicsInfo();
+            engine.services.screenDpi = window.displayDpi();
+            engine.services.screenWidth = window.drawableWidth();
+            engine.services.screenHeight = window.drawableHeight();
+        }
+    }
+    std::cout << lily::ScreenResolutions::systemInfoOf(engine) << "\n";
+    return 0;
+}
+
 void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& http) {
     // A headless run is a test, a script or an autoplay: it stays off the network (the packs see
     // a connection failure) unless --time-url names a time source for it.
     if (!opt.headless || opt.timeUrlGiven)
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
+    setUpDevice(opt, engine);
     // The player's language and controls: a window's game keeps them in the config folder; a
     // headless run only in a folder it is given, so tests never read a person's choices.
     const std::filesystem::path configDir = !opt.configDir.empty()
@@ -463,6 +504,8 @@ int runWindowed(const Options& opt) {
     }
     engine.services.screenWidth = window.drawableWidth();
     engine.services.screenHeight = window.drawableHeight();
+    engine.services.graphics = window.graphicsInfo();
+    engine.services.screenDpi = window.displayDpi();
     // What the desktop's keys did shows on screen for a moment (and in the log).
     window.onNotice = [&engine](const std::string& text) {
         if (eng::Scene* s = engine.scene()) {
@@ -659,6 +702,11 @@ int runCommandLine(int argc, char** argv) {
     app.add_option("--river-seed", opt.riverSeed,
                    "Seed of the first run's river (default: a fresh one, drawn from --seed)")
         ->check(kRiverSeedText);
+    CLI::Option* deviceModelOption = app.add_option(
+        "--device-model", opt.deviceModel,
+        "Device model the quality table looks up (default: the system's DMI product name)");
+    app.add_flag("--system-info", opt.systemInfo,
+                 "Print what the game knows of the device, the system and the graphics, and exit");
     app.add_option("--date", opt.date,
                    "UTC date of the day's river, in place of the internet time check's and the "
                    "device's")
@@ -679,10 +727,13 @@ int runCommandLine(int argc, char** argv) {
     }
     opt.sizeGiven = sizeOption->count() > 0;
     opt.timeUrlGiven = timeUrlOption->count() > 0;
+    opt.deviceModelGiven = deviceModelOption->count() > 0;
     if (opt.verbose)
         eng::setLogLevel(eng::LogLevel::Debug);
     if (opt.quiet)
         eng::setLogLevel(eng::LogLevel::Error);
+    if (opt.systemInfo)
+        return printSystemInfo(opt);
     if (opt.dumpSave)
         return dumpSave(opt);
     if (!opt.writeIcon.empty())

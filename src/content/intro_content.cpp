@@ -146,6 +146,13 @@ class TimelinePlayOnAwake : public eng::Behaviour {
 // The desktop hint under a tutorial's message: a pale gold, apart from the message's white.
 const eng::Color kHintColour{1.0f, 0.9f, 0.55f, 1.0f};
 
+// The frame rate the desktop asks for.
+constexpr int kDesktopFrameRate = 60;
+// Pixels a canvas unit of the interface as laid out on a 1280x720 screen (720 / 1920), and the
+// device table's scale factor for that screen.
+constexpr float kLaidOutAt720 = 720.0f / 1920.0f;
+constexpr float kTableScaleAt720 = 0.54f;
+
 using ui::button;
 using ui::label;
 using ui::panel;
@@ -175,6 +182,19 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     screenRes.languageDefault = ScreenResolutions::startupLanguage();
     screenRes.varManager = &vm;
     vm.screenRes = &screenRes;
+    // The desktop asks for 60 frames a second.
+    screenRes.targetFrameRate = kDesktopFrameRate;
+    // The main interface's scaler. The device table's factors are relative: its 1280x720 row
+    // keeps the size the interface was laid out at there (its height, 1920 units, on 720
+    // pixels), and a row never makes it larger than fits the screen, so it only gives a taller
+    // screen a smaller interface.
+    screenRes.mainSclr = ui.getComponent<eng::CanvasScaler>();
+    if (screenRes.mainSclr != nullptr) {
+        screenRes.mainSclr->unitAtScaleOne = kLaidOutAt720 / kTableScaleAt720;
+        screenRes.mainSclr->keepReferenceInside = true;
+    }
+    if (mc.mainCam != nullptr)
+        screenRes.mainCam = mc.mainCam->getComponent<eng::Camera>();
     vm.saveLoad = &saveLoad;
     vm.mainControl = &mc;
     vm.vurazAttack = mc.mainVuraz != nullptr ? mc.mainVuraz->getComponent<VurazAttack>() : nullptr;
@@ -205,7 +225,7 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     // ---------------------------------------------------------------- the intro set
     GameObject& intro = s.create("Intro", h.world);
     GameObject& introCam = s.create("IntroCamera", &intro);
-    introCam.add<eng::Camera>();
+    screenRes.introCam = &introCam.add<eng::Camera>();
     auto& introCamData = introCam.add<eng::CameraData>();
     auto& introCamAnim = introCam.add<eng::Animator>();
     introCamAnim.setController(introCamController());
@@ -259,6 +279,8 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     // The store's and the settings' builders make their buttons pressable.
     settingsBtn.interactable = false;
     vm.playBtn = &play;
+    // The device table's play-control rows are left without a holder here: they would move the
+    // play button alone into the menu's buttons beside it.
     vm.mainStoreButton = &storeBtn;
     vm.frogButton = &frogsBtn;
     vm.settingsButton = &settingsBtn;

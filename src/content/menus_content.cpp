@@ -576,8 +576,9 @@ MenuPage buildMenuPage(eng::Scene& s, const SceneHubs& h, const char* name,
     look.animator = m.anim;
     look.group = m.group;
     look.target = &card;
-    localisedLabel(s, h, &card, "Title", titleEnglish, titleChinese, {0.5f, 1.0f}, {0, -100},
-                   {700, 120}, 76)
+    // Clear of the close button at the card's top right.
+    localisedLabel(s, h, &card, "Title", titleEnglish, titleChinese, {0.5f, 1.0f}, {-40, -100},
+                   {580, 120}, 76)
         .shrinkToFit = true;
     eng::Button& exit =
         ui::button(s, &card, "Exit", {1.0f, 1.0f}, {-90, -90}, {130, 130}, "icon_close");

@@ -1,10 +1,13 @@
 // The player's own pages from the menu (the history of runs, the achievements), and the keeper
 // that adds every finished run to the history.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/menu_looks.h"
 #include "content/menus_content.h"
 #include "content/ui_builders.h"
+#include "flow/achievements_page.h"
 #include "flow/pause_menu.h"
 #include "flow/stats_page.h"
 #include "persist/save_and_load.h"
@@ -38,7 +41,16 @@ constexpr float kLineStep = 72.0f;
 const Vec2 kLineSize{860.0f, 66.0f};
 const Vec2 kChartSize{820.0f, 560.0f};
 constexpr float kChartY = -170.0f;
-constexpr float kChartInset = 10.0f;                     // between the chart's edge and its bars
+constexpr float kChartInset = 10.0f;  // between the chart's edge and its bars
+// The achievements page: a tab per frog, then its three achievements, four lines each.
+constexpr float kTabsY = 500.0f;
+constexpr float kTabX0 = -315.0f;
+constexpr float kTabStep = 210.0f;
+const Vec2 kTabSize{200.0f, 100.0f};
+constexpr float kFirstBlockY = 340.0f;  // the first achievement's name
+constexpr float kBlockStep = 320.0f;
+const Vec2 kBlockSize{880.0f, 290.0f};
+const eng::Color kBlockBack{0.05f, 0.1f, 0.16f, 1.0f};   // opaque: text lies on it
 const eng::Color kChartBack{0.03f, 0.07f, 0.11f, 1.0f};  // opaque: text lies on it
 
 // A way a run ends for good: each of these buttons ends it before it resets anything.
@@ -118,6 +130,59 @@ void buildStats(eng::Scene& s, const SceneHubs& h, GameObject* menu) {
     menuButton(s, h, menu, "Stats", "Your runs", "成绩", kStatsButtonY, page);
 }
 
+void buildAchievements(eng::Scene& s, const SceneHubs& h, GameObject* menu) {
+    MenuPage page = buildMenuPage(s, h, "AchievementsPage", "ACHIEVEMENTS", "成就");
+    auto& ach = page.page->add<AchievementsPage>();
+    ach.mainControl = h.mainControl;
+    ach.saveLoad = h.saveLoad;
+    ach.screenRes = h.varManager->screenRes;
+    ach.group = page.group;
+    AchievementsPage* a = &ach;
+    // A tab per frog, named as the frog screen names them; one is always chosen.
+    for (std::size_t f = 0; f < AchievementsPage::kFrogs; ++f) {
+        GameObject& o = s.create("Frog_" + std::to_string(f), page.card);
+        ui::rect(o, kMid, kMid, {kTabX0 + kTabStep * static_cast<float>(f), kTabsY}, kTabSize);
+        auto& img = o.add<eng::Image>();
+        img.sprite = "tab";
+        eng::Toggle* self = &o.add<eng::Toggle>();
+        localisedLabel(s, h, &o, "Text", Variable_Manager::frogNameEng[f].c_str(),
+                       Variable_Manager::frogNameChinese[f].c_str(), kMid, {0, 0},
+                       {kTabSize.x - 12, kTabSize.y}, 40)
+            .shrinkToFit = true;
+        auto& look = o.add<ToggleLook>();
+        look.toggle = self;
+        look.track = &img;
+        ach.frogTabs[f] = self;
+        const auto frog = static_cast<std::int32_t>(f);
+        self->onValueChanged.push_back([a, self, frog](bool on) {
+            if (on)
+                a->ShowFrog(frog);
+            else if (a->frog == frog)
+                self->setIsOnWithoutNotify(true);
+        });
+    }
+    for (std::size_t k = 0; k < AchievementsPage::kPerFrog; ++k) {
+        const float top = kFirstBlockY - kBlockStep * static_cast<float>(k);
+        GameObject& block = s.create("Achievement_" + std::to_string(k), page.card);
+        ui::rect(block, kMid, kMid, {0, top - kBlockSize.y * 0.5f + 40.0f}, kBlockSize);
+        block.add<eng::Image>().color = kBlockBack;
+        auto line = [&](const char* name, float y, float font) -> eng::Text* {
+            eng::Text& t = ui::label(s, page.card, name, "", kMid, {0, y}, kLineSize, font);
+            t.shrinkToFit = true;
+            return &t;
+        };
+        const std::string n = std::to_string(k);
+        ach.names[k] = line(("Name_" + n).c_str(), top, 50);
+        ach.earns[k] = line(("Earns_" + n).c_str(), top - 66, 36);
+        ach.gives[k] = line(("Gives_" + n).c_str(), top - 122, 36);
+        ach.progress[k] = line(("Progress_" + n).c_str(), top - 184, 40);
+    }
+    // The frog in use is the one whose page opens first.
+    if (h.saveLoad != nullptr)
+        ach.frog = std::clamp(h.saveLoad->frogNum, 0, 3);
+    menuButton(s, h, menu, "Achievements", "Achievements", "成就", kAchievementsButtonY, page);
+}
+
 }  // namespace
 
 void buildPlayerPages(eng::Scene& s, const SceneHubs& h) {
@@ -135,6 +200,7 @@ void buildPlayerPages(eng::Scene& s, const SceneHubs& h) {
     if (menu == nullptr)
         return;
     buildStats(s, h, menu);
+    buildAchievements(s, h, menu);
 }
 
 }  // namespace lily::content

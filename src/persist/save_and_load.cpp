@@ -56,6 +56,7 @@ SaveAndLoad::SaveAndLoad()
       ownTex(kSlots, false),
       eqTex(kSlots, false),
       achievementsSaved(kSlots, false),
+      achievementDates(kSlots),
       popupMessagesPlayed(kPopups, false),
       savedUserPrefs(kUserPrefs, false),
       frogMeshes(kFrogs, nullptr),
@@ -142,6 +143,8 @@ std::u16string& SaveAndLoad::nameField(std::size_t entry) {
             return enc_gem_packs[entry - kPackOne];
         case kDayBest:
             return enc_day_best;
+        case kAchievementDates:
+            return enc_achievement_dates;
         default:
             break;
     }
@@ -461,6 +464,8 @@ void SaveAndLoad::LoadAchievements() {
         if (auto v = decodeFloat(text))
             mainControl->flyAmountRerir = *v;
     }
+    if (present(enc_achievement_dates, text))
+        decodeDateList(text, achievementDates);
     if (present(enc_achievements_completed, text)) {
         decodeFlagList(text, achievementsSaved);
         const std::size_t first = static_cast<std::size_t>(frogSlot(std::max(frogNum, 0), 0));
@@ -732,6 +737,7 @@ void SaveAndLoad::SaveEquippedTexture() {
 
 void SaveAndLoad::SaveAchievementsCompleted() {
     write(enc_achievements_completed, encodeFlagList(achievementsSaved));
+    write(enc_achievement_dates, encodeDateList(achievementDates));
     if (mainControl == nullptr)
         return;
     write(enc_fly_amount_daz, encodeFloat(mainControl->flyAmountDaz));
@@ -960,6 +966,7 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     addName("enc_main_flies", enc_main_flies);
     addName("enc_high_score", enc_high_score);
     addName("enc_day_best", enc_day_best);
+    addName("enc_achievement_dates", enc_achievement_dates);
     addName("enc_frogs_obtained", enc_frogs_obtained);
     addName("enc_frog_equipped", enc_frog_equipped);
     addName("enc_accessory_obtained", enc_accessory_obtained);
@@ -995,6 +1002,7 @@ void SaveAndLoad::describe(eng::FieldTable& t) {
     addWatched("gemsTextUpdated", gemsTextUpdated);
     addWatched("fliesTextUpdated", fliesTextUpdated);
     t.add("dayBestDate", dayBestDate);
+    t.add("achievementDates", achievementDates);
     t.add("dayBest", dayBest);
     t.add("fullSaves", fullSaves);
     t.add("fullSavesCommitted", fullSavesCommitted);

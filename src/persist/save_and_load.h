@@ -95,6 +95,9 @@ class SaveAndLoad : public eng::Behaviour {
     std::vector<bool> ownTex;
     std::vector<bool> eqTex;
     std::vector<bool> achievementsSaved;
+    // The UTC day each achievement was earned (yyyy-mm-dd), "" when it is not earned or was
+    // earned before the days were kept.
+    std::vector<std::string> achievementDates;
     std::vector<bool> popupMessagesPlayed;  // tutorial messages already shown
     std::vector<bool> savedUserPrefs;
 
@@ -158,6 +161,7 @@ class SaveAndLoad : public eng::Behaviour {
         enc_storeN_icon, enc_frogN_icon, enc_welcomeN_page, enc_accessories_page;
     std::array<std::u16string, kGemPacks> enc_gem_packs;
     std::u16string enc_day_best;
+    std::u16string enc_achievement_dates;
     // The privacy flag: empty until the acceptance is stored, then the scrambled name of
     // "Accepted".
     std::u16string enc_has_loaded;

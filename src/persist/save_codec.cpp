@@ -316,4 +316,29 @@ std::optional<DatedScore> decodeDatedScore(std::u16string_view stored) {
     return DatedScore{*day, *score};
 }
 
+std::u16string encodeDateList(const std::vector<std::string>& days) {
+    std::u16string out;
+    for (const std::string& d : days) {
+        // Only a real date is written; anything else is kept as no date.
+        if (parseIsoDate(d))
+            out += eng::toUtf16(d);
+        out += u',';
+    }
+    return out;
+}
+
+std::size_t decodeDateList(std::u16string_view stored, std::vector<std::string>& days) {
+    std::size_t i = 0;
+    while (!stored.empty() && i < days.size()) {
+        const std::size_t comma = stored.find(u',');
+        if (comma == std::u16string_view::npos)
+            break;  // the text after the last comma is not a piece
+        const std::string piece = eng::toUtf8(stored.substr(0, comma));
+        days[i] = parseIsoDate(piece) ? piece : std::string();
+        stored.remove_prefix(comma + 1);
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace lily

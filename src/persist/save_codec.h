@@ -66,4 +66,11 @@ struct DatedScore {
 std::u16string encodeDatedScore(std::chrono::year_month_day day, std::int32_t score);
 std::optional<DatedScore> decodeDatedScore(std::u16string_view stored);
 
+// Date list: one UTC date as yyyy-mm-dd, or nothing, per place, each followed by ","
+// (",2027-01-02,," has a date in place 1 of 3). Read: split at ","; a piece that is not a real
+// date reads as no date; places past the last piece keep their value. Answers how many pieces
+// were read.
+std::u16string encodeDateList(const std::vector<std::string>& days);
+std::size_t decodeDateList(std::u16string_view stored, std::vector<std::string>& days);
+
 }  // namespace lily

@@ -23,6 +23,7 @@ enum class EntryEncoding {
     OwnName,    // the value is the entry's own scrambled name ("Accepted")
     // "yyyy-mm-dd,score": a UTC date and a score
     DatedScore,
+    DateList,  // "yyyy-mm-dd," or "," per place
 };
 
 struct SaveEntry {
@@ -59,6 +60,7 @@ enum EntryIndex : std::size_t {
     kPackThree,
     kPackFour,
     kDayBest,
+    kAchievementDates,
     kEntryCount
 };
 
@@ -90,6 +92,7 @@ inline constexpr std::array<SaveEntry, kEntryCount> kSaveEntries = {{
     {u"PackThree", EntryEncoding::Date},
     {u"PackFour", EntryEncoding::Date},
     {u"DayBest", EntryEncoding::DatedScore},
+    {u"AchievementDates", EntryEncoding::DateList},
 }};
 
 }  // namespace lily

@@ -101,6 +101,14 @@ EntryReading readEntry(EntryIndex which, std::u16string_view text) {
             if (const std::optional<DatedScore> d = decodeDatedScore(text))
                 return readable(eng::toUtf8(encodeDatedScore(d->day, d->score)));
             return unreadable("not a dated score: the day's best starts at 0");
+        case EntryEncoding::DateList: {
+            // Places past the last stored piece are unknown; "-" marks them here.
+            std::vector<std::string> days(flagCount(which), "-");
+            decodeDateList(text, days);
+            std::string out;
+            for (const std::string& d : days) out += d + ",";
+            return readable(out);
+        }
         case EntryEncoding::OwnName:
             // The game stores the entry's own scrambled name (unscrambled: the logical name)
             // and takes any stored text as the mark.

@@ -95,13 +95,32 @@ class Input {
     std::array<bool, kMaxTouches> inUse_{};
 };
 
+// What the graphics device says about itself; the window fills it in when it opens (a headless
+// run has none, and says so).
+struct GraphicsInfo {
+    std::string deviceName = "none";
+    std::string version = "none";
+    int memoryMb = 0;
+    int maxTextureSize = 0;
+    int shaderLevel = 0;  // the shading language's version, times ten (33 for 3.30)
+    bool computeShaders = false;
+    bool textures3D = false;
+    bool shadows = false;
+};
+
 // Platform services that the game reaches and tests count.
 struct Services {
     std::uint64_t memoryCollections = 0;  // full-collection requests (counted; nothing else)
     std::uint64_t hapticPulses = 0;
-    std::string deviceModel = "Desktop";
+    // The device model the quality table looks up; empty when the system names none.
+    std::string deviceModel;
+    std::string deviceType = "Desktop";
+    std::string processorType;
+    std::string platformName = "Linux";
     int screenWidth = 1280;
     int screenHeight = 720;
+    float screenDpi = 0.0f;  // 0: not known
+    GraphicsInfo graphics;
     // The save store, owned by whoever runs the engine (the app, or a test with a temporary
     // folder); nullptr: nothing is saved.
     KeyValueStore* store = nullptr;

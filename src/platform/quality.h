@@ -12,6 +12,9 @@ struct QualitySettings {
 
     int level = kHigh;
     int skinWeights = 4;  // bones that may move one vertex: 1, 2 or 4
+    // Vertical blanks to wait for at each swap: 0 swaps at once (the window then paces frames
+    // to the target frame rate itself).
+    int vSyncCount = 0;
 
     // What each level costs the renderer (docs/engine.md lists them).
     // Low is the fast path for weak hardware: the world ends sooner in the fog, the water is

@@ -24,9 +24,26 @@ RectTransform::Rect RectTransform::resolve(Rect p) const {
 void CanvasScaler::describe(FieldTable& t) {
     t.add("referenceResolution", referenceResolution);
     t.add("matchWidthOrHeight", matchWidthOrHeight);
+    t.add("scaleFactor", scaleFactor);
+    t.add("unitAtScaleOne", unitAtScaleOne);
+    t.add("keepReferenceInside", keepReferenceInside);
+    t.add("uiScaleMode",
+          [this](std::size_t) {
+              return FieldTable::number(static_cast<double>(static_cast<int>(uiScaleMode)));
+          },
+          {});
 }
 
-float CanvasScaler::scaleFactor(float screenW, float screenH) const {
+float CanvasScaler::factorFor(float screenW, float screenH) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
+        const float f =
+            scaleFactor > 0.0f && unitAtScaleOne > 0.0f ? scaleFactor * unitAtScaleOne : 1.0f;
+        return keepReferenceInside ? std::min(f, screenFactor(screenW, screenH)) : f;
+    }
+    return screenFactor(screenW, screenH);
+}
+
+float CanvasScaler::screenFactor(float screenW, float screenH) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenW <= 0 || screenH <= 0) {
         return 1.0f;
     }

@@ -34,12 +34,25 @@ class RectTransform : public Component {
 
 class CanvasScaler : public Component {
   public:
+    // Scale with the screen: the reference resolution fits the screen, blended between its width
+    // and height by `matchWidthOrHeight`. Constant pixel size: `scaleFactor` pixels per
+    // `unitAtScaleOne` canvas units, whatever the screen.
+    enum class ScaleMode { ScaleWithScreenSize = 0, ConstantPixelSize = 1 };
     const char* typeName() const override { return "CanvasScaler"; }
     void describe(FieldTable& t) override;
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
+    float scaleFactor = 1.0f;         // constant pixel size only
+    float unitAtScaleOne = 1.0f;      // pixels per canvas unit at a scale factor of 1
+    // Constant pixel size, but never larger than the screen-size factor: the reference
+    // resolution always stays inside the screen, whatever size the window takes later.
+    bool keepReferenceInside = false;
     // The factor from canvas units to pixels for a screen (log-space blend, as scalers do).
-    float scaleFactor(float screenW, float screenH) const;
+    float factorFor(float screenW, float screenH) const;
+
+  private:
+    float screenFactor(float screenW, float screenH) const;
 };
 
 class Canvas : public Component {

@@ -112,7 +112,7 @@ void walkInterface(Scene& scene, int w, int h, std::vector<Canvas*>& canvases, V
     for (Canvas* canvas : canvases) {
         const auto* scaler = canvas->gameObject()->getComponent<CanvasScaler>();
         float scale = scaler != nullptr
-                          ? scaler->scaleFactor(static_cast<float>(w), static_cast<float>(h))
+                          ? scaler->factorFor(static_cast<float>(w), static_cast<float>(h))
                           : 1.0f;
         if (scale <= 0.0f)
             scale = 1.0f;

@@ -24,6 +24,7 @@ namespace eng {
 
 class Engine;
 class Scene;
+struct GraphicsInfo;
 
 struct WindowOptions {
     int width = 1280;  // in screen points; the drawable may have more pixels on high-DPI screens
@@ -106,6 +107,10 @@ class Window {
     float measuredDelta() const;
     int drawableWidth() const;
     int drawableHeight() const;
+    // What the graphics device says about itself (read when the window opened), and the
+    // display's pixel density (0 when the system does not say).
+    const GraphicsInfo& graphicsInfo() const;
+    float displayDpi() const;
     const RenderStats& stats() const;
     // What render() draws (everything unless a benchmark says otherwise).
     RenderPasses passes;

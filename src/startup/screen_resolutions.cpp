@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "startup/variable_manager.h"
 
@@ -13,13 +15,14 @@ std::int32_t gStartupLanguage = 0;
 }  // namespace
 
 void ScreenResolutions::start() {
-    if (!isSplashScreen)
+    if (isSplashScreen) {
+        SetResSplash();
+    } else {
         SetResolutionAndLanguage();
-}
-
-void ScreenResolutions::SetResolutionAndLanguage() {
-    if (varManager != nullptr)
-        varManager->SetLangStrings(languageDefault);
+    }
+    SetQualityByDevice(engine().services.deviceModel);
+    engine().quality.vSyncCount = 0;
+    engine().time.targetFrameRate = targetFrameRate;
 }
 
 void ScreenResolutions::SetDefaultLanguage(std::int32_t lan) {
@@ -117,7 +120,21 @@ void ScreenResolutions::setStartupLanguage(std::int32_t code) {
 void ScreenResolutions::describe(eng::FieldTable& t) {
     t.add("isSplashScreen", isSplashScreen);
     t.add("languageDefault", languageDefault);
+    t.add("targetFrameRate", targetFrameRate);
+    t.addRef("cnSclr", cnSclr);
+    t.addRef("mainSclr", mainSclr);
+    t.addRef("splashScreenImg", splashScreenImg);
+    t.add("images", images);
+    t.addRef("loadingBar", loadingBar);
+    t.addRef("playHolder", playHolder);
+    t.addRef("introCam", introCam);
+    t.addRef("mainCam", mainCam);
     t.addRef("varManager", varManager);
+    t.addRef("deathPromptImg", deathPromptImg);
+    t.addRef("accsGroup", accsGroup);
+    t.addRef("arrowGrp", arrowGrp);
+    t.addRef("closeBtn", closeBtn);
+    t.addRefs("texts", texts);
 }
 
 }  // namespace lily

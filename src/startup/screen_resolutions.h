@@ -1,12 +1,25 @@
-// Device adaptation of the scene. For now only the text language: before the first frame the
-// scene's language code selects the texts. The layout, quality and frame-rate tables join it
-// with the device adaptation.
+// Device adaptation, once per scene before its first frame: the loading bar and the splash
+// picture for known screens, the main interface's scale, the cameras' field of view and the play
+// controls' place, the text language, a lower quality level on weaker device models, vertical
+// sync off and the target frame rate. Screens are looked up exactly: a size no row lists keeps
+// the scene's own layout. Nothing is looked at again when the window changes size later.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/object.h"
+
+namespace eng {
+class CanvasScaler;
+class Image;
+class RectTransform;
+class Camera;
+class Text;
+class Engine;
+}  // namespace eng
 
 namespace lily {
 
@@ -24,10 +37,34 @@ class ScreenResolutions : public eng::Behaviour {
     bool isSplashScreen = false;
     // Text language: 1 English, 2 Chinese. Also read by the store prompts and the countdown.
     std::int32_t languageDefault = kEnglish;
+    // Frames per second asked of the engine (the scene may set another).
+    std::int32_t targetFrameRate = 30;
+    eng::CanvasScaler* cnSclr = nullptr;    // the loading canvas's scaler
+    eng::CanvasScaler* mainSclr = nullptr;  // the main interface's scaler
+    eng::Image* splashScreenImg = nullptr;
+    std::vector<std::string> images;  // the two splash pictures (sprite names)
+    eng::RectTransform* loadingBar = nullptr;
+    eng::RectTransform* playHolder = nullptr;
+    eng::Camera* introCam = nullptr;
+    eng::Camera* mainCam = nullptr;
     Variable_Manager* varManager = nullptr;
+    // Scene references the adaptation carries without doing anything with them.
+    eng::Image* deathPromptImg = nullptr;
+    eng::RectTransform* accsGroup = nullptr;
+    eng::RectTransform* arrowGrp = nullptr;
+    eng::RectTransform* closeBtn = nullptr;
+    std::vector<eng::Text*> texts;
 
-    // The main scene's start step, as far as the language goes.
+    // The loading bar and the splash picture by the screen's size (every matching row, in order).
+    void SetResSplash();
+    // The main scene: SetResSplash, the texts of languageDefault, then the interface's rows.
     void SetResolutionAndLanguage();
+    // Quality level 0 for the weaker device models; any other model, or none, changes nothing.
+    void SetQualityByDevice(std::string_view deviceModl);
+    // A diagnostic text about the device, the system and the graphics.
+    std::string getSystemInfo() const;
+    // The same text from an engine that has no scene (--system-info).
+    static std::string systemInfoOf(const eng::Engine& engine);
     // Bound to scene controls: switches the texts but leaves languageDefault, so the store
     // prompts keep the start-up language.
     void SetDefaultLanguage(std::int32_t lan);

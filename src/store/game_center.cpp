@@ -1,5 +1,7 @@
 #include "store/game_center.h"
 
+#include "shared/river_seed.h"
+
 #include "persist/save_and_load.h"
 #include "platform/log.h"
 #include "run/function_calls.h"
@@ -49,6 +51,9 @@ void GameCenter::AchvForAll(std::int32_t index) {
     // 2. Earned for good.
     if (i < sl.achievementsSaved.size())
         sl.achievementsSaved[i] = true;
+    // The day it was earned, for the achievements page (kept once: earning is for good).
+    if (i < sl.achievementDates.size() && sl.achievementDates[i].empty())
+        sl.achievementDates[i] = isoDate(mC->TodayUtc());
     // 3. The effect.
     switch (index) {
         case 1:  // Daz's high jumps and Rerir's free revive are read where they take effect

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/automation.h"
-#include "platform/engine_fixture.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
 #include "platform/ui.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/engine_fixture.h"
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/frog_finder.h"
@@ -26,6 +25,7 @@
 #include "content/river_seed_content.h"
 #include "content/sun_pose.h"
 #include "content/tutorial_hints.h"
+#include "flow/achievements_page.h"
 #include "flow/controls_page.h"
 #include "flow/desktop_notice.h"
 #include "flow/fade_out_image.h"
@@ -47,6 +47,7 @@
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
+#include "support/engine_fixture.h"
 #include "world/array_holder.h"
 #include "world/creature_spawn.h"
 #include "world/croc_min_attack.h"
@@ -364,6 +365,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
         {"PlayerChoices", "flow/player_choices.h", maker<lily::PlayerChoices>(), {}, {}},
         {"ControlsPage", "flow/controls_page.h", maker<lily::ControlsPage>(), {}, {}},
         {"StatsPage", "flow/stats_page.h", maker<lily::StatsPage>(), {}, {}},
+        {"AchievementsPage", "flow/achievements_page.h", maker<lily::AchievementsPage>(), {}, {}},
         {"RunHistoryKeeper", "run/run_history_keeper.h", maker<lily::RunHistoryKeeper>(), {}, {}},
         {"DesktopNotice", "flow/desktop_notice.h", maker<lily::DesktopNotice>(), {}, {}},
         {"DeathPromptView",

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "../platform/engine_fixture.h"
 #include "content/lane_control_hints.h"
 #include "content/tutorial_hints.h"
 #include "flow/controls_page.h"
@@ -16,6 +15,7 @@
 #include "shared/control_bindings.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
 #include "support/temp_dir.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/main_scene_fixture.h"
 #include "content/intro_content.h"
 #include "run/function_calls.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "support/main_scene_fixture.h"
 #include "world/player_death.h"
 
 namespace lily::testing {

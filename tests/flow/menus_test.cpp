@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/engine_fixture.h"
 #include "flow/fade_out_image.h"
 #include "flow/ui_effects.h"
 #include "flow/ui_position.h"
@@ -14,6 +13,7 @@
 #include "platform/ui.h"
 #include "run/function_calls.h"
 #include "startup/variable_manager.h"
+#include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
 
 namespace lily::testing {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "../platform/engine_fixture.h"
 #include "app/game.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
@@ -18,6 +17,7 @@
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
+#include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
 #include "support/temp_dir.h"
 

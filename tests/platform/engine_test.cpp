@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
 #include "platform/ui.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

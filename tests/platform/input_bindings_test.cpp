@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "engine_fixture.h"
 #include "platform/input_bindings.h"
 #include "platform/ui.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Sound sources, particle systems and the video player keep their state and time headless.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
 #include "platform/media.h"
 #include "platform/timeline.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/physics.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine_fixture.h"
 #include "platform/animator.h"
 #include "platform/render_components.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

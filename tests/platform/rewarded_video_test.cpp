@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/routine.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <new>
 
-#include "engine_fixture.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/timeline.h"
+#include "support/engine_fixture.h"
 
 namespace {
 std::atomic<std::size_t> gAllocations{0};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/animator.h"
 #include "platform/timeline.h"
+#include "support/engine_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
 #include "platform/ui.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -395,15 +395,34 @@ TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
     eng::CanvasScaler s;
     s.referenceResolution = {1080, 1920};
     s.matchWidthOrHeight = 0.5f;
-    EXPECT_FLOAT_EQ(s.scaleFactor(1080, 1920), 1.0f);
-    EXPECT_FLOAT_EQ(s.scaleFactor(540, 960), 0.5f);
+    EXPECT_FLOAT_EQ(s.factorFor(1080, 1920), 1.0f);
+    EXPECT_FLOAT_EQ(s.factorFor(540, 960), 0.5f);
     s.matchWidthOrHeight = 0.0f;
-    EXPECT_FLOAT_EQ(s.scaleFactor(2160, 1000), 2.0f);
+    EXPECT_FLOAT_EQ(s.factorFor(2160, 1000), 2.0f);
     s.matchWidthOrHeight = 1.0f;
-    EXPECT_FLOAT_EQ(s.scaleFactor(2160, 960), 0.5f);
+    EXPECT_FLOAT_EQ(s.factorFor(2160, 960), 0.5f);
     s.matchWidthOrHeight = 0.5f;
-    EXPECT_NEAR(s.scaleFactor(2160, 960), 1.0f, 1e-6f);  // geometric mean of 2 and 0.5
-    EXPECT_FLOAT_EQ(s.scaleFactor(0, 960), 1.0f);        // a screen not yet known
+    EXPECT_NEAR(s.factorFor(2160, 960), 1.0f, 1e-6f);  // geometric mean of 2 and 0.5
+    EXPECT_FLOAT_EQ(s.factorFor(0, 960), 1.0f);        // a screen not yet known
+}
+
+TEST(CanvasScaler, AConstantPixelSizeIgnoresTheScreen) {
+    eng::CanvasScaler s;
+    s.uiScaleMode = eng::CanvasScaler::ScaleMode::ConstantPixelSize;
+    s.scaleFactor = 0.54f;
+    s.unitAtScaleOne = 0.5f;
+    EXPECT_FLOAT_EQ(s.factorFor(1280, 720), 0.27f);
+    EXPECT_FLOAT_EQ(s.factorFor(3840, 2160), 0.27f);
+    // Kept inside: never larger than what fits the reference resolution (1080x1920 matched to
+    // the height here), so a bigger factor gives way on a small screen only.
+    s.keepReferenceInside = true;
+    s.matchWidthOrHeight = 1.0f;
+    s.scaleFactor = 1.4f;
+    EXPECT_FLOAT_EQ(s.factorFor(1280, 720), 0.375f);  // 720 / 1920
+    EXPECT_FLOAT_EQ(s.factorFor(3840, 2160), 0.7f);
+    s.scaleFactor = 0.0f;  // no factor at all: one pixel a unit, never a division by zero
+    s.keepReferenceInside = false;
+    EXPECT_FLOAT_EQ(s.factorFor(1280, 720), 1.0f);
 }
 
 }  // namespace

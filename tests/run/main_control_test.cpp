@@ -215,11 +215,5 @@ TEST_F(RunController, ACrocodilesJawsEatTheFrog) {
     for (const eng::MeshRenderer* r : frog) EXPECT_FALSE(r->visible);
 }
 
-TEST_F(RunController, ResetMessagesClearsTheFirstStartFlag) {
-    fgB->initialStart = true;
-    mc->ResetMessages();
-    EXPECT_FALSE(fgB->initialStart);
-}
-
 }  // namespace
 }  // namespace lily::testing

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "../support/main_scene_fixture.h"
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
+#include "support/main_scene_fixture.h"
 
 namespace lily::testing {
 namespace {

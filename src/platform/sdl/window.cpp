@@ -60,6 +60,30 @@ struct Pressed {
 }  // namespace
 
 struct Window::Impl {
+    int swapInterval = 0;  // what SDL_GL_SetSwapInterval was last given
+    GraphicsInfo graphics;
+    void readGraphicsInfo() {
+        auto glText = [](GLenum name) {
+            const auto* v = reinterpret_cast<const char*>(glGetString(name));
+            return std::string(v != nullptr ? v : "unknown");
+        };
+        graphics.deviceName = glText(GL_RENDERER);
+        graphics.version = glText(GL_VERSION);
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        graphics.maxTextureSize = size;
+        int major = 0, minor = 0;
+        const std::string glsl = glText(GL_SHADING_LANGUAGE_VERSION);
+        if (std::sscanf(glsl.c_str(), "%d.%d", &major, &minor) == 2)
+            graphics.shaderLevel = major * 10 + minor / 10;
+        GLint glMajor = 0, glMinor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &glMajor);
+        glGetIntegerv(GL_MINOR_VERSION, &glMinor);
+        graphics.computeShaders = glMajor > 4 || (glMajor == 4 && glMinor >= 3);
+        graphics.textures3D = true;  // every OpenGL 3.3 core context has them
+        graphics.shadows = true;     // depth textures and comparison samplers, likewise
+        graphics.memoryMb = 0;       // OpenGL has no portable query for it
+    }
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -558,6 +582,8 @@ bool Window::open(const WindowOptions& options) {
     LOG_INFO("window: %s video, %s, OpenGL %s", SDL_GetCurrentVideoDriver(),
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    m.readGraphicsInfo();
+    m.swapInterval = options.vsync ? 1 : 0;
     m.updateSizes();
     m.windowed = place;
     m.rememberWindowed();
@@ -730,11 +756,18 @@ void Window::present() {
         m.screenshotRequested = false;
         saveRequestedScreenshot();
     }
+    // The game's vertical-sync count decides from its first frame on (the device adaptation
+    // switches it off); the window's own option holds until then.
+    if (m.engine != nullptr && m.engine->quality.vSyncCount != m.swapInterval) {
+        m.swapInterval = m.engine->quality.vSyncCount;
+        if (SDL_GL_SetSwapInterval(m.swapInterval) != 0)
+            LOG_INFO("window: swap interval %d not available (%s)", m.swapInterval, SDL_GetError());
+    }
     SDL_GL_SwapWindow(m.window);
     auto now = Impl::Clock::now();
     m.countFrame(now);
     int fps = m.engine != nullptr ? m.engine->time.targetFrameRate : 0;
-    if (!m.options.vsync && m.options.limitFrameRate && fps > 0) {
+    if (m.swapInterval == 0 && m.options.limitFrameRate && fps > 0) {
         auto period = std::chrono::duration_cast<Impl::Clock::duration>(
             std::chrono::duration<double>(1.0 / fps));
         m.deadline += period;
@@ -750,6 +783,20 @@ void Window::present() {
     }
     m.delta = std::chrono::duration<float>(now - m.lastPresent).count();
     m.lastPresent = now;
+}
+
+const GraphicsInfo& Window::graphicsInfo() const {
+    return impl_->graphics;
+}
+
+float Window::displayDpi() const {
+    float ddpi = 0.0f;
+    if (impl_->window == nullptr)
+        return 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0)
+        return 0.0f;
+    return ddpi;
 }
 
 bool Window::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
