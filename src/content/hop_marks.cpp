@@ -116,7 +116,7 @@ void HopMarks::placeKey(std::size_t lane, eng::Vec3 world) {
     }
     const float px = (clip.x / clip.w * 0.5f + 0.5f) * w;
     const float py = (clip.y / clip.w * 0.5f + 0.5f) * h;
-    const float scale = scaler != nullptr ? scaler->scaleFactor(w, h) : 1.0f;
+    const float scale = scaler != nullptr ? scaler->factorFor(w, h) : 1.0f;
     rect->anchoredPosition = {px / scale, py / scale};
 }
 
