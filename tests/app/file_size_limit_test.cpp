@@ -20,15 +20,16 @@ TEST(FileSizeLimit, IsADiskFullAndTheGamePlaysOnInMemory) {
     TempDir dir("lilyhop-fsize");
     ASSERT_FALSE(dir.path().empty());
     // A run that dies, so the full save and a new best both want to write.
-    std::ofstream(dir.file("die.lhs")) << "click @UI/SavedProgress/WelcomePage/Card/Close\n"
-                                          "frames 1\n"
-                                          "set SaveAndLoad.popupMessagesPlayed[0] true\n"
-                                          "click @UI/Menu/Play\n"
-                                          "frames 2\n"
-                                          "click @UI/SkipIntro\n"
-                                          "until Procedural_Manager.moveEnviro == true within 1500\n"
-                                          "lane 0\n"
-                                          "until @UI/DeathPrompt.alpha == 1 within 900\n";
+    std::ofstream(dir.file("die.lhs"))
+        << "click @UI/SavedProgress/WelcomePage/Card/Close\n"
+           "frames 1\n"
+           "set SaveAndLoad.popupMessagesPlayed[0] true\n"
+           "click @UI/Menu/Play\n"
+           "frames 2\n"
+           "click @UI/SkipIntro\n"
+           "until Procedural_Manager.moveEnviro == true within 1500\n"
+           "lane 0\n"
+           "until @UI/DeathPrompt.alpha == 1 within 900\n";
     // dash's ulimit counts 512-byte blocks: 12 KB, less than a store needs.
     const std::string cmd = "sh -c 'ulimit -f 24; exec " + std::string(LILYHOP_BINARY) +
                             " --headless --time-url http://127.0.0.1:1/ --data-dir " +
