@@ -142,6 +142,7 @@ void buildMainScene(eng::Scene& s) {
     buildRiverSeedControls(s, h);
     buildGhostAndReplay(s, h);
     buildPlayerPages(s, h);
+    buildHopMarks(s, h);
     buildDesktopNotice(s, h);
     wireSoundEffects(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no
