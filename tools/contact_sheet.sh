@@ -26,7 +26,7 @@ one() {
     { cat "$s"; printf 'frames 30\nscreenshot %s/%s_%s_%s.png\n' "$out" "$n" "$size" "$lang"; } \
         >"$d/run.lhs"
     timeout 120 xvfb-run -a -s "-screen 0 1920x1280x24" env SDL_AUDIODRIVER=dummy \
-        "$build/lilyhop" --time-url http://127.0.0.1:1/ --size "$size" --lang "$lang" \
+        "$build/lilyhop" --seed 7 --time-url http://127.0.0.1:1/ --size "$size" --lang "$lang" \
         --fixed-step --data-dir "$d/data" --script "$d/run.lhs" >/dev/null 2>&1 ||
         echo "contact sheet: $n at $size $lang did not finish"
     rm -rf "$d"

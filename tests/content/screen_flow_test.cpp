@@ -262,6 +262,7 @@ class Game {
         int stable = 0;
         for (int i = 0; i < kMaxSettleFrames; i += kLookEvery) {
             for (int k = 0; k < kLookEvery; ++k) engine_->frame();
+            framesRun += kLookEvery;
             std::string now = signature();
             stable = now == last ? stable + kLookEvery : 0;
             last = std::move(now);
@@ -279,8 +280,10 @@ class Game {
         }
         if (path == kWait) {
             const std::string before = signature();
-            for (int i = 0; i < kWaitFrames && signature() == before; i += kLookEvery)
+            for (int i = 0; i < kWaitFrames && signature() == before; i += kLookEvery) {
                 for (int k = 0; k < kLookEvery; ++k) engine_->frame();
+                framesRun += kLookEvery;
+            }
             return true;
         }
         for (const Control& c : controls()) {
@@ -311,6 +314,8 @@ class Game {
                                  saveLoad->mainCamData);
     }
 
+    int framesRun = 0;  // frames this game has run since it settled at the start
+
   private:
     Screen screen_;
     std::unique_ptr<eng::Engine> engine_;
@@ -321,6 +326,8 @@ class Game {
 struct State {
     std::string signature;
     std::vector<std::string> path;  // the presses from the first start that reach it
+    // The frames the walk ran before each press and after the last (a script plays the same).
+    std::vector<int> waits;
     std::vector<std::string> controls;
     std::set<std::size_t> next;
     bool menu = false;
@@ -571,7 +578,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
     bool popupsOpened = false;
     const Screen& walk = kScreens[0];
 
-    auto enter = [&](const std::string& sig, std::vector<std::string> path,
+    auto enter = [&](const std::string& sig, std::vector<std::string> path, std::vector<int> waits,
                      const std::vector<Control>& cs, Game& g) -> std::size_t {
         if (auto it = bySignature.find(sig); it != bySignature.end())
             return it->second;
@@ -582,6 +589,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
         State st;
         st.signature = sig;
         st.path = std::move(path);
+        st.waits = std::move(waits);
         for (const Control& c : cs) {
             st.controls.push_back(c.path);
             st.menu = st.menu || c.path == "UI/Menu/Play";
@@ -597,7 +605,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
         Game g(walk);
         ASSERT_TRUE(g.ok());
         const std::string sig = g.settle();
-        enter(sig, {}, g.controls(), g);
+        enter(sig, {}, {g.framesRun}, g.controls(), g);
         for (const std::string& e : errors) found.add("the start logged: " + e, "the first start");
         errors.clear();
     }
@@ -625,18 +633,21 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
                 continue;
             }
             errors.clear();
+            const int before = g.framesRun;
             ASSERT_TRUE(g.press(c));
             ++presses;
             const std::string sig = g.settle();
             std::vector<std::string> next = path;
             next.push_back(c);
+            std::vector<int> waits = states[id].waits;
+            waits.push_back(g.framesRun - before);
             for (const std::string& e : errors)
                 found.add("pressing " + c + " logged an error: " + e, describe(next));
             if (g.engine().services.quitRequested) {
                 states[id].closes = true;
                 continue;
             }
-            const std::size_t to = enter(sig, next, g.controls(), g);
+            const std::size_t to = enter(sig, next, std::move(waits), g.controls(), g);
             if (to != SIZE_MAX)
                 states[id].next.insert(to);
         }
@@ -697,15 +708,16 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
             std::snprintf(name, sizeof name, "state_%03zu.lhs", i);
             std::ofstream f(std::filesystem::path(dir) / name);
             f << "# " << describe(states[i].path) << "\n";
-            // The settling the walk gave each press, as frames.
-            f << "frames 120\n";
-            for (const std::string& p : states[i].path) {
-                if (p == kWait)
-                    f << "frames " << kWaitFrames << "\n";
-                else if (p.rfind(kPopup, 0) == 0)
+            // The frames the walk ran before each press and after the last, as it ran them.
+            const State& st = states[i];
+            f << "frames " << st.waits[0] << "\n";
+            for (std::size_t k = 0; k < st.path.size(); ++k) {
+                const std::string& p = st.path[k];
+                if (p.rfind(kPopup, 0) == 0)
                     f << "# " << p << " opens from the game's code, not from a script\n";
-                else
-                    f << "click @" << p << "\nframes 150\n";
+                else if (p != kWait)
+                    f << "click @" << p << "\n";
+                f << "frames " << st.waits[k + 1] << "\n";
             }
         }
     }
