@@ -19,6 +19,7 @@
 #include "startup/variable_manager.h"
 #include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -277,7 +278,7 @@ class SettingsRestart : public ::testing::Test {
         enginePtr = std::make_unique<eng::Engine>(7);
         enginePtr->services.store = store.get();
         app::registerScenes(*enginePtr);
-        ASSERT_TRUE(app::loadMainScene(*enginePtr));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(*enginePtr));
         enginePtr->frame();
         sl = enginePtr->scene()->findObjectOfType<SaveAndLoad>(true);
         mc = enginePtr->scene()->findObjectOfType<MainControl>(true);
