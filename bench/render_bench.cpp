@@ -591,6 +591,67 @@ void BM_RenderMainScene(benchmark::State& state) {
     std::printf("\n");
 }
 
+// What each pass of the game's river costs at high, at a run's start and under the water: the
+// whole frame against the frame with that one pass turned off, beside the empty frame.
+void BM_RenderMainSceneByPass(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("the window does not open");
+        return;
+    }
+    GameView* views = gameViews();
+    River& r = river();
+    struct Pass {
+        const char* name;
+        bool eng::RenderPasses::*flag;
+    };
+    const Pass passes[] = {{"sky", &eng::RenderPasses::sky},
+                           {"world", &eng::RenderPasses::world},
+                           {"water", &eng::RenderPasses::water},
+                           {"particles", &eng::RenderPasses::particles},
+                           {"interface", &eng::RenderPasses::interface}};
+    constexpr int kPasses = 5;
+    const int shown[] = {0, 2};
+    FrameRun emptyRun, full[2], without[2][kPasses];
+    for (auto _ : state) {
+        double total = 0;
+        emptyRun = runFrames("empty", 60);
+        total += emptyRun.msPerFrame * 60.0 / 1000.0;
+        for (int v = 0; v < 2; ++v) {
+            GameView& view = views[shown[v]];
+            if (!view.ok) {
+                state.SkipWithError("the game did not reach its view");
+                return;
+            }
+            view.engine->quality.level = eng::QualitySettings::kHigh;
+            r.window.passes = {};
+            full[v] = runGameFrames(*view.engine, 60);
+            total += full[v].msPerFrame * 60.0 / 1000.0;
+            for (int i = 0; i < kPasses; ++i) {
+                r.window.passes = {};
+                r.window.passes.*passes[i].flag = false;
+                without[v][i] = runGameFrames(*view.engine, 60);
+                total += without[v][i].msPerFrame * 60.0 / 1000.0;
+            }
+            r.window.passes = {};
+        }
+        state.SetIterationTime(total);
+    }
+    for (int v = 0; v < 2; ++v) {
+        const char* name = views[shown[v]].name;
+        std::printf(
+            "main scene passes (%s, high): empty %.2f ms (CPU %.2f), frame %.2f ms (CPU %.2f);",
+            name, emptyRun.msPerFrame, emptyRun.cpuMsPerFrame, full[v].msPerFrame,
+            full[v].cpuMsPerFrame);
+        for (int i = 0; i < kPasses; ++i) {
+            const double cost = full[v].msPerFrame - without[v][i].msPerFrame;
+            const double cpu = full[v].cpuMsPerFrame - without[v][i].cpuMsPerFrame;
+            state.counters[std::string(name) + "_" + passes[i].name + "_ms"] = cost;
+            std::printf(" %s %.2f ms (CPU %.2f)", passes[i].name, cost, cpu);
+        }
+        std::printf("\n");
+    }
+}
+
 // Registered only where a display exists, so a run without one skips these with a message
 // instead of failing.
 const bool kRegistered = [] {
@@ -613,6 +674,10 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark("BM_RenderMainScene", BM_RenderMainScene)
         ->UseManualTime()
         ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RenderMainSceneByPass", BM_RenderMainSceneByPass)
+        ->UseManualTime()
+        ->Iterations(2)
         ->Unit(benchmark::kMillisecond);
     return true;
 }();

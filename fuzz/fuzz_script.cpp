@@ -14,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::set<std::string> kCommands = {
-        "frames", "seconds", "until",  "lane",  "click",  "get", "screenshot",
-        "touch",  "set",     "expect", "pause", "resume", "quit"};
+        "frames", "seconds", "until",  "lane",  "click",  "click-through", "get", "screenshot",
+        "touch",  "set",     "expect", "pause", "resume", "quit",          "key", "pad"};
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
     std::vector<lily::app::ScriptCommand> commands;

@@ -678,6 +678,22 @@ bool Autopilot::somethingToBuy(MainControl& mc) const {
     return false;
 }
 
+bool Autopilot::pressAtHome(const std::string& path) {
+    eng::GameObject* o = engine_.scene()->find(path);
+    if (o == nullptr)
+        return false;
+    if (auto* b = o->getComponent<eng::Button>(); b != nullptr && pressable(*b)) {
+        engine_.queuePointerClick(*b);
+    } else if (auto* t = o->getComponent<eng::Toggle>(); t != nullptr && pressable(*t)) {
+        engine_.queuePointerPress(*t);
+    } else {
+        return false;
+    }
+    actedAt_ = engine_.time.unscaledTime;
+    ++shopPresses_;
+    return true;
+}
+
 bool Autopilot::shopAtHome() {
     MainControl* mc = controller(engine_);
     if (mc == nullptr || shopDone_)
@@ -687,21 +703,7 @@ bool Autopilot::shopAtHome() {
         return true;
     SaveAndLoad& sl = *mc->saveLoad;
     const Variable_Manager& vm = *mc->fnCalls->varManager;
-    auto press = [&](const std::string& path) {
-        eng::GameObject* o = engine_.scene()->find(path);
-        if (o == nullptr)
-            return false;
-        if (auto* b = o->getComponent<eng::Button>(); b != nullptr && pressable(*b)) {
-            engine_.queuePointerClick(*b);
-        } else if (auto* t = o->getComponent<eng::Toggle>(); t != nullptr && pressable(*t)) {
-            engine_.queuePointerPress(*t);
-        } else {
-            return false;
-        }
-        actedAt_ = now;
-        ++shopPresses_;
-        return true;
-    };
+    auto press = [this](const std::string& path) { return pressAtHome(path); };
     auto finish = [&] {
         shopDone_ = true;
         return false;
@@ -822,15 +824,7 @@ bool Autopilot::visitStore(MainControl& mc) {
     const double now = engine_.time.unscaledTime;
     if (actedAt_ >= 0.0 && now - actedAt_ < kShopStepSeconds)
         return true;
-    auto press = [&](const std::string& path) {
-        eng::Button* b = buttonAt(engine_, path.c_str());
-        if (b == nullptr || !pressable(*b))
-            return false;
-        engine_.queuePointerClick(*b);
-        actedAt_ = now;
-        ++shopPresses_;
-        return true;
-    };
+    auto press = [this](const std::string& path) { return pressAtHome(path); };
     auto finish = [&] {
         storeDone_ = true;
         return false;

@@ -166,6 +166,9 @@ class Autopilot {
     // At home in the menu: looks in at the store (the fly offers, the gem packs) and leaves.
     // True while it is still at it.
     bool visitStore(MainControl& mc);
+    // A press at home (the store, the frog screen) on the button or toggle at `path`, where a
+    // finger reaches it; false when it cannot be pressed. Each counts towards kShopMaxPresses.
+    bool pressAtHome(const std::string& path);
     void answerLikeAPerson(MainControl& mc);
     void planPress();
     bool chooseLane(MainControl& mc);

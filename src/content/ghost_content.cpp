@@ -2,6 +2,7 @@
 // stored path, the frog and crocodiles the replay moves, its caption, and the prompt's button.
 #include "content/main_scene_sections.h"
 #include "content/menu_looks.h"
+#include "content/menus_content.h"
 #include "content/models.h"
 #include "content/panel_animation.h"
 #include "content/scene_renderers.h"
@@ -36,18 +37,25 @@ std::shared_ptr<eng::AnimatorController> silentFrogController() {
     return c;
 }
 
-eng::Text& localised(eng::Scene& s, GameObject* parent, const char* name, const char* en,
-                     const char* zh, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-                     const Variable_Manager& vm) {
-    eng::Text& t = ui::label(s, parent, name, en, anchor, pos, size, fontSize);
-    auto& loc = t.gameObject()->add<LocalisedText>();
-    loc.label = &t;
-    loc.screenRes = vm.screenRes;
-    loc.english = en;
-    loc.chinese = zh;
-    return t;
-}
 }  // namespace
+
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& s) {
+    std::vector<eng::Button*> ways;
+    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
+        GameObject* o = s.find(path);
+        if (eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr)
+            ways.push_back(b);
+    }
+    if (auto* pause = s.findObjectOfType<PauseMenu>(true)) {
+        std::vector<eng::Button*> buttons;
+        pause->gameObject()->getComponentsInChildren(buttons, true);
+        for (eng::Button* b : buttons) {
+            if (b->gameObject()->name() == "Home")
+                ways.push_back(b);
+        }
+    }
+    return ways;
+}
 
 void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
@@ -90,43 +98,27 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
     }
 
     // The prompt's replay button, and the caption over the picture while it plays.
-    Variable_Manager& vm = *h.varManager;
     GameObject* prompt = reached(h.deathPrompt.prompt, "death prompt", "panel");
     if (prompt != nullptr) {
         g.deathPrompt = prompt->getComponent<eng::CanvasGroup>();
         eng::Button& replay =
             // Beside the prompt's way to the store in the corner, not over it.
             ui::button(s, prompt, "Replay", {1.0f, 1.0f}, {-270, -110}, {200, 120}, "button");
-        localised(s, replay.gameObject(), "Caption", "REPLAY", "回放", {0.5f, 0.5f}, {0, 0},
-                  {200, 120}, 38, vm);
+        localisedLabel(s, h, replay.gameObject(), "Caption", "REPLAY", "回放", {0.5f, 0.5f}, {0, 0},
+                       {200, 120}, 38);
         g.replayButton = &replay;
         replay.onClick.push_back([&g] { g.PlayReplay(); });
         g.promptLook = prompt->getComponent<PanelAnimation>();
     }
     // Every way a run ends ends its path first, while the run's score still shows.
-    std::vector<eng::Button*> ways;
-    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
-        if (GameObject* o = s.find(path))
-            ways.push_back(o->getComponent<eng::Button>());
-    }
-    if (auto* pause = s.findObjectOfType<PauseMenu>(true)) {
-        std::vector<eng::Button*> buttons;
-        pause->gameObject()->getComponentsInChildren(buttons, true);
-        for (eng::Button* b : buttons) {
-            if (b->gameObject()->name() == "Home")
-                ways.push_back(b);
-        }
-    }
-    for (eng::Button* b : ways) {
-        if (b != nullptr)
-            b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
-    }
+    for (eng::Button* b : waysOutOfARun(s))
+        b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
     GameObject& caption = s.create("ReplayCaption", h.ui);
     // Below the score and the best, which stay in view.
     ui::rect(caption, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {700, 110});
     caption.add<eng::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    localised(s, &caption, "Text", "REPLAY \u00b7 HALF SPEED", "回放 \u00b7 半速", {0.5f, 0.5f},
-              {0, 0}, {700, 110}, 50, vm);
+    localisedLabel(s, h, &caption, "Text", "REPLAY \u00b7 HALF SPEED", "回放 \u00b7 半速",
+                   {0.5f, 0.5f}, {0, 0}, {700, 110}, 50);
     g.replayCaption = &caption;
     caption.setActive(false);
 }

@@ -3,6 +3,8 @@
 // screen, a settings panel) is a new builder, called here once what it reaches exists.
 #include "content/main_scene.h"
 
+#include <algorithm>  // Required for: std::find
+
 #include "content/death_prompt_content.h"
 #include "content/gem_packs_content.h"
 #include "content/main_scene_sections.h"
@@ -91,6 +93,23 @@ void buildLight(eng::Scene& s, SceneHubs& h) {
     h.mainControl->directionalLight = &sun;
 }
 
+void wireSoundEffects(eng::Scene& s, const SceneHubs& h) {
+    Variable_Manager& vm = *h.varManager;
+    auto listed = [](const std::vector<eng::AudioSource*>& v, const eng::AudioSource* a) {
+        return std::find(v.begin(), v.end(), a) != v.end();
+    };
+    // The sources made for effects keep their places (the fly catch's is one of them); the
+    // frog's, the crocodiles', the gems', the countdown's and the rest follow. An interface
+    // sound plays on the source beside a command object, and the music on its own two.
+    for (const auto& owned : s.allComponents()) {
+        auto* a = dynamic_cast<eng::AudioSource*>(owned.get());
+        if (a == nullptr || listed(vm.music, a) || listed(vm.soundEffects, a) ||
+            a->gameObject()->getComponent<FunctionCalls>() != nullptr)
+            continue;
+        vm.soundEffects.push_back(a);
+    }
+}
+
 void buildMainScene(eng::Scene& s) {
     s.engine().time.targetFrameRate = kTargetFrameRate;
     s.physics().reserve(256);
@@ -125,6 +144,7 @@ void buildMainScene(eng::Scene& s) {
     buildPrivacyPage(s, h);
     buildLoadingOverlay(s, h);
     buildDesktopNotice(s, h);
+    wireSoundEffects(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no
     // section made is an error when the build finishes.
     s.setInputBindings(kControlBindings);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "content/main_scene.h"
 #include "platform/animator.h"
@@ -56,7 +57,13 @@ void buildGhostAndReplay(eng::Scene& scene, SceneHubs& hubs);
 // The privacy page, opened by the settings' privacy button (privacy_page_content.cpp). After
 // the menus.
 void buildPrivacyPage(eng::Scene& scene, const SceneHubs& hubs);
+// The buttons that end a run for good (the death prompt's restart and home, the pause screen's
+// home): what must see a run's end hooks its step in front of theirs (ghost_content.cpp).
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
+// Every sound source that is neither music nor an interface sound joins the sound effects the
+// settings switch silences, once every section has made its sources (main_scene.cpp).
+void wireSoundEffects(eng::Scene& scene, const SceneHubs& hubs);
 
 }  // namespace lily::content

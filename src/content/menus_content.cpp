@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/interface_captions.h"
 #include "content/menu_looks.h"
+#include "content/menu_slide.h"
 #include "content/panel_animation.h"
 #include "content/sound_bank.h"
 #include "content/ui_builders.h"
@@ -110,13 +112,7 @@ class Builder {
   private:
     eng::Text& text(GameObject* parent, const char* name, Words w, Vec2 anchor, Vec2 pos, Vec2 size,
                     float fontSize) {
-        eng::Text& t = ui::label(s_, parent, name, w.en, anchor, pos, size, fontSize);
-        auto& loc = t.gameObject()->add<LocalisedText>();
-        loc.label = &t;
-        loc.screenRes = vm_.screenRes;
-        loc.english = w.en;
-        loc.chinese = w.zh;
-        return t;
+        return localisedLabel(s_, h_, parent, name, w.en, w.zh, anchor, pos, size, fontSize);
     }
     // A button with its caption; a press plays the interface click.
     eng::Button& captioned(GameObject* parent, const char* name, Words w, Vec2 pos, Vec2 size) {
@@ -298,6 +294,7 @@ void Builder::buildSettings() {
     }
     group[2]->setIsOnWithoutNotify(true);
     eng::Engine* engine = &s_.engine();
+    GameObject* pageObject = &page;
     for (std::size_t i = 0; i < group.size(); ++i) {
         eng::Toggle* self = group[i];
         const int level = levels[i].level;
@@ -305,6 +302,9 @@ void Builder::buildSettings() {
             calls->QualitySetting(self);
             if (on) {
                 engine->quality.level = level;
+                // Kept for the next start (the settings page's own choices keep it).
+                if (auto* choices = pageObject->getComponent<PlayerChoices>())
+                    choices->KeepQuality(level);
                 for (eng::Toggle* other : group) {
                     if (other != self && other->isOn())
                         other->setIsOn(false);
@@ -324,6 +324,7 @@ void Builder::buildSettings() {
 
     // The language: English and Chinese named in their own words, or as the system says.
     auto& choices = page.add<PlayerChoices>();
+    choices.qualityToggles = group;
     choices.screenRes = vm_.screenRes;
     choices.varManager = &vm_;
     choices.fnCalls = calls;
@@ -536,11 +537,9 @@ eng::Text& localisedLabel(eng::Scene& s, const SceneHubs& h, GameObject* parent,
                           const char* english, const char* chinese, Vec2 anchor, Vec2 pos,
                           Vec2 size, float fontSize) {
     eng::Text& t = ui::label(s, parent, name, english, anchor, pos, size, fontSize);
-    auto& loc = t.gameObject()->add<LocalisedText>();
-    loc.label = &t;
-    loc.screenRes = h.varManager->screenRes;
-    loc.english = english;
-    loc.chinese = chinese;
+    auto& captions = t.gameObject()->add<InterfaceCaptions>();
+    captions.varManager = h.varManager;
+    captions.add(t, english, chinese);
     return t;
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "content/main_scene_sections.h"
 #include "content/menu_looks.h"
 #include "content/menus_content.h"
 #include "content/ui_builders.h"
 #include "flow/achievements_page.h"
-#include "flow/pause_menu.h"
 #include "flow/stats_page.h"
 #include "persist/save_and_load.h"
 #include "platform/animator.h"
@@ -52,24 +52,6 @@ constexpr float kBlockStep = 320.0f;
 const Vec2 kBlockSize{880.0f, 290.0f};
 const eng::Color kBlockBack{0.05f, 0.1f, 0.16f, 1.0f};   // opaque: text lies on it
 const eng::Color kChartBack{0.03f, 0.07f, 0.11f, 1.0f};  // opaque: text lies on it
-
-// A way a run ends for good: each of these buttons ends it before it resets anything.
-std::vector<eng::Button*> waysOut(eng::Scene& s) {
-    std::vector<eng::Button*> ways;
-    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
-        if (GameObject* o = s.find(path))
-            ways.push_back(o->getComponent<eng::Button>());
-    }
-    if (auto* pause = s.findObjectOfType<PauseMenu>(true)) {
-        std::vector<eng::Button*> buttons;
-        pause->gameObject()->getComponentsInChildren(buttons, true);
-        for (eng::Button* b : buttons) {
-            if (b->gameObject()->name() == "Home")
-                ways.push_back(b);
-        }
-    }
-    return ways;
-}
 
 eng::Button& menuButton(eng::Scene& s, const SceneHubs& h, GameObject* menu, const char* name,
                         const char* en, const char* zh, float y, const MenuPage& page) {
@@ -192,10 +174,8 @@ void buildPlayerPages(eng::Scene& s, const SceneHubs& h) {
     keeper.mainControl = h.mainControl;
     keeper.prMan = h.prMan;
     keeper.saveLoad = h.saveLoad;
-    for (eng::Button* b : waysOut(s)) {
-        if (b != nullptr)
-            b->onClick.insert(b->onClick.begin(), [&keeper] { keeper.EndRun(); });
-    }
+    for (eng::Button* b : waysOutOfARun(s))
+        b->onClick.insert(b->onClick.begin(), [&keeper] { keeper.EndRun(); });
     GameObject* menu = s.find("UI/Menu");
     if (menu == nullptr)
         return;

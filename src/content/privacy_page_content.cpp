@@ -5,7 +5,7 @@
 
 #include "content/main_scene.h"
 #include "content/main_scene_sections.h"
-#include "content/menu_looks.h"
+#include "content/menus_content.h"
 #include "content/ui_builders.h"
 #include "persist/gems_time_script.h"
 #include "persist/save_and_load.h"
@@ -65,24 +65,22 @@ std::string withHost(const char* pattern) {
     return out;
 }
 
-eng::Text& localised(eng::Scene& s, GameObject* parent, const char* name, const std::string& en,
-                     const std::string& zh, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-                     const ScreenResolutions* sr) {
-    eng::Text& t = ui::label(s, parent, name, en, anchor, pos, size, fontSize);
-    auto& loc = t.gameObject()->add<LocalisedText>();
-    loc.label = &t;
-    loc.screenRes = sr;
-    loc.english = en;
-    loc.chinese = zh;
-    return t;
-}
+// The captions keep pointers to their texts, so the texts naming the time source live here;
+// one scene exists at a time, and the old one is gone before the next is built.
+std::string gSendsEn;
+std::string gSendsZh;
 
 }  // namespace
 
 void buildPrivacyPage(eng::Scene& s, const SceneHubs& h) {
     Variable_Manager& vm = *h.varManager;
     SaveAndLoad& sl = *h.saveLoad;
-    const ScreenResolutions* sr = vm.screenRes;
+    auto localised = [&s, &h](GameObject* parent, const char* name, const char* en, const char* zh,
+                              Vec2 anchor, Vec2 pos, Vec2 size, float fontSize) -> eng::Text& {
+        return localisedLabel(s, h, parent, name, en, zh, anchor, pos, size, fontSize);
+    };
+    gSendsEn = withHost(kSendsEn);
+    gSendsZh = withHost(kSendsZh);
 
     GameObject& page = ui::panel(s, h.ui, "PrivacyPage", false);
     page.add<eng::Image>().color = kDim;
@@ -90,21 +88,18 @@ void buildPrivacyPage(eng::Scene& s, const SceneHubs& h) {
     GameObject& card = s.create("Card", &page);
     ui::rect(card, kMid, kMid, {0, 0}, kCardSize);
     card.add<eng::Image>().color = kCard;
-    localised(s, &card, "Title", kTitleEn, kTitleZh, {0.5f, 1.0f}, {0, -100}, {800, 120}, 80,
-              sr);
-    localised(s, &card, "Keeps", kKeepsEn, kKeepsZh, {0.5f, 1.0f}, {0, -330}, {860, 300}, 44,
-              sr);
-    localised(s, &card, "Sends", withHost(kSendsEn), withHost(kSendsZh), {0.5f, 1.0f},
-              {0, -760}, {860, 520}, 44, sr);
-    localised(s, &card, "NoAds", kNoAdsEn, kNoAdsZh, {0.5f, 1.0f}, {0, -1090}, {860, 100}, 44,
-              sr);
+    localised(&card, "Title", kTitleEn, kTitleZh, {0.5f, 1.0f}, {0, -100}, {800, 120}, 80);
+    localised(&card, "Keeps", kKeepsEn, kKeepsZh, {0.5f, 1.0f}, {0, -330}, {860, 300}, 44);
+    localised(&card, "Sends", gSendsEn.c_str(), gSendsZh.c_str(), {0.5f, 1.0f}, {0, -760},
+              {860, 520}, 44);
+    localised(&card, "NoAds", kNoAdsEn, kNoAdsZh, {0.5f, 1.0f}, {0, -1090}, {860, 100}, 44);
 
     eng::Button& accept =
         ui::button(s, &card, "Accept", {0.5f, 0.0f}, {0, 150}, {520, 150}, "button");
-    localised(s, accept.gameObject(), "Text", "Accept", "接受", kMid, {0, 0}, {520, 150}, 62, sr);
+    localised(accept.gameObject(), "Text", "Accept", "接受", kMid, {0, 0}, {520, 150}, 62);
     eng::Button& close =
         ui::button(s, &card, "Close", {0.5f, 0.0f}, {0, 150}, {520, 150}, "button");
-    localised(s, close.gameObject(), "Text", "Close", "关闭", kMid, {0, 0}, {520, 150}, 62, sr);
+    localised(close.gameObject(), "Text", "Close", "关闭", kMid, {0, 0}, {520, 150}, 62);
 
     // The accept button while the terms are not accepted, the close button afterwards.
     GameObject* pagePtr = &page;

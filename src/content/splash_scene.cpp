@@ -70,8 +70,8 @@ LoadingCanvas loadingCanvas(eng::Scene& s, GameObject* parent, const char* name,
     logo.add<eng::Image>().sprite = "logo";
     const bool zh = language == ScreenResolutions::kChinese;
     ui::label(s, &root, "Title", "Lilyhop", kMid, {0, -70}, {700, 90}, 72);
-    ui::label(s, &root, "Loading", zh ? "加载中…" : "Loading…", {0.5f, 0.0f}, {0, 120},
-              {500, 50}, 30);
+    ui::label(s, &root, "Loading", zh ? "加载中…" : "Loading…", {0.5f, 0.0f}, {0, 120}, {500, 50},
+              30);
     GameObject& bar = s.create("LoadingBar", &root);
     c.bar = &ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, kBarPosition, kBarSize);
     bar.add<eng::Image>().color = kTrack;
@@ -89,8 +89,8 @@ LoadingCanvas loadingCanvas(eng::Scene& s, GameObject* parent, const char* name,
     eng::Image* fillPtr = &fillImage;
     slider->onValueChanged.push_back([slider, fillPtr](float v) {
         const float span = slider->maxValue - slider->minValue;
-        fillPtr->fillAmount = span > 0.0f ? std::clamp((v - slider->minValue) / span, 0.0f, 1.0f)
-                                          : 0.0f;
+        fillPtr->fillAmount =
+            span > 0.0f ? std::clamp((v - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
     });
     return c;
 }
@@ -124,8 +124,8 @@ void buildLoadingOverlay(eng::Scene& s, const SceneHubs& h) {
     LoadingCanvas c = loadingCanvas(s, nullptr, "Loading", language);
     if (sr != nullptr)
         adaptTo(*sr, c);
-    auto& splash = s.create("SplashScreen", h.mainControl->gameObject()->parent())
-                       .add<SplashScreen>();
+    auto& splash =
+        s.create("SplashScreen", h.mainControl->gameObject()->parent()).add<SplashScreen>();
     splash.saveLoad = h.saveLoad;
     splash.loading_holder = c.root;
     splash.loadingSlider = c.slider;

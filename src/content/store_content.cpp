@@ -88,8 +88,9 @@ eng::Text* labelOf(GameObject* o) {
 // The gem page: four free packs, locked until the gem-pack timer makes them work, and the
 // badges that say why.
 void buildGemPage(eng::Scene& s, StoreView& view, GameObject& gemPage) {
-    view.add(caption(s, &gemPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
-             "Free gem packs: watch a video to claim", "免费宝石包: 观看视频领取");
+    InterfaceCaptions& captions = *view.captions;
+    captions.add(caption(s, &gemPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
+                 "Free gem packs: watch a video to claim", "免费宝石包: 观看视频领取");
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -220.0f : 220.0f;
         const float y = (i < 2) ? 180.0f : -220.0f;
@@ -105,7 +106,7 @@ void buildGemPage(eng::Scene& s, StoreView& view, GameObject& gemPage) {
         static const char* const kDaysEn[4] = {"every day", "every 3 days", "every 5 days",
                                                "every 7 days"};
         static const char* const kDaysZh[4] = {"每天", "每3天", "每5天", "每7天"};
-        view.add(wait, kDaysEn[i], kDaysZh[i]);
+        captions.add(wait, kDaysEn[i], kDaysZh[i]);
         (void)kPackDays;
         GameObject& lock = s.create("Lock", pack.gameObject());
         ui::rect(lock, {1.0f, 1.0f}, {1.0f, 1.0f}, {-50, -50}, {80, 80});
@@ -119,8 +120,8 @@ void buildGemPage(eng::Scene& s, StoreView& view, GameObject& gemPage) {
     packBadge.setActive(false);
     GameObject& noNet = s.create("NoInternetIcon", &gemPage);
     ui::rect(noNet, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {800, 70});
-    view.add(caption(s, &noNet, "Text", kMid, {0, 0}, {800, 70}, 40), "No internet connection",
-             "没有网络连接");
+    captions.add(caption(s, &noNet, "Text", kMid, {0, 0}, {800, 70}, 40), "No internet connection",
+                 "没有网络连接");
     noNet.setActive(false);
     // Why the packs stay locked when no time check is made at all.
     struct Notice {
@@ -136,7 +137,7 @@ void buildGemPage(eng::Scene& s, StoreView& view, GameObject& gemPage) {
     for (const Notice& n : notices) {
         GameObject& o = s.create(n.name, &gemPage);
         ui::rect(o, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {1100, 70});
-        view.add(caption(s, &o, "Text", kMid, {0, 0}, {1100, 70}, 40), n.english, n.chinese);
+        captions.add(caption(s, &o, "Text", kMid, {0, 0}, {1100, 70}, 40), n.english, n.chinese);
         o.setActive(false);
     }
 }
@@ -147,8 +148,9 @@ AnimatedPanel buildFlyPage(eng::Scene& s, const SceneHubs& h, StoreView& view, G
     Variable_Manager& vm = *h.varManager;
     SaveAndLoad& sl = *h.saveLoad;
     FunctionCalls& fn = *h.fnCalls;
-    view.add(caption(s, &flyPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
-             "Trade gems for flies", "用宝石换苍蝇");
+    InterfaceCaptions& captions = *view.captions;
+    captions.add(caption(s, &flyPage, "Caption", {0.5f, 1.0f}, {0, -360}, {900, 80}, 44),
+                 "Trade gems for flies", "用宝石换苍蝇");
     // The fly total, as shown in the store.
     sl.fliesUI_2 = &ui::label(s, &flyPage, "Flies", "0", {0.5f, 1.0f}, {0, -440}, {600, 70}, 52);
     sl.fliesUI_2->color = kGold;
@@ -181,12 +183,12 @@ AnimatedPanel buildFlyPage(eng::Scene& s, const SceneHubs& h, StoreView& view, G
     vm.storeMessagePrompt = storeMessage.gameObject();
     eng::Button& storeConfirm = ui::button(s, storePrompt.object, "Confirm", {0.5f, 0.0f},
                                            {-250, 130}, {400, 140}, "button");
-    view.add(caption(s, storeConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
-             "确定");
+    captions.add(caption(s, storeConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
+                 "确定");
     eng::Button& storeClose =
         ui::button(s, storePrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
-    view.add(caption(s, storeClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO",
-             "取消");
+    captions.add(caption(s, storeClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO",
+                 "取消");
     storeConfirm.onClick.push_back([&fn, a = storePrompt.anim] {
         fn.PromptBuyButton();
         panelOut(a);
@@ -208,31 +210,34 @@ void buildStore(eng::Scene& s, SceneHubs& h) {
     GameObject& viewHolder = s.create("StoreView", &ui);
     auto& view = viewHolder.add<StoreView>();
     view.varManager = &vm;
+    view.captions = &viewHolder.add<InterfaceCaptions>();
+    view.captions->varManager = &vm;
+    InterfaceCaptions& captions = *view.captions;
 
     // Modal: it also opens over the death prompt, whose buttons must not be pressed through it.
     AnimatedPanel store =
         animatedPanel(s, &vm, &ui, "Store", kMid, {0, -40}, {1000, 1560}, true, Modal::Yes);
     vm.storePopup = store.group;
-    view.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
-             "商店");
+    captions.add(caption(s, store.object, "Title", {0.5f, 1.0f}, {0, -90}, {700, 110}, 80), "STORE",
+                 "商店");
     vm.storeBackBtn =
         &ui::button(s, store.object, "Back", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
-             "\u2190", "\u2190");
+    captions.add(caption(s, vm.storeBackBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
+                 "\u2190", "\u2190");
     vm.backBtn =
         &ui::button(s, store.object, "BackToFrogs", {0.0f, 1.0f}, {100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.backBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "\u2190",
-             "\u2190");
+    captions.add(caption(s, vm.backBtn->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
+                 "\u2190", "\u2190");
     vm.backBtn->gameObject()->setActive(false);
     vm.storeBtnExit =
         &ui::button(s, store.object, "Exit", {1.0f, 1.0f}, {-100, -90}, {130, 130}, "button");
-    view.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70), "X",
-             "X");
+    captions.add(caption(s, vm.storeBtnExit->gameObject(), "Sign", kMid, {0, 0}, {130, 130}, 70),
+                 "X", "X");
     // The store's way to the frogs.
     eng::Button& toFrogs =
         ui::button(s, store.object, "FrogsButton", {0.5f, 0.0f}, {0, 110}, {520, 130}, "button");
-    view.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
-             "青蛙");
+    captions.add(caption(s, toFrogs.gameObject(), "Text", kMid, {0, 0}, {500, 110}, 52), "FROGS",
+                 "青蛙");
     // The death prompt's way to the store (its short-of-funds revives press it too).
     GameObject* deathPrompt = reached(h.deathPrompt.prompt, "death prompt", "panel");
     vm.storeButton = &ui::button(s, deathPrompt != nullptr ? deathPrompt : store.object,
@@ -248,7 +253,7 @@ void buildStore(eng::Scene& s, SceneHubs& h) {
         r->anchorMin = r->anchorMax = {0.5f, 1.0f};
         r->anchoredPosition = {x, -240};
         r->sizeDelta = {420, 110};
-        view.add(caption(s, t.gameObject(), "Text", kMid, {0, 0}, {400, 100}, 52), en, zh);
+        captions.add(caption(s, t.gameObject(), "Text", kMid, {0, 0}, {400, 100}, 52), en, zh);
         GameObject& bar = s.create("Selected", t.gameObject());
         ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 8}, {380, 12});
         auto& barImg = bar.add<eng::Image>();
@@ -277,6 +282,7 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
     SaveAndLoad& sl = *h.saveLoad;
     GameObject& ui = *h.ui;
     StoreView& view = *h.store.view;
+    InterfaceCaptions& captions = *view.captions;
     const bool tall = tallScreen(s);
 
     // Open in the middle, so the frog on its pad shows through.
@@ -312,8 +318,8 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
         eng::Button& arrow =
             ui::button(s, frogs.object, name, {left ? 0.0f : 1.0f, 0.5f},
                        {left ? 130.0f : -130.0f, tall ? 170.0f : 0.0f}, {180, 220}, "button");
-        view.add(caption(s, arrow.gameObject(), "Sign", kMid, {0, 0}, {180, 220}, 110),
-                 left ? "\u25C0" : "\u25B6", left ? "\u25C0" : "\u25B6");
+        captions.add(caption(s, arrow.gameObject(), "Sign", kMid, {0, 0}, {180, 220}, 110),
+                     left ? "\u25C0" : "\u25B6", left ? "\u25C0" : "\u25B6");
         auto& calls = arrow.gameObject()->add<FunctionCalls>();
         calls.varManager = &vm;
         arrow.onClick.push_back([&calls] { calls.FrogSwitch(); });
@@ -333,8 +339,8 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
 
     vm.unlockButton =
         &ui::button(s, frogs.object, "Unlock", {0.5f, 0.0f}, {0, 240}, {520, 170}, "button");
-    view.add(caption(s, vm.unlockButton->gameObject(), "Text", kMid, {0, 30}, {480, 80}, 52),
-             "UNLOCK", "解锁");
+    captions.add(caption(s, vm.unlockButton->gameObject(), "Text", kMid, {0, 30}, {480, 80}, 52),
+                 "UNLOCK", "解锁");
     vm.flyAmountText = &ui::label(s, vm.unlockButton->gameObject(), "FlyAmount", "0", kMid,
                                   {20, -40}, {400, 70}, 48);
     vm.flyAmountText->color = kGold;
@@ -345,12 +351,13 @@ void buildFrogScreen(eng::Scene& s, SceneHubs& h) {
     vm.unlockButton->gameObject()->setActive(false);
     vm.accessoriesButton = &ui::button(s, frogs.object, "AccessoriesButton", {0.5f, 0.0f}, {0, 440},
                                        {520, 150}, "button");
-    view.add(caption(s, vm.accessoriesButton->gameObject(), "Text", kMid, {0, 0}, {500, 130}, 52),
-             "ACCESSORIES", "配饰");
+    captions.add(
+        caption(s, vm.accessoriesButton->gameObject(), "Text", kMid, {0, 0}, {500, 130}, 52),
+        "ACCESSORIES", "配饰");
     vm.closeFrogBtn = &ui::button(s, frogs.object, "Close", {1.0f, 1.0f}, {-120, belowPanel},
                                   {150, 150}, "button");
-    view.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
-             "\u2713", "\u2713");
+    captions.add(caption(s, vm.closeFrogBtn->gameObject(), "Sign", kMid, {0, 0}, {150, 150}, 80),
+                 "\u2713", "\u2713");
     h.store.frogScreen = frogs;
 }
 
@@ -359,6 +366,7 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     SaveAndLoad& sl = *h.saveLoad;
     FunctionCalls& fn = *h.fnCalls;  // one command object holds the pending purchase
     StoreView& view = *h.store.view;
+    InterfaceCaptions& captions = *view.captions;
     const AnimatedPanel& frogs = h.store.frogScreen;
 
     // Beside the frog, so what it wears shows while it is chosen; on an upright screen, below
@@ -374,13 +382,16 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     }
     sl.closeAccessoriesBtn =
         &ui::button(s, page.object, "Close", {1.0f, 1.0f}, {-80, -80}, {120, 120}, "button");
-    view.add(caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64),
-             "X", "X");
+    captions.add(
+        caption(s, sl.closeAccessoriesBtn->gameObject(), "Sign", kMid, {0, 0}, {120, 120}, 64), "X",
+        "X");
     sl.closeAccessoriesBtn->onClick.push_back([a = page.anim] { panelOut(a); });
-    view.add(caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
-             "ACCESSORIES", "配饰");
-    view.add(caption(s, page.object, "SkinsCaption", kMid, {0, pl.skinsCaptionY}, {700, 80}, 56),
-             "SKINS", "皮肤");
+    captions.add(
+        caption(s, page.object, "AccessoriesCaption", {0.5f, 1.0f}, {0, -80}, {700, 80}, 56),
+        "ACCESSORIES", "配饰");
+    captions.add(
+        caption(s, page.object, "SkinsCaption", kMid, {0, pl.skinsCaptionY}, {700, 80}, 56),
+        "SKINS", "皮肤");
     auto& skinGroup = page.object->add<eng::ToggleGroup>();
     sl.accessToggles.clear();
     sl.texToggles.clear();
@@ -439,15 +450,16 @@ void buildAccessoryPage(eng::Scene& s, SceneHubs& h) {
     AnimatedPanel intro = animatedPanel(s, &vm, page.object, "AccessoryIntro", kMid, {0, 0},
                                         {1000, 860}, true, Modal::Yes);
     sl.accessoryAnim = intro.anim;
-    view.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64), "DRESS UP",
-             "装扮");
-    view.add(caption(s, intro.object, "Text", kMid, {0, 80}, {900, 70}, 40),
-             "Buy accessories and skins with flies.", "用苍蝇购买配饰和皮肤。");
-    view.add(caption(s, intro.object, "Text2", kMid, {0, -10}, {900, 70}, 40),
-             "Wear all three accessories to earn a skill!", "穿戴全部三件配饰即可获得技能!");
+    captions.add(caption(s, intro.object, "Title", {0.5f, 1.0f}, {0, -120}, {900, 100}, 64),
+                 "DRESS UP", "装扮");
+    captions.add(caption(s, intro.object, "Text", kMid, {0, 80}, {900, 70}, 40),
+                 "Buy accessories and skins with flies.", "用苍蝇购买配饰和皮肤。");
+    captions.add(caption(s, intro.object, "Text2", kMid, {0, -10}, {900, 70}, 40),
+                 "Wear all three accessories to earn a skill!", "穿戴全部三件配饰即可获得技能!");
     eng::Button& introOk =
         ui::button(s, intro.object, "OK", {0.5f, 0.0f}, {0, 130}, {360, 130}, "button");
-    view.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK", "好");
+    captions.add(caption(s, introOk.gameObject(), "Text", kMid, {0, 0}, {340, 110}, 56), "OK",
+                 "好");
     introOk.onClick.push_back([a = intro.anim] { panelOut(a); });
 
     h.store.accessoryPage = page;
@@ -459,6 +471,7 @@ void buildPurchasePrompt(eng::Scene& s, SceneHubs& h) {
     MainControl& mc = *h.mainControl;
     FunctionCalls& fn = *h.fnCalls;
     StoreView& view = *h.store.view;
+    InterfaceCaptions& captions = *view.captions;
     const AnimatedPanel& frogs = h.store.frogScreen;
 
     AnimatedPanel buyPrompt = animatedPanel(s, &vm, frogs.object, "BuyPrompt", kMid, {0, 0},
@@ -476,11 +489,12 @@ void buildPurchasePrompt(eng::Scene& s, SceneHubs& h) {
     vm.flyAmtTextForAccsory->color = kGold;
     eng::Button& buyConfirm =
         ui::button(s, buyPrompt.object, "Confirm", {0.5f, 0.0f}, {-250, 130}, {400, 140}, "button");
-    view.add(caption(s, buyConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
-             "确定");
+    captions.add(caption(s, buyConfirm.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "YES",
+                 "确定");
     eng::Button& buyClose =
         ui::button(s, buyPrompt.object, "Close", {0.5f, 0.0f}, {250, 130}, {400, 140}, "button");
-    view.add(caption(s, buyClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO", "取消");
+    captions.add(caption(s, buyClose.gameObject(), "Text", kMid, {0, 0}, {380, 120}, 56), "NO",
+                 "取消");
     buyConfirm.onClick.push_back([&fn, a = buyPrompt.anim] {
         fn.PromptBuyButton();
         panelOut(a);

@@ -63,7 +63,6 @@ void StoreView::update() {
     shownFrog_ = sl.frogNum;
     shownOwned_ = owned;
     const bool zh = lang == ScreenResolutions::kChinese;
-    for (const Caption& c : captions) c.label->setText(zh ? c.chinese : c.english);
     if (sl.frogNum < 0 || sl.frogNum > 3)
         return;
     for (std::size_t k = 0; k < 3; ++k) {

@@ -1,6 +1,7 @@
 // The store's screens as the player moves between them, and what they say: one screen at a time
 // (the store and the frog screen each take the other's place, and the menu's while they show),
-// the screens' own captions in the current language, and the accessory and skin toggles
+// the screens' own captions in the current language (through their InterfaceCaptions), and the
+// accessory and skin toggles
 // labelled for the frog in view (name, and price while not owned). Texts are rewritten only
 // when the language, the frog or what is owned changes.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/interface_captions.h"
 #include "content/main_scene.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -25,15 +27,6 @@ class StoreView : public eng::Behaviour {
     const char* typeName() const override { return "StoreView"; }
     void update() override;
 
-    struct Caption {
-        eng::Text* label;
-        const char* english;
-        const char* chinese;
-    };
-    void add(eng::Text& t, const char* english, const char* chinese) {
-        captions.push_back({&t, english, chinese});
-    }
-
     // The menu's buttons and the ways back open the screens through these.
     void openStore();
     void openFrogScreen();
@@ -42,11 +35,11 @@ class StoreView : public eng::Behaviour {
     void backToMenu();
 
     Variable_Manager* varManager = nullptr;
-    FunctionCalls* fnCalls = nullptr;  // writes the frog screen's texts and icons as it opens
-    StoreParts screens;                // the panels it moves between
-    eng::GameObject* menu = nullptr;   // the main menu
-    std::vector<Caption> captions;
-    bool menuHidden = false;  // the store or the frog screen took the menu's place
+    FunctionCalls* fnCalls = nullptr;       // writes the frog screen's texts and icons as it opens
+    StoreParts screens;                     // the panels it moves between
+    eng::GameObject* menu = nullptr;        // the main menu
+    InterfaceCaptions* captions = nullptr;  // the screens' own captions
+    bool menuHidden = false;                // the store or the frog screen took the menu's place
     std::array<eng::Text*, 3> accNames{}, accPrices{}, skinNames{}, skinPrices{};
     eng::Text* unlockPrice = nullptr;
 

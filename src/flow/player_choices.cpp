@@ -12,13 +12,16 @@ namespace lily {
 
 namespace {
 constexpr const char* kLanguageName = "language";
+constexpr const char* kQualityName = "quality";
+// The quality levels as the file names them, by level (QualitySettings::kLow..kHigh).
+constexpr const char* kQualityTexts[PlayerChoices::kQualityChoices] = {"low", "medium", "high"};
 }  // namespace
 
 bool keepPlayerSettings(eng::Services& services) {
     if (services.playerSettingsFile.empty())
         return false;
     return eng::writeConfigFile(services.playerSettingsFile, "player settings",
-                                "The Lilyhop player's language and controls.",
+                                "The Lilyhop player's language, quality and controls.",
                                 kPlayerSettingsVersion, services.playerSettings);
 }
 
@@ -63,12 +66,45 @@ std::int32_t PlayerChoices::storedLanguageChoice(const eng::Services& services) 
     return choice;
 }
 
+std::int32_t PlayerChoices::storedQuality(const eng::Services& services) {
+    const std::string* v = services.playerSettings.get(kQualityName);
+    if (v == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < kQualityChoices; ++i) {
+        if (*v == kQualityTexts[i])
+            return static_cast<std::int32_t>(i);
+    }
+    LOG_WARN("player settings: the quality \"%s\" is none the game knows; the scene's is used",
+             v->c_str());
+    return -1;
+}
+
 void PlayerChoices::awake() {
     // The start-up language has already been chosen (the command line, else this choice, else
     // the system's); the page shows the choice that is kept.
     const std::int32_t stored = storedLanguageChoice(engine().services);
     languageChoice = stored < 0 ? kAsTheSystem : stored;
     showChoice();
+    // The quality kept from the last start is in force before the first frame: the level, the
+    // skinning its toggle chooses, and the toggle shown on.
+    const std::int32_t quality = storedQuality(engine().services);
+    if (quality < 0)
+        return;
+    engine().quality.level = quality;
+    for (std::size_t i = 0; i < qualityToggles.size(); ++i) {
+        if (qualityToggles[i] != nullptr)
+            qualityToggles[i]->setIsOnWithoutNotify(static_cast<std::int32_t>(i) == quality);
+    }
+    if (fnCalls != nullptr)
+        fnCalls->QualitySetting(qualityToggles[static_cast<std::size_t>(quality)]);
+}
+
+void PlayerChoices::KeepQuality(std::int32_t level) {
+    if (level < 0 || level >= static_cast<std::int32_t>(kQualityChoices))
+        return;
+    eng::Services& services = engine().services;
+    services.playerSettings.set(kQualityName, kQualityTexts[static_cast<std::size_t>(level)]);
+    keepPlayerSettings(services);
 }
 
 void PlayerChoices::showChoice() {
@@ -114,6 +150,12 @@ void PlayerChoices::describe(eng::FieldTable& t) {
         },
         {}, [] { return kLanguageChoices; });
     t.add("languageChoice", languageChoice);
+    t.addArray(
+        "qualityToggles",
+        [this](std::size_t i) {
+            return eng::FieldTable::refValue(static_cast<const eng::Component*>(qualityToggles[i]));
+        },
+        {}, [] { return kQualityChoices; });
 }
 
 }  // namespace lily

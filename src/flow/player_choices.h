@@ -1,6 +1,6 @@
 // The player's own choices that are not progress: the language of the texts (English, Chinese,
-// or as the system says) and, on the controls page, the keys and pad buttons. They are kept in
-// `settings.ini` beside the window's settings, not in the save store, so a reset of the
+// or as the system says), the quality, and, on the controls page, the keys and pad buttons. They
+// are kept in `settings.ini` beside the window's settings, not in the save store, so a reset of the
 // progress keeps them. A damaged file gives the defaults and a log line.
 #pragma once
 
@@ -54,10 +54,17 @@ class PlayerChoices : public eng::Behaviour {
     // English, Chinese, as the system; the one of the choice in force is on.
     std::array<eng::Toggle*, kLanguageChoices> languageToggles{};
     std::int32_t languageChoice = kAsTheSystem;
+    // The quality choices low, medium, high (QualitySettings levels, in that order); the one in
+    // force is on.
+    static constexpr std::size_t kQualityChoices = 3;
+    std::array<eng::Toggle*, kQualityChoices> qualityToggles{};
 
     // A choice of the settings page: the texts of every screen follow at once, and the choice
     // is kept for the next start. Anything but the three choices changes nothing.
     void ChooseLanguage(std::int32_t choice);
+    // The quality level chosen on the settings page (the toggle has set it) is kept for the
+    // next start, where it is in force before the first frame.
+    void KeepQuality(std::int32_t level);
 
     // "system", "en", "zh" in the file; the language choice of a file's text (-1: none of
     // them).
@@ -66,6 +73,9 @@ class PlayerChoices : public eng::Behaviour {
     // The stored choice, for the start-up language: -1 when the file holds none (or a value
     // that is not one).
     static std::int32_t storedLanguageChoice(const eng::Services& services);
+    // "low", "medium", "high" in the file; the stored level, -1 when there is none (or a value
+    // that is not one, with a log line).
+    static std::int32_t storedQuality(const eng::Services& services);
 
   private:
     void showChoice();

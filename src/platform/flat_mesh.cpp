@@ -1,5 +1,6 @@
 #include "platform/flat_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -44,6 +45,42 @@ struct Keys {
         return true;
     }
 };
+
+// Puts the largest triangles first and finds the levels of detail: level k keeps the
+// triangles of at least the largest's area / 16^(kLevels - k).
+void sortLargestFirst(const ModelInfo& model, FlatMesh& mesh) {
+    std::vector<Vec3> place;
+    place.reserve(model.vertexCount);
+    for (const MeshPart& p : model.parts) {
+        for (const MeshVertex& v : p.vertices) place.push_back(v.position);
+    }
+    const std::size_t triangles = mesh.indices.size() / 3;
+    std::vector<std::pair<float, std::size_t>> byArea(triangles);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const Vec3 a = place[mesh.sources[mesh.indices[3 * t]]];
+        const Vec3 b = place[mesh.sources[mesh.indices[3 * t + 1]]];
+        const Vec3 c = place[mesh.sources[mesh.indices[3 * t + 2]]];
+        byArea[t] = {0.5f * glm::length(glm::cross(b - a, c - a)), t};
+    }
+    std::stable_sort(byArea.begin(), byArea.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(mesh.indices.size());
+    for (const auto& [area, t] : byArea) {
+        for (std::size_t k = 0; k < 3; ++k) sorted.push_back(mesh.indices[3 * t + k]);
+    }
+    mesh.indices.swap(sorted);
+    mesh.levelIndices[0] = static_cast<std::uint32_t>(triangles * 3);
+    mesh.levelArea[0] = 0.0f;
+    const float largest = byArea.empty() ? 0.0f : byArea.front().first;
+    for (int k = 1; k < FlatMesh::kLevels; ++k) {
+        const float least = largest / std::pow(16.0f, static_cast<float>(FlatMesh::kLevels - k));
+        std::size_t kept = 0;
+        while (kept < byArea.size() && byArea[kept].first >= least) ++kept;
+        mesh.levelIndices[k] = static_cast<std::uint32_t>(kept * 3);
+        mesh.levelArea[k] = least;
+    }
+}
 
 }  // namespace
 
@@ -115,7 +152,17 @@ FlatMesh indexFlat(const ModelInfo& model) {
             out.indices.push_back(carrierIndex);
         }
     }
+    sortLargestFirst(model, out);
     return out;
+}
+
+int FlatMesh::levelFor(float leastArea) const {
+    int level = 0;
+    for (int k = 1; k < kLevels; ++k) {
+        if (levelArea[k] <= leastArea && levelIndices[k] > 0)
+            level = k;
+    }
+    return level;
 }
 
 }  // namespace eng

@@ -15,8 +15,17 @@ struct FlatMesh {
     // Each vertex of the indexed mesh copies one vertex of the model: its index counting
     // through the parts in order (the index into every skin's colours).
     std::vector<std::uint32_t> sources;
-    // Three per triangle, in the model's winding, the corner that carries the face last.
+    // Three per triangle, in the model's winding, the corner that carries the face last; the
+    // largest triangles (by their area at rest) first.
     std::vector<std::uint32_t> indices;
+    // Levels of detail: level k draws the first `levelIndices[k]` indices, which leaves out
+    // only triangles smaller than `levelArea[k]` (square model units). Level 0 draws all; each
+    // further one leaves out more, down to a sixteenth of the largest triangle.
+    static constexpr int kLevels = 4;
+    std::uint32_t levelIndices[kLevels] = {};
+    float levelArea[kLevels] = {};
+    // The coarsest level that leaves out only triangles smaller than `leastArea`.
+    int levelFor(float leastArea) const;
     // Triangles whose corners differ in normal or colour: drawn with their last corner's.
     std::size_t unevenTriangles = 0;
 };

@@ -94,7 +94,8 @@ void Preferences::open(const std::filesystem::path& file) {
             const auto r = std::from_chars(begin, end, value);
             ok = begin != end && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
         }
-        if (!ok || (!hasKey(std::string_view(line).substr(0, eq)) && values_.size() >= kMaxEntries)) {
+        if (!ok ||
+            (!hasKey(std::string_view(line).substr(0, eq)) && values_.size() >= kMaxEntries)) {
             ++ignored;
             continue;
         }

@@ -30,6 +30,10 @@ struct QualitySettings {
     // always drawn at full size). Below 1 the scene is stretched onto the window.
     float renderScale() const { return level <= kLow ? kLowRenderScale : 1.0f; }
     static constexpr float kLowRenderScale = 0.75f;
+    // Triangles of a mesh smaller on screen than this (in square pixels) may be left out of its
+    // draw: at high less than a pixel, so nothing shows; lower levels let small details fade
+    // out in the distance sooner.
+    float detailPixels() const { return level <= kLow ? 6.0f : level == kMedium ? 2.0f : 0.25f; }
 };
 
 }  // namespace eng

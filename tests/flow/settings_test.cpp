@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "flow/player_choices.h"
 #include "persist/encryptor_decryptor.h"
 #include "persist/save_and_load.h"
 #include "persist/save_tables.h"
@@ -63,6 +64,50 @@ class Settings : public MainSceneTest {
     }
     Variable_Manager* vm = nullptr;
 };
+
+// The sound-effects switch silences every effect on every source of the scene: a run played
+// with it off (hops, the countdown, landings, deaths, crocodiles) starts no play on any source
+// but the music's and the interface's; with it on the same run is heard.
+TEST_F(Settings, SoundEffectsOffSilencesEveryEffectOnEverySource) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "effects off" : "effects on");
+        reset();
+        SetUp();
+        eng::Toggle& sfx = toggleAt(kSwitches[0]);
+        if (sfx.isOn() != off)
+            flip(sfx);
+        engine().queueClick(*vm->settingBtnExit);
+        seconds(0.6);
+        settlePool();
+        std::vector<std::pair<eng::AudioSource*, std::uint64_t>> before;
+        for (const auto& c : scene->allComponents()) {
+            if (auto* a = dynamic_cast<eng::AudioSource*>(c.get()))
+                before.emplace_back(a, a->playCount());
+        }
+        ASSERT_TRUE(app::startRun(engine()));
+        // Hops into every lane until the run ends, and the prompt's sounds after it.
+        for (int i = 0; i < 60 * 40 && !mc->died; ++i) {
+            if (i % 30 == 0)
+                engine().queueClick(*fgB->controlBtns[static_cast<std::size_t>((i / 30) % 3)]);
+            frames(1);
+        }
+        seconds(2.0);
+        std::uint64_t effects = 0;
+        std::string heard;
+        for (const auto& [a, n] : before) {
+            const bool music = std::find(vm->music.begin(), vm->music.end(), a) != vm->music.end();
+            if (music || a == uiSound() || a->playCount() == n)
+                continue;
+            effects += a->playCount() - n;
+            heard += a->gameObject()->path() + " ";
+        }
+        if (off) {
+            EXPECT_EQ(effects, 0u) << heard;
+        } else {
+            EXPECT_GT(effects, 3u) << heard;
+        }
+    }
+}
 
 TEST_F(Settings, EachSwitchTurnsItsFeatureOffAndIsKept) {
     // The switches are the save hub's settings toggles, in the order of the stored flags.
@@ -174,6 +219,56 @@ TEST_F(Settings, QualityChoicesSetTheSkinningAndTheLevel) {
         EXPECT_EQ(on, 1) << c.path;
         t.setIsOn(false);
         EXPECT_TRUE(t.isOn()) << c.path;
+    }
+}
+
+// The quality chosen is kept beside the window's settings and is in force again at the next
+// start, before the first frame; a value the game does not know gives the scene's choice.
+TEST_F(Settings, TheQualityChoiceIsKeptForTheNextStart) {
+    struct Case {
+        const char* choose;  // the choice pressed, or nullptr to write `stored` by hand
+        const char* stored;
+        int level;
+        int skinWeights;
+        const char* onAfter;
+    };
+    const Case cases[] = {
+        {"Quality_1_L", "low", 0, 2, "Quality_1_L"},
+        {"Quality_2_M", "medium", 1, 2, "Quality_2_M"},
+        {nullptr, "ultra", 2, 4, "Quality_3_H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir tmp("lilyhop-quality");
+        const std::string file = (tmp.path() / std::string(kPlayerSettingsFileName)).string();
+        engine().services.playerSettingsFile = file;
+        if (c.choose != nullptr) {
+            engine().queuePress(*vm->otherToggle);
+            frames(1);
+            engine().queuePress(
+                toggleAt((std::string("UI/Settings/Card/OtherTab/") + c.choose).c_str()));
+            frames(1);
+            ASSERT_EQ(engine().quality.level, c.level);
+            const std::string* kept = engine().services.playerSettings.get("quality");
+            ASSERT_NE(kept, nullptr) << "the choice is kept";
+            EXPECT_EQ(*kept, c.stored);
+        } else {
+            engine().services.playerSettings.set("quality", c.stored);
+            keepPlayerSettings(engine().services);
+        }
+        // The next start.
+        enginePtr = std::make_unique<eng::Engine>(7);
+        app::registerScenes(engine());
+        readPlayerSettings(engine().services, file, false);
+        ASSERT_TRUE(openAsReturningPlayer(engine()));
+        scene = engine().scene();
+        vm = scene->findObjectOfType<Variable_Manager>(true);
+        EXPECT_EQ(engine().quality.level, c.level);
+        EXPECT_EQ(engine().quality.skinWeights, c.skinWeights);
+        frames(1);
+        EXPECT_TRUE(
+            toggleAt((std::string("UI/Settings/Card/OtherTab/") + c.onAfter).c_str()).isOn());
+        openPage();
     }
 }
 

@@ -121,3 +121,32 @@ TEST_P(FlatMeshes, EveryFaceKeepsItsCornersAndItsLastCornerCarriesIt) {
 INSTANTIATE_TEST_SUITE_P(Models, FlatMeshes, ::testing::Range(0, 4));
 
 }  // namespace
+
+namespace {
+
+// A big quad with a small triangle on it (a detail): the levels leave out the small one first,
+// and no level leaves out a triangle its area does not allow.
+TEST(FlatMeshLevels, SmallTrianglesGoFirstAndOnlyBelowTheirLevelsArea) {
+    std::vector<MeshVertex> v;
+    quad(v, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 1, 0, 1});
+    for (Vec3 p : {Vec3(0.4f, 0.01f, 0.4f), Vec3(0.4f, 0.01f, 0.41f), Vec3(0.41f, 0.01f, 0.4f)})
+        v.push_back({p, {0, 1, 0}, {1, 0, 0, 1}});
+    const eng::ModelInfo m = model({v});
+    const eng::FlatMesh mesh = eng::indexFlat(m);
+    ASSERT_EQ(mesh.levelIndices[0], 9u);
+    // The detail is last in the list, so every level but the first may stop before it.
+    const std::uint32_t last = mesh.sources[mesh.indices[8]];
+    EXPECT_EQ(m.skins[0][last], glm::vec4(1, 0, 0, 1));
+    for (int k = 1; k < eng::FlatMesh::kLevels; ++k) {
+        EXPECT_LE(mesh.levelIndices[k], mesh.levelIndices[k - 1]) << "level " << k;
+        EXPECT_GE(mesh.levelIndices[k], 6u) << "level " << k << " left out half the quad";
+    }
+    EXPECT_EQ(mesh.levelIndices[eng::FlatMesh::kLevels - 1], 6u);
+    // What a threshold allows: none (all drawn), below the detail's area, and above it.
+    const float detail = 0.5f * 0.01f * 0.01f;
+    EXPECT_EQ(mesh.levelFor(0.0f), 0);
+    EXPECT_EQ(mesh.levelIndices[mesh.levelFor(detail * 0.5f)], 9u);
+    EXPECT_EQ(mesh.levelIndices[mesh.levelFor(1.0f)], 6u);
+}
+
+}  // namespace

@@ -522,6 +522,10 @@ void SceneRenderer::syncModels() {
         g.firstIndex = static_cast<GLint>(indices.size());
         g.indexCount = static_cast<GLsizei>(mesh.indices.size());
         indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+        for (int k = 0; k < GpuModel::kLods; ++k) {
+            g.lodIndices[k] = static_cast<GLsizei>(mesh.levelIndices[k]);
+            g.lodArea[k] = mesh.levelArea[k];
+        }
         g.skins = static_cast<int>(m.skins.size());
         g.parts = static_cast<int>(m.parts.size());
         g.centre = (m.boundsMin + m.boundsMax) * 0.5f;
@@ -577,8 +581,22 @@ void SceneRenderer::syncModels() {
                  uneven);
 }
 
+int SceneRenderer::lodFor(const GpuModel& g, float distance, float scale, float unitsPerPixel,
+                          float detailPixels) const {
+    // A triangle of area A (model units) covers A * (scale / (distance * unitsPerPixel))^2
+    // pixels: the coarsest level that leaves out only triangles below detailPixels.
+    const float pixel = std::max(distance, 1e-3f) * unitsPerPixel / std::max(scale, 1e-6f);
+    const float least = detailPixels * pixel * pixel;
+    int lod = 0;
+    for (int k = 1; k < GpuModel::kLods; ++k) {
+        if (g.lodArea[k] <= least && g.lodIndices[k] > 0)
+            lod = k;
+    }
+    return lod;
+}
+
 void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
-                            float unitsPerPixel) {
+                            float unitsPerPixel, float detailPixels) {
     instances_.clear();
     glm::vec4 planes[6];
     frustumPlanes(viewProj, planes);
@@ -611,8 +629,12 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
             continue;
         int skin = (mr->skin >= 0 && mr->skin < g.skins) ? mr->skin : 0;
         bool transparent = mr->tint.w < 0.999f;
-        std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(mr->model) << 8) |
-                            std::uint64_t(skin);
+        // Measured from the nearest the bounds come, so no part of the model is drawn coarser
+        // than its own distance allows.
+        const int lod =
+            lodFor(g, glm::distance(centre, camPos) - radius, scale, unitsPerPixel, detailPixels);
+        std::uint64_t key = (std::uint64_t(transparent) << 40) | (std::uint64_t(lod) << 36) |
+                            (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
         float dist = glm::dot(Vec3(world[3]) - camPos, camForward);
         auto* anim = mr->gameObject()->getComponent<Animator>();
         instances_.push_back({key, dist, mr, anim, world});
@@ -625,8 +647,8 @@ void SceneRenderer::collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec
             const float grow = 1.0f + width / std::max(g.thinHalf * scale, 1e-3f);
             Mat4 grown = world * glm::translate(Mat4(1.0f), g.centre) *
                          glm::scale(Mat4(1.0f), Vec3(grow)) * glm::translate(Mat4(1.0f), -g.centre);
-            std::uint64_t outlineKey =
-                (std::uint64_t(1) << 41) | (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
+            std::uint64_t outlineKey = (std::uint64_t(1) << 41) | (std::uint64_t(lod) << 36) |
+                                       (std::uint64_t(mr->model) << 8) | std::uint64_t(skin);
             instances_.push_back({outlineKey, dist, mr, anim, grown});
         }
     }
@@ -648,10 +670,11 @@ void SceneRenderer::writeInstances() {
         bool transparent = ((in.key >> 40) & 1) != 0;
         bool outline = ((in.key >> 41) & 1) != 0;
         int skin = static_cast<int>(in.key & 0xff);
+        int lod = static_cast<int>((in.key >> 36) & 3);
         if (groups_.empty() || groups_.back().model != in.renderer->model ||
             groups_.back().skin != skin || groups_.back().transparent != transparent ||
-            groups_.back().outline != outline) {
-            groups_.push_back({in.renderer->model, skin, transparent, outline, false,
+            groups_.back().outline != outline || groups_.back().lod != lod) {
+            groups_.push_back({in.renderer->model, skin, transparent, outline, false, lod,
                                static_cast<int>(texels_.size()), stride, 0});
         }
         groups_.back().count += 1;
@@ -734,10 +757,10 @@ void SceneRenderer::drawGroups(Pass pass, GlState& gl, RenderStats& stats) {
         }
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
-        gl.drawElementsInstanced(GL_TRIANGLES, gm.indexCount, gm.firstIndex,
+        gl.drawElementsInstanced(GL_TRIANGLES, gm.lodIndices[g.lod], gm.firstIndex,
                                  gm.first + g.skin * gm.vertexCount, g.count);
         stats.meshInstances += g.count;
-        stats.triangles += g.count * gm.indexCount / 3;
+        stats.triangles += g.count * gm.lodIndices[g.lod] / 3;
     }
     if (marking)
         glDisable(GL_STENCIL_TEST);
@@ -758,7 +781,7 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
         glUniform1i(meshUnlitLoc_, int(m.unlit));
         glUniform1i(meshBaseLoc_, g.base);
         glUniform1i(meshStrideLoc_, g.stride);
-        gl.drawElementsInstanced(GL_TRIANGLES, gm.indexCount, gm.firstIndex,
+        gl.drawElementsInstanced(GL_TRIANGLES, gm.lodIndices[g.lod], gm.firstIndex,
                                  gm.first + g.skin * gm.vertexCount, g.count);
     };
     glEnable(GL_STENCIL_TEST);
@@ -773,7 +796,8 @@ void SceneRenderer::drawOutlines(GlState& gl, RenderStats& stats) {
             continue;
         draw(o);
         stats.meshInstances += o.count;
-        stats.triangles += o.count * gpuModels_[static_cast<std::size_t>(o.model)].indexCount / 3;
+        stats.triangles +=
+            o.count * gpuModels_[static_cast<std::size_t>(o.model)].lodIndices[o.lod] / 3;
     }
     glUniform1i(meshOutlineLoc_, 0);
     glDisable(GL_STENCIL_TEST);
@@ -931,7 +955,8 @@ void SceneRenderer::render(Scene& scene, int w, int h, float seconds, const Rend
 
     const float unitsPerPixel =
         2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / static_cast<float>(std::max(h, 1));
-    collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])), unitsPerPixel);
+    collect(scene, viewProj, camPos, glm::normalize(Vec3(camWorld[2])), unitsPerPixel,
+            quality.detailPixels());
     writeInstances();
 
     gl.setDepthTest(true);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/flat_mesh.h"
 #include "platform/math.h"
 #include "platform/sdl/gl_state.h"
 #include "platform/window.h"
@@ -34,12 +35,21 @@ class SceneRenderer {
         GLsizei vertexCount = 0;  // of one skin; the skins follow one another
         GLint firstIndex = 0;     // in the shared index buffer
         GLsizei indexCount = 0;
+        // Levels of detail: the triangles are stored largest first, so a level is a shorter
+        // draw of the same list. Level k draws lodIndices[k] indices and leaves out only
+        // triangles of less than lodArea[k] (in the model's square units).
+        static constexpr int kLods = FlatMesh::kLevels;
+        GLsizei lodIndices[kLods] = {};
+        float lodArea[kLods] = {};
         int skins = 0;
         int parts = 0;
         Vec3 centre{0.0f};
         float radius = 0.0f;
         float thinHalf = 0.0f;  // the smallest half-extent of its rest bounds: an outline grows it
     };
+    // The level of detail of model `g` at `distance` for a world scale of `scale`.
+    int lodFor(const GpuModel& g, float distance, float scale, float unitsPerPixel,
+               float detailPixels) const;
     struct Instance {
         // model, skin, see-through, outline: instances of one key are drawn at once
         std::uint64_t key;
@@ -54,6 +64,7 @@ class SceneRenderer {
         bool transparent;
         bool outline;
         bool marks;  // draws itself into the stencil: outlines of its model and skin follow
+        int lod;     // level of detail
         int base;    // first texel in the instance buffer
         int stride;  // texels per instance
         int count;
@@ -63,7 +74,7 @@ class SceneRenderer {
     enum class Pass { Opaque, Transparent, Outline };
     // `unitsPerPixel` is the size of a pixel one unit in front of the camera.
     void collect(Scene& scene, const Mat4& viewProj, Vec3 camPos, Vec3 camForward,
-                 float unitsPerPixel);
+                 float unitsPerPixel, float detailPixels);
     void writeInstances();
     void drawGroups(Pass pass, GlState& gl, RenderStats& stats);
     // The outlined models' rims: their grown copies, kept off the models' own pixels.
