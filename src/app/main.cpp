@@ -771,6 +771,10 @@ int runCommandLine(int argc, char** argv) {
 // Whatever went to standard output must have reached it: a full disk or a closed pipe is a
 // failure, said on stderr, even after a run that went well.
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would kill the game at the write past it; ignored, the
+    // write fails with EFBIG instead, which the save store reports as a full disk and the
+    // game plays on in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = runCommandLine(argc, argv);
     errno = 0;
     std::cout.flush();

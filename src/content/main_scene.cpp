@@ -141,6 +141,7 @@ void buildMainScene(eng::Scene& s) {
     buildRiverSeedControls(s, h);
     buildGhostAndReplay(s, h);
     buildPlayerPages(s, h);
+    buildHopMarks(s, h);
     buildPrivacyPage(s, h);
     buildLoadingOverlay(s, h);
     buildDesktopNotice(s, h);

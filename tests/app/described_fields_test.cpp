@@ -19,6 +19,7 @@
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/frog_finder.h"
+#include "content/hop_marks.h"
 #include "content/interface_captions.h"
 #include "content/lane_control_hints.h"
 #include "content/river_seed_content.h"
@@ -386,6 +387,12 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {"samples", "pathCut", "bestSamples", "replayFrames"}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
         {"FrogFinder", "content/frog_finder.h", maker<lily::content::FrogFinder>(), {}, {}},
+        // Colours are scene values the driver has no type for.
+        {"HopMarks",
+         "content/hop_marks.h",
+         maker<lily::content::HopMarks>(),
+         {"padColor", "poolColor"},
+         {}},
         {"LaneControlHints",
          "content/lane_control_hints.h",
          maker<lily::content::LaneControlHints>(),

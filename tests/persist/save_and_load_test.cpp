@@ -354,7 +354,8 @@ TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
     EXPECT_FALSE(sl->accessoryAnim->gameObject()->activeSelf());
     // A shorter stored list sets what it has; the rest keep the scene's values.
     EXPECT_EQ(sl->popupMessagesPlayed, (std::vector<bool>{true, false, true, false, false}));
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false, false}));
+    EXPECT_EQ(sl->savedUserPrefs,
+              (std::vector<bool>{false, true, false, true, false, false, false}));
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
 }
