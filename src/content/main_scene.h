@@ -59,6 +59,7 @@ struct DeathPromptParts {  // buildDeathPrompt
     eng::GameObject* restart = nullptr;
     eng::GameObject* reviveVideo = nullptr;
     eng::GameObject* reviveRerir = nullptr;
+    eng::GameObject* home = nullptr;
 };
 struct IntroParts {                     // buildIntroAndMenu
     eng::GameObject* intro = nullptr;   // the intro set in the world

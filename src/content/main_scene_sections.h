@@ -62,7 +62,7 @@ void buildPrivacyPage(eng::Scene& scene, const SceneHubs& hubs);
 void buildHopMarks(eng::Scene& scene, SceneHubs& hubs);
 // The buttons that end a run for good (the death prompt's restart and home, the pause screen's
 // home): what must see a run's end hooks its step in front of theirs (ghost_content.cpp).
-std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene);
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene, const SceneHubs& hubs);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
 // Every sound source that is neither music nor an interface sound joins the sound effects the

@@ -463,6 +463,18 @@ void Builder::buildPause(GameObject& holder) {
     pause.fnCalls = &panel.add<FunctionCalls>();
     pause.fnCalls->varManager = &vm_;
     for (eng::Button* b : h_.frogGameBegin->controlBtns) pause.laneButtons.push_back(b);
+    // What Escape closes, the page on top first: the purchase prompt, the accessory page's
+    // introduction and the page, the store's prompt and the store, the frog screen.
+    auto closeOf = [](const AnimatedPanel& p, const char* child) -> eng::Button* {
+        GameObject* o = p.object != nullptr ? p.object->find(child) : nullptr;
+        return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    };
+    pause.pageCloses = {closeOf(h_.store.buyPrompt, "Close"),
+                        closeOf(h_.store.accessoryPage, "AccessoryIntro/OK"),
+                        closeOf(h_.store.accessoryPage, "Close"),
+                        closeOf(h_.store.storePrompt, "Close"),
+                        vm_.storeBtnExit,
+                        vm_.closeFrogBtn};
 
     GameObject& card = s_.create("Card", &panel);
     ui::rect(card, kMid, kMid, {0, 0}, {760, 1080});
