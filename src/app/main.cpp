@@ -86,7 +86,8 @@ constexpr double kDefaultAutoplaySeconds = 300.0;
 // The window's icon, in pixels: large enough for a dock, which scales it down.
 constexpr int kWindowIconSize = 128;
 
-// The log file of a windowed game stays below this size (its previous half is kept beside it).
+// The log file of a windowed game and its older half (kept beside it) stay below this size
+// together.
 constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
 
 // Bounds of the command line's numbers. A run longer than these is a typing slip, not a plan:
