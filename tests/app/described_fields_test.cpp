@@ -45,6 +45,7 @@
 #include "run/main_control.h"
 #include "run/run_history_keeper.h"
 #include "startup/screen_resolutions.h"
+#include "startup/splash_screen.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "support/engine_fixture.h"
@@ -352,6 +353,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::ScreenResolutions>(),
          {},
          {}},
+        {"SplashScreen", "startup/splash_screen.h", maker<lily::SplashScreen>(), {}, {}},
         // Whether the countdown routine runs is read from the scheduler.
         {"FrogGameBegin",
          "flow/frog_game_begin.h",

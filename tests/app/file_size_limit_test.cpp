@@ -21,6 +21,7 @@ TEST(FileSizeLimit, IsADiskFullAndTheGamePlaysOnInMemory) {
     ASSERT_FALSE(dir.path().empty());
     // A run that dies, so the full save and a new best both want to write.
     std::ofstream(dir.file("die.lhs"))
+        << "seconds 1\nclick @UI/PrivacyPage/Card/Accept\nseconds 1\n"
         << "click @UI/SavedProgress/WelcomePage/Card/Close\n"
            "frames 1\n"
            "set SaveAndLoad.popupMessagesPlayed[0] true\n"

@@ -60,7 +60,9 @@ const Screen kScreens[] = {
 
 // The walk's bounds: far more than the interface has, so a bound reached is itself a finding.
 constexpr std::size_t kMaxStates = 160;
-constexpr std::size_t kMaxDepth = 14;
+// A first start opens on the privacy page, whose acceptance leads to the menu: two presses
+// deeper than the menu itself.
+constexpr std::size_t kMaxDepth = 16;
 // After a press the game runs until the controls a press can reach have stayed the same this
 // long (a panel has bounced in, a hop has landed), at least kMinSettle and at most kMaxSettle.
 // The state is looked at every kLookEvery frames.

@@ -20,6 +20,7 @@
 #include "startup/variable_manager.h"
 #include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -261,7 +262,7 @@ TEST_F(Settings, TheQualityChoiceIsKeptForTheNextStart) {
         enginePtr = std::make_unique<eng::Engine>(7);
         app::registerScenes(engine());
         readPlayerSettings(engine().services, file, false);
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(openAsReturningPlayer(engine()));
         scene = engine().scene();
         vm = scene->findObjectOfType<Variable_Manager>(true);
         EXPECT_EQ(engine().quality.level, c.level);
@@ -374,7 +375,7 @@ class SettingsRestart : public ::testing::Test {
         enginePtr = std::make_unique<eng::Engine>(7);
         enginePtr->services.store = store.get();
         app::registerScenes(*enginePtr);
-        ASSERT_TRUE(app::loadMainScene(*enginePtr));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(*enginePtr));
         enginePtr->frame();
         sl = enginePtr->scene()->findObjectOfType<SaveAndLoad>(true);
         mc = enginePtr->scene()->findObjectOfType<MainControl>(true);
