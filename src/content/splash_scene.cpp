@@ -28,8 +28,9 @@ const Vec2 kLoadingReference{1334.0f, 750.0f};
 constexpr float kMatchHeight = 1.0f;
 // Above every other canvas: nothing under it can be pressed while it shows.
 constexpr int kOverTheGame = 1000;
-// The bar as the scene lays it out where no device row does: at the bottom, in the middle.
-const Vec2 kBarPosition{0.0f, 60.0f};
+// The bar as the scene lays it out where no device row does: at the bottom, in the middle of
+// the reference. Its anchor is the canvas's bottom left, from which the device rows place it.
+const Vec2 kBarPosition{kLoadingReference.x * 0.5f, 60.0f};
 const Vec2 kBarSize{420.0f, 36.0f};
 // The bar's range: values from 0 to 105 are written to it.
 constexpr float kBarMax = 105.0f;
@@ -69,11 +70,10 @@ LoadingCanvas loadingCanvas(eng::Scene& s, GameObject* parent, const char* name,
     ui::rect(logo, kMid, kMid, {0, 90}, {520, 230});
     logo.add<eng::Image>().sprite = "logo";
     const bool zh = language == ScreenResolutions::kChinese;
-    ui::label(s, &root, "Title", "Lilyhop", kMid, {0, -70}, {700, 90}, 72);
     ui::label(s, &root, "Loading", zh ? "加载中…" : "Loading…", {0.5f, 0.0f}, {0, 120}, {500, 50},
               30);
     GameObject& bar = s.create("LoadingBar", &root);
-    c.bar = &ui::rect(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, kBarPosition, kBarSize);
+    c.bar = &ui::rect(bar, {0.0f, 0.0f}, {0.0f, 0.0f}, kBarPosition, kBarSize);
     bar.add<eng::Image>().color = kTrack;
     c.slider = &bar.add<eng::Slider>();
     c.slider->minValue = 0.0f;
