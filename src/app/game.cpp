@@ -4,30 +4,98 @@
 
 #include "content/gallery_scene.h"
 #include "content/main_scene.h"
+#include "content/splash_scene.h"
 #include "flow/frog_game_begin.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "run/main_control.h"
+#include "startup/splash_screen.h"
 #include "startup/variable_manager.h"
 #include "world/procedural_manager.h"
 
 namespace lily::app {
 
 void registerScenes(eng::Engine& engine) {
-    engine.registerScene("Loader", content::buildLoaderScene);
-    engine.registerScene("Main_Scene", content::buildMainScene);
+    engine.registerScene("Splash", content::buildSplashScene);
+    engine.registerScene("Main_Scene", content::buildMainScene, content::mainScenePreparation());
     engine.registerScene("Gallery", content::buildGalleryScene);
 }
 
-bool loadMainScene(eng::Engine& engine, int maxFrames) {
-    if (engine.scene() == nullptr)
-        engine.loadScene(0);
-    for (int i = 0; i < maxFrames; ++i) {
-        if (engine.scene() != nullptr && engine.scene()->name() == "Main_Scene")
-            return true;
+namespace {
+
+bool inMainScene(const eng::Engine& engine) {
+    return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
+}
+
+void stepOnce(eng::Engine& engine, const std::function<void()>& step) {
+    if (step) {
+        step();
+    } else {
         engine.frame();
     }
-    return engine.scene() != nullptr && engine.scene()->name() == "Main_Scene";
+}
+
+eng::Button* privacyAccept(const eng::Engine& engine) {
+    if (!inMainScene(engine))
+        return nullptr;
+    eng::GameObject* o = engine.scene()->find("UI/PrivacyPage/Card/Accept");
+    return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+}
+
+}  // namespace
+
+bool openMainScene(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
+    if (engine.scene() == nullptr)
+        engine.loadScene(0);
+    for (int i = 0; i < maxFrames && !inMainScene(engine) && engine.scene() != nullptr; ++i)
+        stepOnce(engine, step);
+    if (!inMainScene(engine)) {
+        LOG_ERROR("the main scene did not load within %d frames", maxFrames);
+        return false;
+    }
+    return true;
+}
+
+bool mainSceneReady(const eng::Engine& engine) {
+    if (!inMainScene(engine))
+        return false;
+    const auto* splash = engine.scene()->findObjectOfType<SplashScreen>(true);
+    return splash == nullptr || !splash->loadingSceneCanvasExists;
+}
+
+bool waitForMenu(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
+    for (int i = 0; i < maxFrames && inMainScene(engine) && !mainSceneReady(engine); ++i)
+        stepOnce(engine, step);
+    if (!mainSceneReady(engine)) {
+        LOG_ERROR("the loading overlay did not go within %d frames", maxFrames);
+        return false;
+    }
+    return true;
+}
+
+bool loadMainScene(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
+    return openMainScene(engine, maxFrames, step) && waitForMenu(engine, maxFrames, step);
+}
+
+bool acceptPrivacyPage(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
+    eng::Button* accept = privacyAccept(engine);
+    if (accept == nullptr || !accept->acceptsPointer())
+        return true;
+    // The page has come in over the store and the settings; a player reads it before pressing.
+    constexpr double kReadingSeconds = 1.0;
+    const double readFrom = engine.time.time;
+    for (int i = 0; i < maxFrames && engine.time.time < readFrom + kReadingSeconds; ++i)
+        stepOnce(engine, step);
+    engine.queueClick(*accept);
+    // Back the way the page came: the settings and the store close, and the menu comes back.
+    auto* vm = engine.scene()->findObjectOfType<Variable_Manager>(true);
+    for (int i = 0; i < maxFrames; ++i) {
+        stepOnce(engine, step);
+        if (vm == nullptr || vm->playBtn == nullptr || vm->playBtn->acceptsPointer())
+            return true;
+    }
+    LOG_ERROR("the menu did not come back within %d frames of the privacy page", maxFrames);
+    return false;
 }
 
 bool startRun(eng::Engine& engine, int maxFrames, const std::function<void()>& step) {
@@ -43,6 +111,9 @@ bool startRun(eng::Engine& engine, int maxFrames, const std::function<void()>& s
     auto running = [&] { return pm->moveEnviro && fgB->initialStart; };
     if (running())
         return true;
+    // A first start: the privacy page comes first.
+    if (!acceptPrivacyPage(engine, maxFrames, step))
+        return false;
 
     eng::Button* skip =
         fgB->skipIntro != nullptr ? fgB->skipIntro->getComponent<eng::Button>() : nullptr;

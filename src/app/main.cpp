@@ -86,7 +86,8 @@ constexpr double kDefaultAutoplaySeconds = 300.0;
 // The window's icon, in pixels: large enough for a dock, which scales it down.
 constexpr int kWindowIconSize = 128;
 
-// The log file of a windowed game stays below this size (its previous half is kept beside it).
+// The log file of a windowed game and its older half (kept beside it) stay below this size
+// together.
 constexpr std::size_t kLogFileMaxBytes = 512 * 1024;
 
 // Bounds of the command line's numbers. A run longer than these is a typing slip, not a plan:
@@ -348,6 +349,10 @@ void setUpServices(const Options& opt, eng::Engine& engine, eng::HttpClient& htt
         engine.services.http = &http;
     lily::GemsTimeScript::timeSource = opt.timeUrl;
     setUpDevice(opt, engine);
+    // The plain preferences sit beside the save store, in a file of their own.
+    const std::filesystem::path data = dataDir(opt);
+    if (!data.empty())
+        engine.services.preferences.open(data / "preferences.ini");
     // The player's language and controls: a window's game keeps them in the config folder; a
     // headless run only in a folder it is given, so tests never read a person's choices.
     const std::filesystem::path configDir = !opt.configDir.empty()
@@ -400,6 +405,8 @@ int runHeadless(const Options& opt) {
         // The first frame starts the scene (the save is read or the first run stored) even when
         // a signal came during the load, so what is saved at the end is a started game's.
         engine.frame();
+        // A first start: the player accepts the privacy page before anything else.
+        lily::app::acceptPrivacyPage(engine);
         double limit = opt.seconds > 0 ? opt.seconds : kDefaultAutoplaySeconds;
         double end = engine.time.time + limit;
         std::string line;
@@ -459,6 +466,7 @@ int runHeadless(const Options& opt) {
     // The end of a run is the application closing: the quit callbacks save the progress.
     if (!quit)
         engine.applicationQuit();
+    engine.services.preferences.flush();
     std::cout << lily::app::summaryLine(engine) << "\n";
     return exitCodeAfterSignal(code);
 }
@@ -542,15 +550,12 @@ int runWindowed(const Options& opt) {
         engine.frame(window.measuredDelta());
         window.present();
     };
-    const char* firstScene = opt.gallery ? "Gallery" : "Main_Scene";
-    if (opt.gallery)
-        engine.loadScene(firstScene);
-    for (int i = 0;
-         i < 30 && running && (engine.scene() == nullptr || engine.scene()->name() != firstScene);
-         ++i) {
-        if (engine.scene() == nullptr)
-            engine.loadScene(0);
-        step();
+    // The window prepares the main scene on a worker thread while the splash keeps drawing.
+    engine.prepareOnWorker = true;
+    if (opt.gallery) {
+        engine.loadScene("Gallery");
+    } else if (!lily::app::loadMainScene(engine, lily::app::kStartFrames, step) && running) {
+        return 1;
     }
     int code = 0;
     if (!opt.script.empty()) {
@@ -572,6 +577,7 @@ int runWindowed(const Options& opt) {
         // plays on until the window closes when no --seconds is given).
         double autoplayEnd = std::numeric_limits<double>::infinity();
         if (opt.autoplay) {
+            lily::app::acceptPrivacyPage(engine, lily::app::kStartFrames, step);
             pilot = std::make_unique<lily::app::Autopilot>(engine, opt.seed, autopilotSkill(opt));
             if (opt.seconds > 0)
                 autoplayEnd = engine.time.time + opt.seconds;
@@ -594,6 +600,7 @@ int runWindowed(const Options& opt) {
     }
     if (running)
         engine.applicationQuit();
+    engine.services.preferences.flush();
     eng::saveWindowSettings(settingsFile, window.placement());
     std::cout << lily::app::summaryLine(engine) << "\n";
     return code;
@@ -765,6 +772,10 @@ int runCommandLine(int argc, char** argv) {
 // Whatever went to standard output must have reached it: a full disk or a closed pipe is a
 // failure, said on stderr, even after a run that went well.
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would kill the game at the write past it; ignored, the
+    // write fails with EFBIG instead, which the save store reports as a full disk and the
+    // game plays on in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = runCommandLine(argc, argv);
     errno = 0;
     std::cout.flush();

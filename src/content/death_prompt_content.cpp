@@ -188,7 +188,8 @@ void buildDeathPrompt(eng::Scene& s, SceneHubs& h) {
     for (Procedural_block* b : h.prMan->generateItems) {
         for (GameObject* pad : b->blockItems) sl.sceneLillies.push_back(pad);
     }
-    h.deathPrompt = {&prompt, restart.gameObject(), video.gameObject(), rerir.gameObject()};
+    h.deathPrompt = {&prompt, restart.gameObject(), video.gameObject(), rerir.gameObject(),
+                     home.gameObject()};
 }
 
 void wireDeathPromptWayHome(eng::Scene& /*s*/, const SceneHubs& h) {

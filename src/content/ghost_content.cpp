@@ -39,10 +39,10 @@ std::shared_ptr<eng::AnimatorController> silentFrogController() {
 
 }  // namespace
 
-std::vector<eng::Button*> waysOutOfARun(eng::Scene& s) {
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& s, const SceneHubs& h) {
     std::vector<eng::Button*> ways;
-    for (const char* path : {"UI/DeathPrompt/Restart", "UI/DeathPrompt/Home"}) {
-        GameObject* o = s.find(path);
+    for (GameObject* o : {reached(h.deathPrompt.restart, "death prompt", "restart"),
+                          reached(h.deathPrompt.home, "death prompt", "home")}) {
         if (eng::Button* b = o != nullptr ? o->getComponent<eng::Button>() : nullptr)
             ways.push_back(b);
     }
@@ -111,7 +111,7 @@ void buildGhostAndReplay(eng::Scene& s, SceneHubs& h) {
         g.promptLook = prompt->getComponent<PanelAnimation>();
     }
     // Every way a run ends ends its path first, while the run's score still shows.
-    for (eng::Button* b : waysOutOfARun(s))
+    for (eng::Button* b : waysOutOfARun(s, h))
         b->onClick.insert(b->onClick.begin(), [&g] { g.EndRun(); });
     GameObject& caption = s.create("ReplayCaption", h.ui);
     // Below the score and the best, which stay in view.

@@ -159,13 +159,6 @@ using ui::panel;
 using ui::rect;
 using ui::toggle;
 
-// The screens that later parts of the game fill in (settings, privacy page): real objects,
-// wired now, inactive.
-void buildLaterScreens(eng::Scene& s, GameObject& ui, Variable_Manager& /*vm*/) {
-    GameObject& privacy = panel(s, &ui, "Privacy", false);
-    privacy.add<eng::Image>().sprite = "panel";
-}
-
 }  // namespace
 
 void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
@@ -367,8 +360,6 @@ void buildIntroAndMenu(eng::Scene& s, SceneHubs& h) {
     saveLoad.introCamData = &introCamData;
     fgB.varManager = &vm;
     h.intro = {&intro, &introCam, &timeline, &menu};
-
-    buildLaterScreens(s, ui, vm);
 }
 
 }  // namespace lily::content

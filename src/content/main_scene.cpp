@@ -11,6 +11,7 @@
 #include "content/menus_content.h"
 #include "content/scene_renderers.h"
 #include "content/sound_bank.h"
+#include "content/splash_scene.h"
 #include "content/store_content.h"
 #include "content/ui_builders.h"
 #include "flow/frog_game_begin.h"
@@ -41,13 +42,10 @@ void reportUnreached(const char* section, const char* name) {
     LOG_ERROR("main scene: the %s has no %s yet; what reaches it is left unwired", section, name);
 }
 
-void buildLoaderScene(eng::Scene& scene) {
-    // Until the splash screen lands, build index 0 opens the main scene at once.
-    struct Loader : eng::Behaviour {
-        const char* typeName() const override { return "Loader"; }
-        void start() override { engine().loadScene("Main_Scene"); }
-    };
-    scene.create("Loader").add<Loader>();
+eng::ScenePreparation mainScenePreparation() {
+    // The sounds and the music are the scene's costly assets: synthesized once per process,
+    // each on its first call, which the loader may make on its worker thread.
+    return {[] { effectClips(); }, [] { interfaceClips(); }, [] { themeClips(); }};
 }
 
 SceneHubs buildHubs(eng::Scene& s) {
@@ -75,7 +73,8 @@ SceneHubs buildHubs(eng::Scene& s) {
     mc.mainTheme->clip = saveLoad.gameMusicThemes[kThemeMenu];
     mc.mainTheme->loop = true;
     mc.mainTheme->volume = 0.5f;
-    mc.mainTheme->playOnAwake = true;
+    // The loading overlay starts it, fading in (SplashScreen).
+    mc.mainTheme->playOnAwake = false;
 
     SceneHubs h;
     h.mainControl = &mc;
@@ -142,6 +141,9 @@ void buildMainScene(eng::Scene& s) {
     buildRiverSeedControls(s, h);
     buildGhostAndReplay(s, h);
     buildPlayerPages(s, h);
+    buildHopMarks(s, h);
+    buildPrivacyPage(s, h);
+    buildLoadingOverlay(s, h);
     buildDesktopNotice(s, h);
     wireSoundEffects(s, h);
     // The keys and pad buttons press the lane and skill buttons; a binding to a button no

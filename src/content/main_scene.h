@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 #include "shared/river.h"
@@ -58,6 +59,7 @@ struct DeathPromptParts {  // buildDeathPrompt
     eng::GameObject* restart = nullptr;
     eng::GameObject* reviveVideo = nullptr;
     eng::GameObject* reviveRerir = nullptr;
+    eng::GameObject* home = nullptr;
 };
 struct IntroParts {                     // buildIntroAndMenu
     eng::GameObject* intro = nullptr;   // the intro set in the world
@@ -123,7 +125,7 @@ void wireSaveAndLoad(eng::Scene& scene, const SceneHubs& hubs);  // save_content
 // The skill button and indicator, the free revive's fill, the jetpack's and the sun's animators
 // (skills_content.cpp); after the save hub's wiring, which makes the accessories.
 void buildSkills(eng::Scene& scene, const SceneHubs& hubs);
-// Build index 0: the loading scene that opens "Main_Scene" at once.
-void buildLoaderScene(eng::Scene& scene);
+// What an asynchronous load of "Main_Scene" prepares before its objects are built.
+eng::ScenePreparation mainScenePreparation();
 
 }  // namespace lily::content

@@ -54,9 +54,15 @@ std::shared_ptr<eng::AnimatorController> frogController();
 // The ghost of the river's best run, the death replay's frog, crocodiles and caption, and the
 // prompt's replay button (ghost_content.cpp). After the death prompt and the menus.
 void buildGhostAndReplay(eng::Scene& scene, SceneHubs& hubs);
+// The privacy page, opened by the settings' privacy button (privacy_page_content.cpp). After
+// the menus.
+void buildPrivacyPage(eng::Scene& scene, const SceneHubs& hubs);
+// The hop marks: the rings on the pads of the row ahead and their keys, after the lane buttons
+// and the in-run display (hop_marks.cpp).
+void buildHopMarks(eng::Scene& scene, SceneHubs& hubs);
 // The buttons that end a run for good (the death prompt's restart and home, the pause screen's
 // home): what must see a run's end hooks its step in front of theirs (ghost_content.cpp).
-std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene);
+std::vector<eng::Button*> waysOutOfARun(eng::Scene& scene, const SceneHubs& hubs);
 // The desktop notice, over every page: built last (desktop_content.cpp).
 void buildDesktopNotice(eng::Scene& scene, SceneHubs& hubs);
 // Every sound source that is neither music nor an interface sound joins the sound effects the

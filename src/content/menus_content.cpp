@@ -42,6 +42,9 @@ const Vec2 kSwitchSize{200.0f, 96.0f};
 const Vec2 kKnobSize{84.0f, 84.0f};
 constexpr float kRowTop = 330.0f;   // the first row's height on the card
 constexpr float kRowStep = 180.0f;  // between rows
+// The other tab's switches: under the quality choices, above the language.
+constexpr float kOtherSwitchTop = 40.0f;
+constexpr float kOtherSwitchStep = 140.0f;
 // The language row sits under the privacy button, its three choices under its caption.
 constexpr float kLanguageRowTop = -345.0f;
 const Vec2 kLanguageChoiceSize{270.0f, 120.0f};
@@ -238,17 +241,25 @@ void Builder::buildSettings() {
     // ghost of the river's best run on the other.
     const Words names[] = {{"Sound effects", "音效"},        {"Music", "音乐"},
                            {"Interface sounds", "界面音效"}, {"Vibration", "振动"},
-                           {"Ghost frog", "幽灵青蛙"},       {"Online time check", "联网校时"}};
-    const char* objects[] = {"SoundEffects", "Music", "InterfaceSounds",
-                             "Haptics",      "Ghost", "TimeCheck"};
+                           {"Ghost frog", "幽灵青蛙"},       {"Online time check", "联网校时"},
+                           {"Hop marks", "跳跃标记"}};
+    const char* objects[] = {"SoundEffects", "Music",     "InterfaceSounds", "Haptics",
+                             "Ghost",        "TimeCheck", "HopMarks"};
     static_assert(std::size(names) == SaveAndLoad::kUserPrefs);
     constexpr std::size_t kSoundSwitches = 4;
     for (std::size_t k = 0; k < kSoundSwitches; ++k) {
         prefs_[k] = &settingSwitch(&soundTab, objects[k], names[k],
                                    kRowTop - kRowStep * static_cast<float>(k));
     }
-    prefs_[4] = &settingSwitch(&otherTab, objects[4], names[4], kRowTop - 2.0f * kRowStep);
-    prefs_[5] = &settingSwitch(&otherTab, objects[5], names[5], kRowTop - 3.0f * kRowStep);
+    // The other tab's switches, closer together under the quality choices, above the language.
+    for (std::size_t k = kSoundSwitches; k < SaveAndLoad::kUserPrefs; ++k) {
+        prefs_[k] = &settingSwitch(
+            &otherTab, objects[k], names[k],
+            kOtherSwitchTop - kOtherSwitchStep * static_cast<float>(k - kSoundSwitches));
+    }
+    eng::Toggle* hopMarksOff = prefs_[SaveAndLoad::kHopMarksOffPref];
+    hopMarksOff->onValueChanged.push_back(
+        [calls, hopMarksOff](bool) { calls->ToggleHopMarks(hopMarksOff); });
     eng::Toggle* timeCheckOff = prefs_[5];
     timeCheckOff->onValueChanged.push_back(
         [calls, timeCheckOff](bool) { calls->ToggleTimeCheck(timeCheckOff); });
@@ -452,6 +463,18 @@ void Builder::buildPause(GameObject& holder) {
     pause.fnCalls = &panel.add<FunctionCalls>();
     pause.fnCalls->varManager = &vm_;
     for (eng::Button* b : h_.frogGameBegin->controlBtns) pause.laneButtons.push_back(b);
+    // What Escape closes, the page on top first: the purchase prompt, the accessory page's
+    // introduction and the page, the store's prompt and the store, the frog screen.
+    auto closeOf = [](const AnimatedPanel& p, const char* child) -> eng::Button* {
+        GameObject* o = p.object != nullptr ? p.object->find(child) : nullptr;
+        return o != nullptr ? o->getComponent<eng::Button>() : nullptr;
+    };
+    pause.pageCloses = {closeOf(h_.store.buyPrompt, "Close"),
+                        closeOf(h_.store.accessoryPage, "AccessoryIntro/OK"),
+                        closeOf(h_.store.accessoryPage, "Close"),
+                        closeOf(h_.store.storePrompt, "Close"),
+                        vm_.storeBtnExit,
+                        vm_.closeFrogBtn};
 
     GameObject& card = s_.create("Card", &panel);
     ui::rect(card, kMid, kMid, {0, 0}, {760, 1080});

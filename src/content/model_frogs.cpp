@@ -510,14 +510,22 @@ AccessoryAttachment attachmentFor(int slot) {
     return AccessoryAttachment{frog, a.part, at};
 }
 
-BuiltModel buildAccessory(int slot) {
-    const AccLook& a = kAcc[slot];
-    const FrogShape& s = shapeOf(a.frog);
-    const float ex = s.eyeX, e = s.eyeSize;
-    const float headW = s.headHalfW;
-    const float headLen = s.snoutZ - s.shoulderZ + 0.04f;
-    MeshBuilder b;
-    b.part("main", -1, glm::vec3(0.0f));
+namespace {
+
+// What an accessory is built against: the frog it is made for, measured.
+struct AccessoryFit {
+    const FrogShape& s;
+    float ex;       // the eyes' distance from the middle
+    float e;        // an eye's size
+    float headW;    // half the head's width
+    float headLen;  // the head's length, shoulder to snout
+};
+
+// Daz's glasses, headphones and backpack.
+void dazAccessory(MeshBuilder& b, int slot, const AccessoryFit& fit) {
+    [[maybe_unused]] const FrogShape& s = fit.s;
+    [[maybe_unused]] const float ex = fit.ex, e = fit.e;
+    [[maybe_unused]] const float headW = fit.headW, headLen = fit.headLen;
     switch (slot) {
         case 0:  // Daz's glasses: square black frames.
             for (float side : {-1.0f, 1.0f}) {
@@ -570,6 +578,17 @@ BuiltModel buildAccessory(int slot) {
             }
             break;
         }
+        default:
+            break;
+    }
+}
+
+// Davo's goggles, jet-pack and sail-fin.
+void davoAccessory(MeshBuilder& b, int slot, const AccessoryFit& fit) {
+    [[maybe_unused]] const FrogShape& s = fit.s;
+    [[maybe_unused]] const float ex = fit.ex, e = fit.e;
+    [[maybe_unused]] const float headW = fit.headW, headLen = fit.headLen;
+    switch (slot) {
         case 3: {  // Davo's swimming goggles: two big lenses and a strap round the head.
             for (float side : {-1.0f, 1.0f}) lens(b, glm::vec3(side * ex, 0.0f, 0.0f), e * 1.2f, 8);
             b.box(glm::vec3(0.0f, 0.0f, -0.002f), glm::vec3(ex - e * 1.2f, 0.008f, 0.006f),
@@ -623,6 +642,17 @@ BuiltModel buildAccessory(int slot) {
             }
             break;
         }
+        default:
+            break;
+    }
+}
+
+// Rerir's top-hat, spectacles and bow-tie.
+void rerirAccessory(MeshBuilder& b, int slot, const AccessoryFit& fit) {
+    [[maybe_unused]] const FrogShape& s = fit.s;
+    [[maybe_unused]] const float ex = fit.ex, e = fit.e;
+    [[maybe_unused]] const float headW = fit.headW, headLen = fit.headLen;
+    switch (slot) {
         case 6:  // Rerir's top-hat: brim, tall crown, red band; tipped back a little.
             b.push(rotateX(-8.0f) * rotateZ(6.0f));
             b.prism(glm::vec3(0.0f, 0.0f, 0.0f), headW * 0.85f, 0.012f, 10, kAccMain);
@@ -659,6 +689,17 @@ BuiltModel buildAccessory(int slot) {
             b.box(glm::vec3(-0.035f, 0.0f, 0.013f), glm::vec3(0.008f, 0.008f, 0.001f), kAccLight);
             b.box(glm::vec3(0.035f, 0.0f, 0.013f), glm::vec3(0.008f, 0.008f, 0.001f), kAccLight);
             break;
+        default:
+            break;
+    }
+}
+
+// O'Rerir's monocle, crown and cape.
+void oRerirAccessory(MeshBuilder& b, int slot, const AccessoryFit& fit) {
+    [[maybe_unused]] const FrogShape& s = fit.s;
+    [[maybe_unused]] const float ex = fit.ex, e = fit.e;
+    [[maybe_unused]] const float headW = fit.headW, headLen = fit.headLen;
+    switch (slot) {
         case 9:  // O'Rerir's monocle: one gold ring over the right eye and its chain.
             lens(b, glm::vec3(ex, 0.0f, 0.0f), e * 1.15f, 8);
             for (int i = 0; i < 4; ++i) {
@@ -706,6 +747,33 @@ BuiltModel buildAccessory(int slot) {
                 kAccMain);
             break;
         }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+BuiltModel buildAccessory(int slot) {
+    const AccLook& a = kAcc[slot];
+    const FrogShape& s = shapeOf(a.frog);
+    const AccessoryFit fit{s, s.eyeX, s.eyeSize, s.headHalfW, s.snoutZ - s.shoulderZ + 0.04f};
+    MeshBuilder b;
+    b.part("main", -1, glm::vec3(0.0f));
+    // Three slots for each frog, in frog-number order.
+    switch (slot / 3) {
+        case 0:
+            dazAccessory(b, slot, fit);
+            break;
+        case 1:
+            davoAccessory(b, slot, fit);
+            break;
+        case 2:
+            rerirAccessory(b, slot, fit);
+            break;
+        case 3:
+            oRerirAccessory(b, slot, fit);
+            break;
         default:
             break;
     }

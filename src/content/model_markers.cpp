@@ -1,5 +1,8 @@
 // The picture's guides for finding things: the arrow that hangs over a frog far ahead of the
-// camera. They glow (drawn without shading or fog), so they read over sky, water and murk alike.
+// camera, and the ring on the pad a lane's hop lands on. They glow (drawn without shading or
+// fog), so they read over sky, water and murk alike.
+#include <cmath>
+
 #include "content/model_builder.h"
 
 namespace lily::content::detail {
@@ -29,11 +32,39 @@ BuiltModel frogMarker() {
     return m;
 }
 
+// The hop mark: a flat ring round a pad, lying on it, with a darker inner edge so it keeps its
+// edge on the bright pad as well as on the water. In units at a scale of 1.
+constexpr float kRingRadius = 0.46f;
+constexpr float kRingWidth = 0.13f;
+constexpr float kRingThickness = 0.025f;
+constexpr int kRingSegments = 12;
+
+BuiltModel hopMark() {
+    MeshBuilder b;
+    b.part("ring", -1, glm::vec3(0.0f));
+    constexpr float kStep = 360.0f / static_cast<float>(kRingSegments);
+    // Each segment a little longer than its share of the circle, so the ring shows no gaps.
+    const float half = kRingRadius * std::tan(glm::radians(kStep * 0.5f)) * 1.08f;
+    for (int i = 0; i < kRingSegments; ++i) {
+        b.push(rotateY(kStep * static_cast<float>(i)));
+        b.box(glm::vec3(0.0f, 0.0f, kRingRadius),
+              glm::vec3(half, kRingThickness, kRingWidth * 0.5f), 0);
+        b.box(glm::vec3(0.0f, -kRingThickness * 0.5f, kRingRadius - kRingWidth * 0.6f),
+              glm::vec3(half * 0.86f, kRingThickness * 0.5f, kRingWidth * 0.2f), 1);
+        b.pop();
+    }
+    BuiltModel m = b.finish("HopMark", {"ring", "edge"}, {{rgb(0xffffff), rgb(0x3a3a3a)}});
+    m.shape.glows = true;
+    return m;
+}
+
 }  // namespace
 
 BuiltModel buildMarker(ModelId id) {
     if (id == ModelId::CrocEyes)
         return buildCrocEyes();
+    if (id == ModelId::HopMark)
+        return hopMark();
     return frogMarker();
 }
 

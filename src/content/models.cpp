@@ -45,7 +45,7 @@ bool isCreature(ModelId id) {
     return id >= ModelId::Koi && id <= ModelId::Gem;
 }
 bool isMarker(ModelId id) {
-    return id >= ModelId::FrogMarker && id <= ModelId::CrocEyes;
+    return id >= ModelId::FrogMarker && id <= ModelId::HopMark;
 }
 
 BuiltModel buildAny(ModelId id) {

@@ -132,10 +132,12 @@ enum class ModelId : int {
     RockLarge,
     Weed,
     SunkenLog,
-    // Guides for the eye: the arrow over a frog far ahead of the camera, and the glowing eyes
-    // that an underwater crocodile shows through the murk.
+    // Guides for the eye: the arrow over a frog far ahead of the camera, the glowing eyes
+    // that an underwater crocodile shows through the murk, and the ring on the pad a lane's
+    // hop lands on.
     FrogMarker,
     CrocEyes,
+    HopMark,
     Count
 };
 

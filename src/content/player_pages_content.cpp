@@ -174,9 +174,9 @@ void buildPlayerPages(eng::Scene& s, const SceneHubs& h) {
     keeper.mainControl = h.mainControl;
     keeper.prMan = h.prMan;
     keeper.saveLoad = h.saveLoad;
-    for (eng::Button* b : waysOutOfARun(s))
+    for (eng::Button* b : waysOutOfARun(s, h))
         b->onClick.insert(b->onClick.begin(), [&keeper] { keeper.EndRun(); });
-    GameObject* menu = s.find("UI/Menu");
+    GameObject* menu = reached(h.intro.menu, "intro", "menu");
     if (menu == nullptr)
         return;
     buildStats(s, h, menu);

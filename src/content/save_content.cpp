@@ -83,9 +83,8 @@ void wireSaveAndLoad(eng::Scene& s, const SceneHubs& hubs) {
     GameObject& settings = panel(s, &holder, "Settings", false);
     button(s, &settings, "DeleteAllData").onClick.push_back([&sl] { sl.DeleteAndResetGame(); });
 
-    // The privacy page and its acceptance.
-    GameObject& privacy = panel(s, &holder, "PrivacyPage", false);
-    button(s, &privacy, "Accept").onClick.push_back([&sl] { sl.HasAcceptedPrivacy(); });
+    // The privacy page and its acceptance are the privacy page's builder's
+    // (privacy_page_content.cpp).
 
     // The frogs, all four seated on the first pad (Daz, the frog of the run, active). Each body
     // mesh's parent is its frog's root, and each frog carries its three accessory models,

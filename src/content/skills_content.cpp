@@ -6,6 +6,7 @@
 
 #include "content/croc_voice.h"
 #include "content/main_scene.h"
+#include "content/main_scene_sections.h"
 #include "content/models.h"
 #include "content/sun_pose.h"
 #include "content/ui_builders.h"
@@ -141,16 +142,15 @@ void buildSkills(eng::Scene& s, const SceneHubs& h) {
     }
     // On the way home the skill button goes too: the menu has no skill to fire, and the next
     // countdown shows it again.
-    for (const char* path : {"UI/DeathPrompt/Home", "UI/Pause/Panel/Card/Home"}) {
-        GameObject* home = s.find(path);
-        if (auto* b = home != nullptr ? home->getComponent<eng::Button>() : nullptr) {
-            MainControl* m = &mc;
-            GameObject* skillButton = sl.davoSkillButton;
-            b->onClick.push_back([m, skillButton] {
-                m->SetHomeLightValues();
-                skillButton->setActive(false);
-            });
-        }
+    for (eng::Button* b : waysOutOfARun(s, h)) {
+        if (b->gameObject() == h.deathPrompt.restart)
+            continue;  // the restart stays in the run
+        MainControl* m = &mc;
+        GameObject* skillButton = sl.davoSkillButton;
+        b->onClick.push_back([m, skillButton] {
+            m->SetHomeLightValues();
+            skillButton->setActive(false);
+        });
     }
 }
 

@@ -93,6 +93,12 @@ void FunctionCalls::ToggleGhost(eng::Toggle* tgl) {
         storeUserPref(kPrefGhost, tgl->isOn());
 }
 
+void FunctionCalls::ToggleHopMarks(eng::Toggle* tgl) {
+    // The marks read the flag each frame: they go or come back at once, even mid-run.
+    if (tgl != nullptr)
+        storeUserPref(SaveAndLoad::kHopMarksOffPref, tgl->isOn());
+}
+
 void FunctionCalls::ToggleTimeCheck(eng::Toggle* tgl) {
     if (tgl == nullptr)
         return;

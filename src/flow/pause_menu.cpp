@@ -21,6 +21,7 @@ void PauseMenu::describe(eng::FieldTable& t) {
     t.addRef("controlsPage", controlsPage);
     t.addRef("controlsGroup", controlsGroup);
     t.addRefs("laneButtons", laneButtons);
+    t.addRefs("pageCloses", pageCloses);
     t.add("isPaused", isPaused);
     t.add("timeScaleBefore", timeScaleBefore);
 }
@@ -114,6 +115,13 @@ void PauseMenu::Back() {
     if (settingsGroup != nullptr && settingsGroup->alpha >= 1.0f && fnCalls != nullptr) {
         fnCalls->PlayUI_Out(settingsPage);
         return;
+    }
+    // One step back: the page on top goes, as its close would make it go.
+    for (eng::Button* close : pageCloses) {
+        if (close != nullptr && close->acceptsPointer() && engine().pointerReaches(*close)) {
+            engine().queueClick(*close);
+            return;
+        }
     }
     if (isPaused)
         Resume();

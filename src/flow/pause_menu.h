@@ -34,6 +34,9 @@ class PauseMenu : public eng::Behaviour {
     eng::Animator* controlsPage = nullptr;  // opened over the settings page
     eng::CanvasGroup* controlsGroup = nullptr;
     std::vector<eng::Button*> laneButtons;  // held while paused, so no key hops the frog
+    // The close of each page Escape closes, the page on top first (a prompt before the screen
+    // it sits on): Escape presses the first one a finger could press now.
+    std::vector<eng::Button*> pageCloses;
 
     bool isPaused = false;
     float timeScaleBefore = 1.0f;
@@ -46,7 +49,8 @@ class PauseMenu : public eng::Behaviour {
     void Home();
     void Quit();
     // Escape, a controller's back, or the pause key: closes the controls page if it shows,
-    // else the settings page, else resumes a paused run, else pauses a run.
+    // else the settings page, else the page on top (a prompt, the accessory page, the store,
+    // the frog screen) as its own close does, else resumes a paused run, else pauses a run.
     void Back();
 
   private:

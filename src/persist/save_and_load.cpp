@@ -714,9 +714,14 @@ void SaveAndLoad::SaveHighScore() {
     if (s->commitBatch()) {
         ++fullSavesCommitted;
     } else {
-        LOG_WARN(
-            "save store: the full save was not stored; progress stays in memory and is written at "
-            "the next one");
+        if (s->persistent()) {
+            LOG_WARN(
+                "save store: the full save was not stored; progress stays in memory and is "
+                "written at the next one");
+        } else {
+            // The store already said it works in memory only: no later save writes it either.
+            LOG_WARN("save store: the full save was not stored; progress stays in memory only");
+        }
     }
 }
 

@@ -43,10 +43,13 @@ class SaveAndLoad : public eng::Behaviour {
     static constexpr std::size_t kFrogs = kFrogCount;  // Daz, Davo, Rerir, O'Rerir
     static constexpr std::size_t kSlots = kSlotCount;  // accessories, skins, achievements
     static constexpr std::size_t kPopups = 5;          // the tutorial popups
-    // effects, music, interface sounds, haptics, the ghost, the online time check (all "off")
-    static constexpr std::size_t kUserPrefs = 6;
+    // effects, music, interface sounds, haptics, the ghost, the online time check, the hop
+    // marks (all "off")
+    static constexpr std::size_t kUserPrefs = 7;
     // The settings flag that switches the online time check of the gem packs off.
     static constexpr std::size_t kTimeCheckOffPref = 5;
+    // The settings flag that switches the marks on the pads a hop lands on off.
+    static constexpr std::size_t kHopMarksOffPref = 6;
     static constexpr std::size_t kSkillSprites = 13;  // 0..11 the earned icon of each achievement
     static constexpr std::size_t kGemPacks = 4;
 

@@ -1,9 +1,14 @@
 #include "platform/config_file.h"
 
+#include <pwd.h>       // Required for: getpwuid_r()
 #include <sys/stat.h>  // Required for: mkdir()
+#include <unistd.h>    // Required for: write(), close(), unlink()
 
+#include <cerrno>        // Required for: errno
 #include <charconv>      // Required for: std::from_chars
-#include <cstdlib>       // Required for: std::getenv()
+#include <cstdio>        // Required for: rename()
+#include <cstdlib>       // Required for: std::getenv(), mkstemp()
+#include <cstring>       // Required for: std::strerror()
 #include <fstream>       // Required for: std::ifstream, std::ofstream
 #include <sstream>       // Required for: std::ostringstream
 #include <system_error>  // Required for: std::error_code
@@ -43,15 +48,26 @@ void ConfigValues::set(std::string_view name, std::string_view value) {
     lines_.emplace_back(std::string(name), std::string(value));
 }
 
+std::filesystem::path homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
 std::filesystem::path defaultConfigDir() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     // The XDG rules say a relative value is to be ignored.
     if (config != nullptr && config[0] == '/')
         return std::filesystem::path(config) / "lilyhop";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0')
-        return std::filesystem::path(home) / ".config" / "lilyhop";
-    return {};
+    const std::filesystem::path home = homeFolder();
+    return home.empty() ? home : home / ".config" / "lilyhop";
 }
 
 ConfigRead readConfigFile(const std::filesystem::path& file, const char* what, int newestVersion,
@@ -120,27 +136,41 @@ bool writeConfigFile(const std::filesystem::path& file, const char* what, std::s
         }
         text << name << "=" << value << "\n";
     }
-    std::error_code ec;
     std::filesystem::path partial;
     for (const auto& part : file.parent_path()) {
         partial /= part;
         ::mkdir(partial.c_str(), 0700);
     }
-    const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            LOG_WARN("%s %s: cannot be written", what, file.c_str());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    // The new text goes to a file made for it alone in the same folder (mkstemp creates it
+    // exclusively, 0600), so nothing already there, a link planted as "window.ini.new" or a
+    // stale file, is followed or overwritten; one rename then puts it in place.
+    std::string temp = file.string() + ".new-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        LOG_WARN("%s %s: cannot be written: %s", what, file.c_str(), std::strerror(errno));
+        return false;
     }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        LOG_WARN("%s %s: cannot be written: %s", what, file.c_str(), ec.message().c_str());
-        std::filesystem::remove(temp, ec);
+    const std::string body = text.str();
+    bool written = true;
+    for (std::size_t done = 0; written && done < body.size();) {
+        const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<std::size_t>(n);
+    }
+    const int err = errno;
+    if (::close(fd) != 0)
+        written = false;
+    if (!written) {
+        LOG_WARN("%s %s: cannot be written: %s", what, file.c_str(), std::strerror(err));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        LOG_WARN("%s %s: cannot be written: %s", what, file.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
         return false;
     }
     return true;

@@ -30,6 +30,10 @@ class ConfigValues {
 // The folder of the player's settings: `$XDG_CONFIG_HOME/lilyhop` when that variable holds an
 // absolute path, else `$HOME/.config/lilyhop`; empty when neither is known.
 std::filesystem::path defaultConfigDir();
+// The player's home folder: $HOME when set (and absolute), else the account's home from the
+// password database; empty when neither names one. The save store, the settings and the
+// screenshots all find it this way.
+std::filesystem::path homeFolder();
 
 enum class ConfigRead {
     Missing,  // no file: the defaults, and nothing to say

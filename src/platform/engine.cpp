@@ -3,6 +3,8 @@
 #include "platform/ui_layout.h"
 
 #include <algorithm>
+#include <atomic>  // Required for: the worker's count of steps done
+#include <thread>  // Required for: the preparation's worker
 
 #include "platform/fields.h"
 #include "platform/http_client.h"
@@ -91,6 +93,17 @@ void Input::deliver() {
 
 // ---------------------------------------------------------------- engine
 
+struct Engine::Preparing {
+    const ScenePreparation* steps = nullptr;
+    std::atomic<std::size_t> done{0};
+    bool readyShown = false;  // a frame has ended with the preparation complete
+    std::thread worker;
+    ~Preparing() {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
 Engine::Engine(std::uint64_t seed) : random(seed) {
     uiEvents_.reserve(64);
     pickCanvases_.reserve(16);
@@ -98,13 +111,13 @@ Engine::Engine(std::uint64_t seed) : random(seed) {
 
 Engine::~Engine() = default;
 
-void Engine::registerScene(std::string name, SceneBuilder builder) {
-    sceneBuilders_.emplace_back(std::move(name), std::move(builder));
+void Engine::registerScene(std::string name, SceneBuilder builder, ScenePreparation prepare) {
+    sceneBuilders_.push_back({std::move(name), std::move(builder), std::move(prepare)});
 }
 
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
-        if (sceneBuilders_[i].first == name)
+        if (sceneBuilders_[i].name == name)
             return loadScene(static_cast<int>(i));
     }
     LOG_ERROR("no scene named \"%.*s\"", int(name.size()), name.data());
@@ -125,9 +138,25 @@ bool Engine::loadScene(int buildIndex) {
 std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoad>();
     for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
-        if (sceneBuilders_[i].first == name) {
+        if (sceneBuilders_[i].name == name) {
+            if (asyncLoad_ != nullptr) {
+                LOG_WARN("a load of \"%s\" is under way; it goes on, and this one waits with it",
+                         sceneBuilders_[static_cast<std::size_t>(asyncIndex_)].name.c_str());
+                return asyncLoad_;
+            }
             asyncLoad_ = op;
             asyncIndex_ = static_cast<int>(i);
+            preparing_ = std::make_unique<Preparing>();
+            preparing_->steps = &sceneBuilders_[i].prepare;
+            if (prepareOnWorker && !preparing_->steps->empty()) {
+                Preparing* p = preparing_.get();
+                p->worker = std::thread([p] {
+                    for (const auto& step : *p->steps) {
+                        step();
+                        p->done.fetch_add(1, std::memory_order_release);
+                    }
+                });
+            }
             return op;
         }
     }
@@ -140,11 +169,11 @@ void Engine::buildScene(int index) {
     uiEvents_.clear();
     services.rewardedVideo.forgetScene();  // its bridge object goes with the scene
     scene_.reset();                        // the old scene's objects and routines go first
-    scene_ = std::make_unique<Scene>(*this, sceneBuilders_[static_cast<std::size_t>(index)].first);
+    scene_ = std::make_unique<Scene>(*this, sceneBuilders_[static_cast<std::size_t>(index)].name);
     sceneIndex_ = index;
     bool outer = inCallbacks_;
     inCallbacks_ = true;  // an awake that asks for a scene must not destroy this one mid-build
-    sceneBuilders_[static_cast<std::size_t>(index)].second(*scene_);
+    sceneBuilders_[static_cast<std::size_t>(index)].build(*scene_);
     scene_->finishBuild();
     inCallbacks_ = outer;
 }
@@ -301,20 +330,44 @@ void Engine::frame(float measuredDelta) {
     inCallbacks_ = false;
 
     if (asyncLoad_ != nullptr) {
-        // Progress climbs over a few frames; the scene is built in the frame that reaches 0.9.
-        asyncLoad_->progress = std::min(0.9f, asyncLoad_->progress + 0.3f);
-        if (asyncLoad_->progress >= 0.9f && asyncLoad_->allowSceneActivation) {
-            auto op = asyncLoad_;
-            int index = asyncIndex_;
-            asyncLoad_.reset();
-            asyncIndex_ = -1;
-            buildScene(index);
-            op->progress = 1.0f;
-            op->isDone = true;
-            return;
-        }
+        advanceAsyncLoad();
+        if (asyncLoad_ == nullptr)
+            return;  // the new scene replaced this one
     }
     applyPendingLoad();
+}
+
+void Engine::advanceAsyncLoad() {
+    // The preparation's share of the load is 0.9; building the objects is the rest.
+    constexpr float kPreparedProgress = 0.9f;
+    Preparing& p = *preparing_;
+    const std::size_t total = p.steps->size();
+    if (!p.worker.joinable() && p.done.load() < total) {
+        // On this thread: one step at the end of each frame.
+        (*p.steps)[p.done.load()]();
+        p.done.fetch_add(1);
+    }
+    const std::size_t done = p.done.load(std::memory_order_acquire);
+    asyncLoad_->progress =
+        total == 0 ? kPreparedProgress
+                   : kPreparedProgress * static_cast<float>(done) / static_cast<float>(total);
+    if (done < total)
+        return;
+    // One frame at 0.9 first, so whatever follows the load sees its preparation complete.
+    if (!p.readyShown) {
+        p.readyShown = true;
+        return;
+    }
+    if (!asyncLoad_->allowSceneActivation)
+        return;
+    preparing_.reset();  // joins the worker, whose steps are all done
+    auto op = asyncLoad_;
+    const int index = asyncIndex_;
+    asyncLoad_.reset();
+    asyncIndex_ = -1;
+    buildScene(index);
+    op->progress = 1.0f;
+    op->isDone = true;
 }
 
 void Engine::applicationPause(bool paused) {

@@ -12,6 +12,7 @@
 
 #include "platform/config_file.h"
 #include "platform/math.h"
+#include "platform/preferences.h"
 #include "platform/quality.h"
 #include "platform/random.h"
 #include "platform/rewarded_video.h"
@@ -129,6 +130,8 @@ struct Services {
     HttpClient* http = nullptr;
     // The rewarded-video stand-in, the same headless and in the window.
     RewardedVideo rewardedVideo;
+    // The plain preference floats (in memory; the app gives them a file).
+    Preferences preferences;
     void requestMemoryCollection() { ++memoryCollections; }
     void hapticPulse() { ++hapticPulses; }
     // The game asks to close (the pause screen's quit); the window, or the headless loop,
@@ -148,6 +151,10 @@ struct SceneLoad {
     bool allowSceneActivation = true;
 };
 
+// The work that makes a scene's assets before its objects are built (sounds synthesized, models
+// made): steps that touch only what they make, so they may run on a thread of their own.
+using ScenePreparation = std::vector<std::function<void()>>;
+
 class Engine {
   public:
     using SceneBuilder = std::function<void(Scene&)>;
@@ -163,16 +170,21 @@ class Engine {
     Services services;
     QualitySettings quality;
 
-    // Scenes by build index, in registration order; loaded by name or index.
-    void registerScene(std::string name, SceneBuilder builder);
+    // Scenes by build index, in registration order; loaded by name or index. `prepare` is the
+    // scene's asset work, which an asynchronous load runs first and counts as its progress.
+    void registerScene(std::string name, SceneBuilder builder, ScenePreparation prepare = {});
+    // Whether an asynchronous load prepares on a worker thread while frames go on (the window),
+    // or one step at the end of each frame on this thread (headless: the same frames every run).
+    bool prepareOnWorker = false;
     int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
     // Replaces the current scene at the end of this frame (at once when no frame or callback
     // runs; asked for while a scene is built or from a pause or quit callback, at the end of the
     // next frame, so the scene is never torn down under a callback that is still running).
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
-    // Builds the scene over the next frames, reporting progress; it replaces the current scene
-    // once progress reaches 0.9 and activation is allowed.
+    // Prepares the scene while frames go on, its progress the share of the preparation done (up
+    // to 0.9); a frame after all is done, when activation is allowed, the scene is built at the
+    // end of the frame and replaces the current one (progress 1, done).
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     Scene* scene() const { return scene_.get(); }
     int activeSceneIndex() const { return sceneIndex_; }
@@ -220,7 +232,16 @@ class Engine {
     void buildScene(int index);
     void deliverInterfaceEvents();
 
-    std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+        ScenePreparation prepare;
+    };
+    std::vector<SceneEntry> sceneBuilders_;
+    // The preparation of the asynchronous load under way: steps done, and the worker thread.
+    struct Preparing;
+    std::unique_ptr<Preparing> preparing_;
+    void advanceAsyncLoad();
     std::unique_ptr<Scene> scene_;
     int sceneIndex_ = -1;
     int pendingLoad_ = -1;

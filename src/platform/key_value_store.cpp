@@ -156,6 +156,11 @@ bool ensureDir(const std::filesystem::path& dir) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
             const int err = errno;
+            // A folder that is there already was not to be made: on a read-only disk mkdir
+            // answers "read-only" even for one that exists, and that is for the open to say.
+            struct stat there {};
+            if (::stat(partial.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+                continue;
             LOG_ERROR("save store: cannot create folder %s: %s (%s)", partial.c_str(),
                       plainWordsForErrnoOr(err, "failed"), std::strerror(err));
             return false;
@@ -584,8 +589,10 @@ KeyValueStore::OpenResult KeyValueStore::createTables() {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        LOG_ERROR("save store: cannot create the tables: %s (%d)", err != nullptr ? err : "?", rc);
+        // Said in the player's words (a full disk, a folder that cannot be written), then the
+        // library's.
         sqlite3_free(err);
+        logError("creating the tables", rc);
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     return OpenResult::Ok;

@@ -39,12 +39,47 @@ bool openFile() {
     return true;
 }
 
-// The older half of the log moves to "<file>.1"; a new file begins.
+// Keeps only the newest `keep` bytes of `path`, from the start of a line: an old log far past
+// the bound (an older game's, or one grown by hand) is not kept whole. A file that cannot be
+// cut goes, rather than break the bound.
+void keepTail(const char* path, std::size_t keep) {
+    std::FILE* in = std::fopen(path, "re");
+    if (in == nullptr)
+        return;
+    std::fseek(in, 0, SEEK_END);
+    const long size = std::ftell(in);
+    if (size >= 0 && static_cast<std::size_t>(size) <= keep) {
+        std::fclose(in);
+        return;
+    }
+    std::fseek(in, size - static_cast<long>(keep), SEEK_SET);
+    // The line cut in two is left out.
+    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {
+    }
+    char tmp[sizeof gFileName + 8];
+    std::snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    std::FILE* out = std::fopen(tmp, "we");
+    bool ok = out != nullptr;
+    char buf[8192];
+    for (std::size_t n = 0; ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        ok = std::fwrite(buf, 1, n, out) == n;
+    std::fclose(in);
+    if (out != nullptr)
+        ok = std::fclose(out) == 0 && ok;
+    if (!ok || std::rename(tmp, path) != 0) {
+        std::remove(tmp);
+        std::remove(path);
+    }
+}
+
+// The log and its older half stay below the bound together: the file may grow to half of it,
+// then moves to "<file>.1" (cut to that half when it came in larger) and a new file begins.
 void rotateFile() {
     closeFile();
     char old[sizeof gFileName + 2];
     std::snprintf(old, sizeof old, "%s.1", gFileName);
     std::rename(gFileName, old);
+    keepTail(old, gFileMax / 2);
     openFile();
 }
 
@@ -57,7 +92,7 @@ void writeFileLine(const char* line) {
     localtime_r(&now, &local);
     const std::size_t stampLen = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
     const std::size_t lineLen = std::strlen(line) + 1;
-    if (gFileSize > 0 && gFileSize + stampLen + lineLen > gFileMax)
+    if (gFileSize > 0 && gFileSize + stampLen + lineLen > gFileMax / 2)
         rotateFile();
     if (gFile == nullptr)
         return;
@@ -153,7 +188,7 @@ bool setLogFile(const char* file, std::size_t maxBytes) {
         gFileName[0] = '\0';
         return false;
     }
-    if (gFileSize >= gFileMax)
+    if (gFileSize >= gFileMax / 2)
         rotateFile();
     return true;
 }

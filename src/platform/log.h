@@ -27,8 +27,10 @@ void resetLogCounts();
 void setLogLevel(LogLevel level);
 
 // Every line from now on is also appended to `file` (its folders made 0700), with the time.
-// The file is kept below `maxBytes`: when a line would take it past that, it is renamed to
-// `<file>.1` (replacing the one before) and a new one begun. False, after a line on stderr,
+// The file and its older half `<file>.1` stay below `maxBytes` together: when a line would take
+// the file past half of that, it is renamed to `<file>.1` (replacing the one before, and cut to
+// its newest half when it was larger, as an old file found at the start may be) and a new one
+// begun. False, after a line on stderr,
 // when it cannot be opened; the log then goes to stderr only. An empty path closes the file.
 bool setLogFile(const char* file, std::size_t maxBytes);
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,5 +151,9 @@ class Window {
     void saveRequestedScreenshot();
     std::unique_ptr<Impl> impl_;
 };
+
+// Where F12 keeps its pictures: XDG_PICTURES_DIR of the desktop's user folders, else
+// ~/Pictures, under the home folder as the save store finds it; empty when no home is known.
+std::filesystem::path defaultScreenshotFolder();
 
 }  // namespace eng

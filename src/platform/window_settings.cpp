@@ -2,6 +2,7 @@
 
 #include <algorithm>    // Required for: std::min, std::max
 #include <charconv>     // Required for: std::from_chars
+#include <cstdint>      // Required for: std::int64_t
 #include <string_view>  // Required for: std::string_view
 #include <utility>      // Required for: std::pair
 
@@ -89,9 +90,12 @@ void keepOnScreen(WindowSettings& s, std::span<const ScreenRect> displays) {
         widest = std::max(widest, d.w);
         tallest = std::max(tallest, d.h);
         // The top edge, where the title bar is: enough of it on this display, and the top
-        // itself inside the display's height.
-        const int left = std::max(s.x, d.x), right = std::min(s.x + s.width, d.x + d.w);
-        if (right - left >= kMinVisible && s.y >= d.y && s.y < d.y + d.h - kMinVisible / 2)
+        // itself inside the display's height. In 64 bits: a file may hold any 32-bit position.
+        using Wide = std::int64_t;
+        const Wide left = std::max<Wide>(s.x, d.x);
+        const Wide right = std::min(Wide{s.x} + s.width, Wide{d.x} + d.w);
+        if (right - left >= kMinVisible && s.y >= d.y &&
+            Wide{s.y} < Wide{d.y} + d.h - kMinVisible / 2)
             topShows = true;
     }
     if (widest > 0)

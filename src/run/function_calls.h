@@ -143,6 +143,8 @@ class FunctionCalls : public eng::Behaviour {
     // The gem packs' online time check: off while the toggle is on (no request at all, the
     // packs locked); switched back on, a check runs at once if the terms are accepted.
     void ToggleTimeCheck(eng::Toggle* tgl);
+    // The marks on the pads a hop lands on: off while the toggle is on; stored in entry 6.
+    void ToggleHopMarks(eng::Toggle* tgl);
     // Low ("1_L") and medium ("2_M") skin with two bones a vertex, high ("3_H") with four.
     void QualitySetting(eng::Toggle* thisToggle);
 

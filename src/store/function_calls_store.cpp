@@ -208,6 +208,49 @@ class PurchaseRecord {
     eng::KeyValueStore* store_;
 };
 
+// An accessory's or a skin's prompt when the flies fall short.
+void shortOfFliesPrompt(eng::Text* prompt, std::int32_t lang) {
+    if (lang == kEnglish)
+        setText(prompt, kNoFliesStoreEnglish);
+    if (lang == kChinese)
+        setText(prompt, kNoFliesChinese);
+}
+
+// An accessory's or a skin's offer: its words around its price, in the game's language; empty
+// when no item has that price.
+void itemOfferPrompt(eng::Text* prompt, const ItemPrompt* p, std::int32_t price,
+                     std::int32_t lang) {
+    const std::string amount = decimal(price);
+    if (lang == kEnglish)
+        setText(prompt, p != nullptr ? p->englishStart + amount + kFliesEnd : std::string());
+    if (lang == kChinese)
+        setText(prompt, p != nullptr ? kChineseStart + amount + p->chineseEnd : std::string());
+}
+
+// The payment of an accessory or a skin (`what`) in `slot`: the price leaves the fly total, the
+// item is owned, and both are stored at once. False, with nothing changed, when the fly total
+// cannot be read, the slot is not one, or the flies do not cover the price.
+bool payForItem(SaveAndLoad& sl, eng::KeyValueStore* store, std::int32_t slot, std::int32_t price,
+                const char* what, std::vector<bool>& owned, void (SaveAndLoad::*saveOwned)()) {
+    const std::optional<std::int32_t> flies = total(sl.mainFliesUI, "fly");
+    if (!flies)
+        return false;
+    if (slot < 0 || slot >= kSlotCount) {
+        LOG_ERROR("store: %s slot %d is not one of 0 to 11; nothing is bought", what, slot);
+        return false;
+    }
+    // The price was checked when the prompt was prepared; a payment that finds fewer flies now
+    // is refused rather than leaving the total below 0.
+    if (!affords(*flies, price, what))
+        return false;
+    writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - price);
+    setFlag(owned, slot, true);
+    PurchaseRecord record(store);
+    sl.SaveCurrencyTotals();
+    (sl.*saveOwned)();
+    return true;
+}
+
 }  // namespace
 
 void FunctionCalls::registerStoreCalls() {
@@ -562,10 +605,7 @@ void FunctionCalls::SetPurchaseAccessoryAmount(std::int32_t amtVal) {
     if (*flies < amtVal) {
         itemVal = -1;
         itemType = kShortOfFlies;
-        if (lang == kEnglish)
-            setText(sl.accessoriesPrompt, kNoFliesStoreEnglish);
-        if (lang == kChinese)
-            setText(sl.accessoriesPrompt, kNoFliesChinese);
+        shortOfFliesPrompt(sl.accessoriesPrompt, lang);
         return;
     }
     // 3. The prompt names the first accessory of that price.
@@ -580,38 +620,16 @@ void FunctionCalls::SetPurchaseAccessoryAmount(std::int32_t amtVal) {
     if (p == nullptr)
         LOG_WARN("store: %d flies is the price of no accessory; the prompt is empty", amtVal);
     // 4.
-    const std::string price = decimal(amtVal);
-    if (lang == kEnglish)
-        setText(sl.accessoriesPrompt,
-                p != nullptr ? p->englishStart + price + kFliesEnd : std::string());
-    if (lang == kChinese)
-        setText(sl.accessoriesPrompt,
-                p != nullptr ? kChineseStart + price + p->chineseEnd : std::string());
+    itemOfferPrompt(sl.accessoriesPrompt, p, amtVal, lang);
 }
 
 void FunctionCalls::BuyAccessoriesForFliesPayment(std::int32_t itemValue) {
     SaveAndLoad& sl = *varManager->saveLoad;
-    const std::optional<std::int32_t> flies = total(sl.mainFliesUI, "fly");
-    if (!flies)
+    // 1. Paid, 2. owned and stored at once.
+    if (!payForItem(sl, engine().services.store, itemAccessory, itemValue, "accessory", sl.ownAcc,
+                    &SaveAndLoad::SaveFrogAccessory))
         return;
-    if (itemAccessory < 0 || itemAccessory >= kSlotCount) {
-        LOG_ERROR("store: accessory slot %d is not one of 0 to 11; nothing is bought",
-                  itemAccessory);
-        return;
-    }
     const auto s = static_cast<std::size_t>(itemAccessory);
-    // 1. The price was checked when the prompt was prepared; a payment that finds fewer flies
-    // now is refused rather than leaving the total below 0.
-    if (!affords(*flies, itemValue, "accessory"))
-        return;
-    writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
-    // 2. Owned and stored at once.
-    setFlag(sl.ownAcc, itemAccessory, true);
-    {
-        PurchaseRecord record(engine().services.store);
-        sl.SaveCurrencyTotals();
-        sl.SaveFrogAccessory();
-    }
     // 3. Worn straight away.
     if (thisToggle != nullptr)
         thisToggle->setIsOnWithoutNotify(true);
@@ -677,10 +695,7 @@ void FunctionCalls::SetPurchaseTextureAmount(std::int32_t amtVal) {
     if (*flies < amtVal) {
         itemVal = -1;
         itemType = kShortOfFlies;
-        if (lang == kEnglish)
-            setText(sl.accessoriesPrompt, kNoFliesStoreEnglish);
-        if (lang == kChinese)
-            setText(sl.accessoriesPrompt, kNoFliesChinese);
+        shortOfFliesPrompt(sl.accessoriesPrompt, lang);
         return;
     }
     // 3. The prompt names the first skin on sale of that price.
@@ -696,35 +711,15 @@ void FunctionCalls::SetPurchaseTextureAmount(std::int32_t amtVal) {
     }
     if (p == nullptr)
         LOG_WARN("store: %d flies is the price of no skin on sale; the prompt is empty", amtVal);
-    const std::string price = decimal(amtVal);
-    if (lang == kEnglish)
-        setText(sl.accessoriesPrompt,
-                p != nullptr ? p->englishStart + price + kFliesEnd : std::string());
-    if (lang == kChinese)
-        setText(sl.accessoriesPrompt,
-                p != nullptr ? kChineseStart + price + p->chineseEnd : std::string());
+    itemOfferPrompt(sl.accessoriesPrompt, p, amtVal, lang);
 }
 
 void FunctionCalls::BuyTexturesForFliesPayment(std::int32_t itemValue) {
     SaveAndLoad& sl = *varManager->saveLoad;
-    const std::optional<std::int32_t> flies = total(sl.mainFliesUI, "fly");
-    if (!flies)
+    // 1. Paid, as for an accessory; 2. owned and stored at once.
+    if (!payForItem(sl, engine().services.store, itemAccessory, itemValue, "skin", sl.ownTex,
+                    &SaveAndLoad::SaveFrogTexture))
         return;
-    if (itemAccessory < 0 || itemAccessory >= kSlotCount) {
-        LOG_ERROR("store: skin slot %d is not one of 0 to 11; nothing is bought", itemAccessory);
-        return;
-    }
-    // 1. As for an accessory, a total never goes below 0.
-    if (!affords(*flies, itemValue, "skin"))
-        return;
-    writeLabelInt(*sl.mainFliesUI, static_cast<std::int64_t>(*flies) - itemValue);
-    // 2. Owned and stored at once.
-    setFlag(sl.ownTex, itemAccessory, true);
-    {
-        PurchaseRecord record(engine().services.store);
-        sl.SaveCurrencyTotals();
-        sl.SaveFrogTexture();
-    }
     // 3. Its toggle alone is on.
     for (eng::Toggle* t : sl.texToggles) {
         if (t != nullptr)

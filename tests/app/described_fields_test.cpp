@@ -19,6 +19,7 @@
 #include "content/croc_voice.h"
 #include "content/death_prompt_content.h"
 #include "content/frog_finder.h"
+#include "content/hop_marks.h"
 #include "content/interface_captions.h"
 #include "content/lane_control_hints.h"
 #include "content/river_seed_content.h"
@@ -44,6 +45,7 @@
 #include "run/main_control.h"
 #include "run/run_history_keeper.h"
 #include "startup/screen_resolutions.h"
+#include "startup/splash_screen.h"
 #include "startup/variable_manager.h"
 #include "store/game_center.h"
 #include "support/engine_fixture.h"
@@ -351,6 +353,7 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          maker<lily::ScreenResolutions>(),
          {},
          {}},
+        {"SplashScreen", "startup/splash_screen.h", maker<lily::SplashScreen>(), {}, {}},
         // Whether the countdown routine runs is read from the scheduler.
         {"FrogGameBegin",
          "flow/frog_game_begin.h",
@@ -384,6 +387,12 @@ TEST(DescribedFields, EveryPublicFieldIsDescribedAndEveryEntryDeclared) {
          {"samples", "pathCut", "bestSamples", "replayFrames"}},
         {"SunPose", "content/sun_pose.h", maker<lily::content::SunPose>(), {}, {}},
         {"FrogFinder", "content/frog_finder.h", maker<lily::content::FrogFinder>(), {}, {}},
+        // Colours are scene values the driver has no type for.
+        {"HopMarks",
+         "content/hop_marks.h",
+         maker<lily::content::HopMarks>(),
+         {"padColor", "poolColor"},
+         {}},
         {"LaneControlHints",
          "content/lane_control_hints.h",
          maker<lily::content::LaneControlHints>(),

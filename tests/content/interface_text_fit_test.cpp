@@ -20,6 +20,7 @@
 #include "run/main_control.h"
 #include "startup/screen_resolutions.h"
 #include "support/error_watch.h"
+#include "support/returning_player.h"
 #include "world/player_death.h"
 
 namespace lily::testing {
@@ -75,7 +76,7 @@ class InterfaceText : public ::testing::Test {
         engine->services.screenHeight = s.h;
         screen = s;
         app::registerScenes(*engine);
-        ASSERT_TRUE(app::loadMainScene(*engine));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(*engine));
         scene = engine->scene();
         mc = scene->findObjectOfType<MainControl>(true);
         ASSERT_NE(mc, nullptr);

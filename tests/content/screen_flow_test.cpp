@@ -60,7 +60,9 @@ const Screen kScreens[] = {
 
 // The walk's bounds: far more than the interface has, so a bound reached is itself a finding.
 constexpr std::size_t kMaxStates = 160;
-constexpr std::size_t kMaxDepth = 14;
+// A first start opens on the privacy page, whose acceptance leads to the menu: two presses
+// deeper than the menu itself.
+constexpr std::size_t kMaxDepth = 16;
 // After a press the game runs until the controls a press can reach have stayed the same this
 // long (a panel has bounced in, a hop has landed), at least kMinSettle and at most kMaxSettle.
 // The state is looked at every kLookEvery frames.
@@ -262,6 +264,7 @@ class Game {
         int stable = 0;
         for (int i = 0; i < kMaxSettleFrames; i += kLookEvery) {
             for (int k = 0; k < kLookEvery; ++k) engine_->frame();
+            framesRun += kLookEvery;
             std::string now = signature();
             stable = now == last ? stable + kLookEvery : 0;
             last = std::move(now);
@@ -279,8 +282,10 @@ class Game {
         }
         if (path == kWait) {
             const std::string before = signature();
-            for (int i = 0; i < kWaitFrames && signature() == before; i += kLookEvery)
+            for (int i = 0; i < kWaitFrames && signature() == before; i += kLookEvery) {
                 for (int k = 0; k < kLookEvery; ++k) engine_->frame();
+                framesRun += kLookEvery;
+            }
             return true;
         }
         for (const Control& c : controls()) {
@@ -311,6 +316,8 @@ class Game {
                                  saveLoad->mainCamData);
     }
 
+    int framesRun = 0;  // frames this game has run since it settled at the start
+
   private:
     Screen screen_;
     std::unique_ptr<eng::Engine> engine_;
@@ -321,6 +328,8 @@ class Game {
 struct State {
     std::string signature;
     std::vector<std::string> path;  // the presses from the first start that reach it
+    // The frames the walk ran before each press and after the last (a script plays the same).
+    std::vector<int> waits;
     std::vector<std::string> controls;
     std::set<std::size_t> next;
     bool menu = false;
@@ -571,7 +580,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
     bool popupsOpened = false;
     const Screen& walk = kScreens[0];
 
-    auto enter = [&](const std::string& sig, std::vector<std::string> path,
+    auto enter = [&](const std::string& sig, std::vector<std::string> path, std::vector<int> waits,
                      const std::vector<Control>& cs, Game& g) -> std::size_t {
         if (auto it = bySignature.find(sig); it != bySignature.end())
             return it->second;
@@ -582,6 +591,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
         State st;
         st.signature = sig;
         st.path = std::move(path);
+        st.waits = std::move(waits);
         for (const Control& c : cs) {
             st.controls.push_back(c.path);
             st.menu = st.menu || c.path == "UI/Menu/Play";
@@ -597,7 +607,7 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
         Game g(walk);
         ASSERT_TRUE(g.ok());
         const std::string sig = g.settle();
-        enter(sig, {}, g.controls(), g);
+        enter(sig, {}, {g.framesRun}, g.controls(), g);
         for (const std::string& e : errors) found.add("the start logged: " + e, "the first start");
         errors.clear();
     }
@@ -625,18 +635,21 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
                 continue;
             }
             errors.clear();
+            const int before = g.framesRun;
             ASSERT_TRUE(g.press(c));
             ++presses;
             const std::string sig = g.settle();
             std::vector<std::string> next = path;
             next.push_back(c);
+            std::vector<int> waits = states[id].waits;
+            waits.push_back(g.framesRun - before);
             for (const std::string& e : errors)
                 found.add("pressing " + c + " logged an error: " + e, describe(next));
             if (g.engine().services.quitRequested) {
                 states[id].closes = true;
                 continue;
             }
-            const std::size_t to = enter(sig, next, g.controls(), g);
+            const std::size_t to = enter(sig, next, std::move(waits), g.controls(), g);
             if (to != SIZE_MAX)
                 states[id].next.insert(to);
         }
@@ -697,15 +710,16 @@ TEST_F(ScreenFlow, EveryScreenLeadsBackToTheMenuAndHoldsTogether) {
             std::snprintf(name, sizeof name, "state_%03zu.lhs", i);
             std::ofstream f(std::filesystem::path(dir) / name);
             f << "# " << describe(states[i].path) << "\n";
-            // The settling the walk gave each press, as frames.
-            f << "frames 120\n";
-            for (const std::string& p : states[i].path) {
-                if (p == kWait)
-                    f << "frames " << kWaitFrames << "\n";
-                else if (p.rfind(kPopup, 0) == 0)
+            // The frames the walk ran before each press and after the last, as it ran them.
+            const State& st = states[i];
+            f << "frames " << st.waits[0] << "\n";
+            for (std::size_t k = 0; k < st.path.size(); ++k) {
+                const std::string& p = st.path[k];
+                if (p.rfind(kPopup, 0) == 0)
                     f << "# " << p << " opens from the game's code, not from a script\n";
-                else
-                    f << "click @" << p << "\nframes 150\n";
+                else if (p != kWait)
+                    f << "click @" << p << "\n";
+                f << "frames " << st.waits[k + 1] << "\n";
             }
         }
     }

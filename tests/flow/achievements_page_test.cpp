@@ -16,6 +16,7 @@
 #include "run/main_control.h"
 #include "shared/river_seed.h"
 #include "store/game_center.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -25,7 +26,7 @@ struct Game {
     explicit Game(const std::filesystem::path& dir) : store(dir, saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
-        ok = app::loadMainScene(engine);
+        ok = lily::testing::loadAsReturningPlayer(engine);
         engine.frame();
         sl = engine.scene()->findObjectOfType<SaveAndLoad>(true);
         mc = engine.scene()->findObjectOfType<MainControl>(true);

@@ -17,6 +17,7 @@
 #include "startup/variable_manager.h"
 #include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -186,7 +187,7 @@ class ControlsPageTest : public MainSceneTest {
         enginePtr = std::make_unique<eng::Engine>(7);
         app::registerScenes(engine());
         readPlayerSettings(engine().services, file, false);
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(engine()));
         scene = engine().scene();
         mc = scene->findObjectOfType<MainControl>(true);
         page = scene->findObjectOfType<ControlsPage>(true);

@@ -2,6 +2,8 @@
 // saves as an application pause does, resumes where the run was, and leads home or to quitting.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "flow/pause_menu.h"
@@ -143,6 +145,51 @@ TEST_F(Pause, QuitAsksTheWindowToClose) {
     EXPECT_FALSE(engine().services.quitRequested);
     press("UI/Pause/Panel/Card/Quit");
     EXPECT_TRUE(engine().services.quitRequested);
+}
+
+// Escape (or a pad's Back) goes back one step: the page on top closes as its own close makes it
+// close, then the page under it, until the menu shows again.
+TEST_F(Pause, EscapeClosesThePageOnTopOneStepAtATime) {
+    struct Step {
+        const char* shows;  // the page (its canvas group) that shows before this Escape
+        bool goes;          // this Escape closes it
+    };
+    struct Route {
+        const char* what;
+        std::vector<const char*> presses;
+        std::vector<Step> escapes;
+    };
+    const Route routes[] = {
+        {"the accessory page",
+         {"UI/Menu/Frogs", "UI/Selector_Frogs/AccessoriesButton"},
+         {{"UI/Selector_Frogs/Accessories_Page/AccessoryIntro", true},
+          {"UI/Selector_Frogs/Accessories_Page", true},
+          {"UI/Selector_Frogs", true}}},
+        {"the store's prompt",
+         {"UI/Menu/Store", "UI/Store/FlyPage/Offer_150"},
+         {{"UI/Store/StorePrompt", true}, {"UI/Store", true}}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        reset();
+        SetUp();
+        seconds(0.5);
+        if (eng::GameObject* welcome = scene->find("UI/SavedProgress/WelcomePage"))
+            welcome->setActive(false);
+        for (const char* p : r.presses) {
+            press(p);
+            seconds(1.0);
+        }
+        for (const Step& st : r.escapes) {
+            auto* group = scene->find(st.shows)->getComponent<eng::CanvasGroup>();
+            ASSERT_EQ(group->alpha, 1.0f) << st.shows << " does not show";
+            pause->Back();
+            seconds(1.0);
+            EXPECT_EQ(group->alpha, st.goes ? 0.0f : 1.0f) << st.shows;
+        }
+        EXPECT_TRUE(scene->find("UI/Menu")->activeInHierarchy()) << "the menu is not back";
+        EXPECT_FALSE(pause->isPaused);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "startup/screen_resolutions.h"
 #include "startup/variable_manager.h"
 #include "support/main_scene_fixture.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -92,7 +93,7 @@ class LanguageChoice : public MainSceneTest {
         enginePtr = std::make_unique<eng::Engine>(7);
         app::registerScenes(engine());
         readPlayerSettings(engine().services, file, languageGiven);
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(engine()));
         scene = engine().scene();
         mc = scene->findObjectOfType<MainControl>(true);
         frames(1);

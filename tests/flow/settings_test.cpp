@@ -20,6 +20,7 @@
 #include "startup/variable_manager.h"
 #include "support/engine_fixture.h"
 #include "support/main_scene_fixture.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -110,12 +111,14 @@ TEST_F(Settings, SoundEffectsOffSilencesEveryEffectOnEverySource) {
 
 TEST_F(Settings, EachSwitchTurnsItsFeatureOffAndIsKept) {
     // The switches are the save hub's settings toggles, in the order of the stored flags.
-    // The fifth, the ghost's, and the sixth, the online time check's, sit on the other tab.
-    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 6u);
+    // The fifth, the ghost's, the sixth, the online time check's, and the seventh, the hop
+    // marks', sit on the other tab.
+    ASSERT_EQ(mc->saveLoad->userPrefsToggle.size(), 7u);
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(mc->saveLoad->userPrefsToggle[k], &toggleAt(kSwitches[k]));
     EXPECT_EQ(mc->saveLoad->userPrefsToggle[4], &toggleAt("UI/Settings/Card/OtherTab/Ghost"));
     EXPECT_EQ(mc->saveLoad->userPrefsToggle[5], &toggleAt("UI/Settings/Card/OtherTab/TimeCheck"));
+    EXPECT_EQ(mc->saveLoad->userPrefsToggle[6], &toggleAt("UI/Settings/Card/OtherTab/HopMarks"));
     EXPECT_EQ(vm->hapticsToggle, &toggleAt(kSwitches[3]));
 
     auto featureOn = [&](std::size_t k) {
@@ -259,7 +262,7 @@ TEST_F(Settings, TheQualityChoiceIsKeptForTheNextStart) {
         enginePtr = std::make_unique<eng::Engine>(7);
         app::registerScenes(engine());
         readPlayerSettings(engine().services, file, false);
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(openAsReturningPlayer(engine()));
         scene = engine().scene();
         vm = scene->findObjectOfType<Variable_Manager>(true);
         EXPECT_EQ(engine().quality.level, c.level);
@@ -372,7 +375,7 @@ class SettingsRestart : public ::testing::Test {
         enginePtr = std::make_unique<eng::Engine>(7);
         enginePtr->services.store = store.get();
         app::registerScenes(*enginePtr);
-        ASSERT_TRUE(app::loadMainScene(*enginePtr));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(*enginePtr));
         enginePtr->frame();
         sl = enginePtr->scene()->findObjectOfType<SaveAndLoad>(true);
         mc = enginePtr->scene()->findObjectOfType<MainControl>(true);
@@ -404,16 +407,18 @@ TEST_F(SettingsRestart, AShortOrDamagedEntrySetsWhatItHasAndTheRestKeepTheirStat
     };
     const Case cases[] = {
         // two flags: the others stay off
-        {"False,True,", {false, true, false, false, false, false}},
-        {"True,", {true, false, false, false, false, false}},
-        {"", {false, false, false, false, false, false}},
+        {"False,True,", {false, true, false, false, false, false, false}},
+        {"True,", {true, false, false, false, false, false, false}},
+        {"", {false, false, false, false, false, false, false}},
         // only "True" is true
-        {"yes,,TRUE,True,True,True,", {false, false, false, true, true, true}},
-        // A list from before the ghost's switch leaves the ghost on, and one from before the
-        // time check's leaves the check on.
-        {"False,False,False,True,", {false, false, false, true, false, false}},
-        {"False,False,False,False,True,", {false, false, false, false, true, false}},
-        {"False,False,False,False,False,True,", {false, false, false, false, false, true}},
+        {"yes,,TRUE,True,True,True,", {false, false, false, true, true, true, false}},
+        // A list from before the ghost's switch leaves the ghost on, one from before the time
+        // check's leaves the check on, and one from before the hop marks' leaves them on.
+        {"False,False,False,True,", {false, false, false, true, false, false, false}},
+        {"False,False,False,False,True,", {false, false, false, false, true, false, false}},
+        {"False,False,False,False,False,True,", {false, false, false, false, false, true, false}},
+        {"False,False,False,False,False,False,True,",
+         {false, false, false, false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -438,7 +443,8 @@ TEST_F(SettingsRestart, SwitchesSurviveARestartAndTakeEffectAtLoad) {
     }
     quit();
     boot();
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false, false}));
+    EXPECT_EQ(sl->savedUserPrefs,
+              (std::vector<bool>{false, true, false, true, false, false, false}));
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_TRUE(sl->userPrefsToggle[3]->isOn());

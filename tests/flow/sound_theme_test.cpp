@@ -7,7 +7,16 @@
 namespace lily::testing {
 namespace {
 
-using SoundThemes = MainSceneTest;
+// The loading overlay starts the start-up music and fades its effect in first; the switches
+// come after that, as they do in the game.
+class SoundThemes : public MainSceneTest {
+  protected:
+    void SetUp() override {
+        MainSceneTest::SetUp();
+        seconds(kStartupFades);
+    }
+    static constexpr double kStartupFades = 2.0;
+};
 
 TEST_F(SoundThemes, EachSituationHasItsThemeFadedIn) {
     struct Case {

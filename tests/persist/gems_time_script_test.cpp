@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/utf16.h"
 #include "support/loopback_servers.h"
+#include "support/returning_player.h"
 
 namespace lily::testing {
 namespace {
@@ -71,7 +72,11 @@ class GemPacks : public ::testing::Test {
         engine().services.store = store.get();
         engine().services.http = http.get();
         app::registerScenes(engine());
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        if (acceptTerms) {
+            ASSERT_TRUE(loadAsReturningPlayer(engine()));
+        } else {
+            ASSERT_TRUE(app::loadMainScene(engine()));
+        }
         engine().frame();
         timer = engine().scene()->findObjectOfType<GemsTimeScript>(true);
         sl = engine().scene()->findObjectOfType<SaveAndLoad>(true);

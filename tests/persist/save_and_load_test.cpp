@@ -26,6 +26,7 @@
 #include "platform/utf16.h"
 #include "run/main_control.h"
 #include "support/error_watch.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -59,10 +60,17 @@ class SaveAndLoadTest : public ::testing::Test {
         enginePtr = std::make_unique<eng::Engine>(seed);
         engine().services.store = store.get();
         app::registerScenes(engine());
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        // A first start's privacy page opens the store, which takes its notice badge away; the
+        // tests of what the menu shows start as a returning player.
+        if (returningPlayer) {
+            ASSERT_TRUE(loadAsReturningPlayer(engine()));
+        } else {
+            ASSERT_TRUE(app::loadMainScene(engine()));
+        }
         engine().frame();
         findHubs();
     }
+    bool returningPlayer = false;
     void findHubs() {
         sl = engine().scene()->findObjectOfType<SaveAndLoad>(true);
         mc = engine().scene()->findObjectOfType<MainControl>(true);
@@ -313,6 +321,7 @@ TEST_F(SaveAndLoadTest, EarnedAchievementsStopTheirCountersFromBeingRead) {
 }
 
 TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
+    returningPlayer = true;
     bootWith({{u"FrogsObtained", "True,True,False,False,"},
               {u"FrogEquipped", "1"},
               {u"FrogAccsEquipped",
@@ -345,7 +354,8 @@ TEST_F(SaveAndLoadTest, TheFrogInUseComesBackWithWhatItWears) {
     EXPECT_FALSE(sl->accessoryAnim->gameObject()->activeSelf());
     // A shorter stored list sets what it has; the rest keep the scene's values.
     EXPECT_EQ(sl->popupMessagesPlayed, (std::vector<bool>{true, false, true, false, false}));
-    EXPECT_EQ(sl->savedUserPrefs, (std::vector<bool>{false, true, false, true, false, false}));
+    EXPECT_EQ(sl->savedUserPrefs,
+              (std::vector<bool>{false, true, false, true, false, false, false}));
     EXPECT_TRUE(sl->userPrefsToggle[1]->isOn());
     EXPECT_FALSE(sl->userPrefsToggle[0]->isOn());
 }

@@ -2,6 +2,14 @@
 // callbacks, driven by hand through a real engine.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <future>
+
+#include <chrono>
+
+#include <atomic>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,38 +192,112 @@ TEST(SceneLoading, ALoadDuringAFrameReplacesTheSceneAtTheEndOfThatFrame) {
     (void)second;
 }
 
-TEST(SceneLoading, AsyncReportsProgressAndActivatesWhenAllowed) {
+// The main scene's preparation is the load's progress: headless, one step at the end of each
+// frame; with activation allowed the scene is built in the frame its last step ran.
+TEST(SceneLoading, AsyncPreparesStepByStepAndActivatesWhenAllowed) {
+    for (const bool allowed : {false, true}) {
+        std::vector<std::string> steps;
+        eng::Engine engine{3};
+        engine.registerScene("Splash", [](eng::Scene& s) { s.create("SplashRoot"); });
+        engine.registerScene("Main_Scene", [](eng::Scene& s) { s.create("MainRoot"); },
+                             {[&] { steps.push_back("sounds"); }, [&] { steps.push_back("music"); },
+                              [&] { steps.push_back("models"); }});
+        engine.loadScene("Splash");
+        auto op = engine.loadSceneAsync("Main_Scene");
+        op->allowSceneActivation = allowed;
+        std::vector<float> progress;
+        for (int i = 0; i < 4; ++i) {
+            engine.frame();
+            progress.push_back(op->progress);
+        }
+        EXPECT_EQ(steps, (std::vector<std::string>{"sounds", "music", "models"}));
+        // The preparation's share, then a frame at 0.9, then the scene.
+        const std::vector<float> expected{0.3f, 0.6f, 0.9f, allowed ? 1.0f : 0.9f};
+        ASSERT_EQ(progress.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(progress[i], expected[i], 1e-6f) << "frame " << i + 1;
+        if (allowed) {
+            EXPECT_TRUE(op->isDone);
+            EXPECT_EQ(engine.scene()->name(), "Main_Scene");
+            continue;
+        }
+        EXPECT_FALSE(op->isDone);
+        EXPECT_FLOAT_EQ(op->progress, 0.9f);
+        EXPECT_EQ(engine.scene()->name(), "Splash");
+        op->allowSceneActivation = true;
+        engine.frame();
+        EXPECT_TRUE(op->isDone);
+        EXPECT_FLOAT_EQ(op->progress, 1.0f);
+        EXPECT_EQ(engine.activeSceneIndex(), 1);
+        EXPECT_EQ(steps.size(), 3u);  // no step runs twice
+    }
+    // A scene with nothing to prepare is built at the end of the second frame.
     TwoScenes t;
     t.engine.loadScene("Splash");
     auto op = t.engine.loadSceneAsync("Main_Scene");
-    op->allowSceneActivation = false;
-    std::vector<float> progress;
-    for (int i = 0; i < 5; ++i) {
-        t.engine.frame();
-        progress.push_back(op->progress);
-    }
-    EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+    t.engine.frame();
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
-    EXPECT_EQ(t.engine.scene()->name(), "Splash");
-    op->allowSceneActivation = true;
     t.engine.frame();
     EXPECT_TRUE(op->isDone);
-    EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(t.engine.scene()->name(), "Main_Scene");
-    EXPECT_EQ(t.engine.activeSceneIndex(), 1);
 }
 
-TEST(SceneLoading, AsyncWithActivationAllowedTakesThreeFrames) {
-    TwoScenes t;
-    t.engine.loadScene("Splash");
-    auto op = t.engine.loadSceneAsync("Main_Scene");
-    t.engine.frame();
-    t.engine.frame();
+// On a worker thread the frames go on while the preparation works, and the progress is the
+// share of its steps done.
+TEST(SceneLoading, AWorkerPreparesWhileFramesGoOn) {
+    std::promise<void> releaseFirst, releaseSecond;
+    std::shared_future<void> first = releaseFirst.get_future().share();
+    std::shared_future<void> second = releaseSecond.get_future().share();
+    std::thread::id stepThread;
+    eng::Engine engine{3};
+    engine.prepareOnWorker = true;
+    engine.registerScene("Splash", [](eng::Scene& s) { s.create("SplashRoot"); });
+    engine.registerScene("Main_Scene", [](eng::Scene& s) { s.create("MainRoot"); },
+                         {[&] {
+                              stepThread = std::this_thread::get_id();
+                              first.wait();
+                          },
+                          [&] { second.wait(); }});
+    engine.loadScene("Splash");
+    auto op = engine.loadSceneAsync("Main_Scene");
+    for (int i = 0; i < 20; ++i) engine.frame();
+    EXPECT_EQ(engine.time.frameCount, 20u);
+    EXPECT_FLOAT_EQ(op->progress, 0.0f);
+    EXPECT_EQ(engine.scene()->name(), "Splash");
+    releaseFirst.set_value();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (op->progress == 0.0f && std::chrono::steady_clock::now() < giveUp) {
+        engine.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NEAR(op->progress, 0.45f, 1e-6f);
     EXPECT_FALSE(op->isDone);
-    EXPECT_EQ(t.engine.scene()->name(), "Splash");
-    t.engine.frame();
+    EXPECT_NE(stepThread, std::this_thread::get_id());
+    releaseSecond.set_value();
+    while (!op->isDone && std::chrono::steady_clock::now() < giveUp) {
+        engine.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(op->isDone);
-    EXPECT_EQ(t.engine.scene()->name(), "Main_Scene");
+    EXPECT_EQ(engine.scene()->name(), "Main_Scene");
+}
+
+// An engine that goes away mid-preparation waits for its worker's step, then stops.
+TEST(SceneLoading, AnEngineGoneMidPreparationJoinsItsWorker) {
+    std::atomic<int> ran{0};
+    {
+        eng::Engine engine{3};
+        engine.prepareOnWorker = true;
+        engine.registerScene("Splash", [](eng::Scene& s) { s.create("SplashRoot"); });
+        engine.registerScene("Main_Scene", [](eng::Scene& s) { s.create("MainRoot"); }, {[&] {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 ++ran;
+                             }});
+        engine.loadScene("Splash");
+        engine.loadSceneAsync("Main_Scene");
+    }
+    EXPECT_EQ(ran.load(), 1);
 }
 
 // A behaviour that asks for another scene while it wakes, as a splash might.

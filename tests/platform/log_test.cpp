@@ -42,6 +42,37 @@ std::size_t sizeOf(const std::string& path) {
 
 }  // namespace
 
+// An old log found at the start, however large, leaves only its newest lines beside the new
+// one: the two stay under the bound together.
+TEST(LogFile, AnOversizedOldLogKeepsOnlyItsNewestHalf) {
+    for (std::size_t oldSize : {std::size_t{600}, std::size_t{100000}}) {
+        SCOPED_TRACE(oldSize);
+        lily::testing::TempDir tmp("lilyhop-logfile");
+        ASSERT_FALSE(tmp.path().empty());
+        const std::string file = tmp.str() + "/lilyhop.log";
+        {
+            std::ofstream old(file);
+            for (std::size_t n = 0, i = 0; n < oldSize; ++i) {
+                const std::string line = "old line " + std::to_string(i) + "\n";
+                old << line;
+                n += line.size();
+            }
+            old << "the newest old line\n";
+        }
+        eng::setLogLevel(eng::LogLevel::Error);
+        ASSERT_TRUE(eng::setLogFile(file.c_str(), 1000));
+        LOG_ERROR("a line of the new session");
+        eng::setLogFile("", 0);
+        eng::setLogLevel(eng::LogLevel::Info);
+        EXPECT_LE(sizeOf(file) + sizeOf(file + ".1"), 1000u);
+        std::ifstream in(file + ".1");
+        const std::string older((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(older.find("the newest old line\n"), std::string::npos);
+        EXPECT_EQ(older.rfind("old line ", 0), 0u)
+            << "starts at a whole line: " << older.substr(0, 40);
+    }
+}
+
 // The log file takes every line shown, with its time, and never grows past its bound: the older
 // lines move to "<file>.1".
 TEST(LogFile, KeepsEveryLineAndStaysSmall) {
@@ -59,9 +90,8 @@ TEST(LogFile, KeepsEveryLineAndStaysSmall) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("lilyhop error: line 39 of the log file test"), std::string::npos) << text;
     EXPECT_EQ(text.find("below the level"), std::string::npos);
-    EXPECT_LE(sizeOf(file), 1000u);
     EXPECT_GT(sizeOf(file + ".1"), 0u);
-    EXPECT_LE(sizeOf(file + ".1"), 1000u);
+    EXPECT_LE(sizeOf(file) + sizeOf(file + ".1"), 1000u) << "the log and its older half";
     struct stat st {};
     ASSERT_EQ(::stat((dir + "/state/lilyhop").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -2,13 +2,16 @@
 // back onto the displays that are there.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/log.h"
+#include "platform/window.h"
 #include "platform/window_settings.h"
 #include "support/temp_dir.h"
 
@@ -54,6 +57,34 @@ TEST_F(WindowSettingsTest, ASavedPlaceComesBack) {
     EXPECT_FALSE(fs::exists(file.string() + ".new"));
 }
 
+// The new text is written to a file made for it alone: a "window.ini.new" already there, as a
+// link to another file or as a file of its own, is neither followed nor overwritten.
+TEST_F(WindowSettingsTest, AFileOrLinkAlreadyBesideItIsNotWrittenThrough) {
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        fs::remove_all(dir / "lilyhop");
+        fs::create_directories(file.parent_path());
+        const fs::path target = dir / "someone-elses.txt";
+        std::ofstream(target) << "keep me\n";
+        const fs::path planted = file.string() + ".new";
+        if (link) {
+            fs::create_symlink(target, planted);
+        } else {
+            std::ofstream(planted) << "a stale write\n";
+        }
+        WindowSettings s;
+        s.width = 1024;
+        ASSERT_TRUE(eng::saveWindowSettings(file, s));
+        std::ifstream in(target);
+        const std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(kept, "keep me\n");
+        WindowSettings back;
+        EXPECT_TRUE(eng::loadWindowSettings(file, back));
+        EXPECT_EQ(back.width, 1024);
+        EXPECT_FALSE(fs::is_symlink(file));
+    }
+}
+
 TEST_F(WindowSettingsTest, ABadFileGivesTheDefaults) {
     struct Case {
         const char* what;
@@ -94,6 +125,32 @@ TEST_F(WindowSettingsTest, ABadFileGivesTheDefaults) {
     }
 }
 
+// Without HOME the pictures folder is found under the account's home, as the save store finds
+// it, and "$HOME/Pictures" in the desktop's user folders never becomes "/Pictures".
+TEST(ScreenshotFolder, WithoutHomeItIsTheAccountsHome) {
+    lily::testing::TempDir tmp("lilyhop-pictures");
+    ASSERT_FALSE(tmp.path().empty());
+    std::ofstream(tmp.path() / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config != nullptr ? config : "";
+    ::unsetenv("HOME");
+    ::setenv("XDG_CONFIG_HOME", tmp.str().c_str(), 1);
+    const fs::path folder = eng::defaultScreenshotFolder();
+    if (home != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    if (config != nullptr) {
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_NE(folder, fs::path("/Pictures"));
+    EXPECT_EQ(folder, fs::path(pw->pw_dir) / "Pictures");
+}
+
 TEST(WindowPlacement, AWindowOffEveryScreenComesBack) {
     const eng::ScreenRect two[] = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     struct Case {
@@ -111,6 +168,10 @@ TEST(WindowPlacement, AWindowOffEveryScreenComesBack) {
         {"below the second display's bottom", 2000, 1050, 800, 600, false, 800, 600},
         {"only a sliver showing", 1860, 100, 800, 600, true, 800, 600},
         {"too large for any display", 10, 10, 5000, 3000, true, 1920, 1080},
+        // Edges past the 32-bit range: the arithmetic must not overflow.
+        {"at the largest x", 2147483647, 100, 16384, 600, false, 1920, 600},
+        {"at the largest y", 100, 2147483647, 800, 16384, false, 800, 1080},
+        {"at the smallest x", -2147483647 - 1, 100, 16384, 600, false, 1920, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

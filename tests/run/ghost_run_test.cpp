@@ -23,6 +23,7 @@
 #include "run/main_control.h"
 #include "run/run_recording.h"
 #include "support/error_watch.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 #include "world/procedural_manager.h"
 
@@ -48,7 +49,7 @@ class GhostRunTest : public ::testing::Test {
         enginePtr = std::make_unique<eng::Engine>(7);
         engine().services.store = store.get();
         app::registerScenes(engine());
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(engine()));
         scene = engine().scene();
         mc = scene->findObjectOfType<MainControl>(true);
         sl = scene->findObjectOfType<SaveAndLoad>(true);

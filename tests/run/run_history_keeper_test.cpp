@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "run/main_control.h"
 #include "run/run_history_keeper.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 #include "world/procedural_manager.h"
 
@@ -30,7 +31,7 @@ class Keeper : public ::testing::Test {
         engine = std::make_unique<eng::Engine>(5);
         engine->services.store = store.get();
         app::registerScenes(*engine);
-        ASSERT_TRUE(app::loadMainScene(*engine));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(*engine));
         scene = engine->scene();
         mc = scene->findObjectOfType<MainControl>(true);
         sl = scene->findObjectOfType<SaveAndLoad>(true);

@@ -1,4 +1,8 @@
 # Recycled blocks land 5 units beyond the front block, in order.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 frames 30
 expect Procedural_Manager.blockPos.z == 57.5
 set MainControl.frogCamDist -1000000

@@ -1,5 +1,9 @@
 # A frog that never hops is caught: death camera, river stopped, lane controls hidden; the
 # chasing crocodile backs off, closes in and eats the frog; the death prompt opens once.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 frames 30
 expect Procedural_Manager.moveEnviro == false
 set Procedural_Manager.moveEnviro true

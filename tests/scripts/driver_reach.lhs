@@ -1,6 +1,10 @@
 # What a script reaches beyond a class's first instance: the components of any object, an
 # instance by number, pending delayed calls, sounds, haptic pulses and labels that hold numbers;
 # and printed values that paste back exactly.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 expect Engine.hapticPulses == 0

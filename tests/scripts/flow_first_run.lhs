@@ -1,5 +1,9 @@
 # The very first run: menu, play, the cinematic and its skip, tutorial popup 0 with its video
 # and no countdown; continue; 3, 2, 1, GO one second apart; the run begins a second later.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set ScreenResolutions.languageDefault 1
 frames 30
 expect @UI/Menu.active == true

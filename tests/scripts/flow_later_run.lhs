@@ -1,5 +1,9 @@
 # A start once the first tutorial has been seen: the cinematic hands over to the closing
 # section at 55.31 s and the countdown runs at once, in Chinese when the screen says so.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 set ScreenResolutions.languageDefault 2
 frames 10

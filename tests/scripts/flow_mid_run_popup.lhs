@@ -1,5 +1,9 @@
 # A popup in the middle of a run: at score 8 the whirlpools tutorial stops the river; continue
 # resumes it at once, without a countdown, and the popup does not open again.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set ScreenResolutions.languageDefault 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 set Variable_Manager.enableCinematics false

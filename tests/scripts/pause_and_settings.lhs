@@ -1,4 +1,8 @@
 # The settings page from the menu, a run paused and resumed, and the pause screen's settings.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 frames 2
 expect @UI/Settings.alpha == 0
 # A first start: the welcome card is closed first, as a player closes it.

@@ -1,6 +1,10 @@
 # A run that dies, revives for flies, dies again without the flies for the dearer second
 # revive, and restarts: the prompt opens once per death and each button does its part.
 # The English interface (the prices read "100 flies"), whatever the machine's locale.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set ScreenResolutions.languageDefault 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10

@@ -1,11 +1,14 @@
-# The river's seed on the death prompt, "play this river again", and the daily button. The
-# first river is laid from a seed set before the pool's start-up.
+# The river's seed on the death prompt, "play this river again", and the daily button. A run
+# started with the seed kept is laid from that seed.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set MainControl.riverSeed 424242
 set MainControl.keepRiver true
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
 expect MainControl.riverSeed == 424242
-expect Procedural_Manager.blockSeq == 1
 until Procedural_Manager.blockSeq >= 5 within 60
 expect @World/Environment/Blocks/Block_1:Procedural_block.layNumber == 1
 # A first start: the welcome card is closed first, as a player closes it.

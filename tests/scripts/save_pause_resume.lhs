@@ -15,7 +15,10 @@ pause
 expect SaveAndLoad.fullSavesCommitted == 1
 resume
 expect SaveAndLoad.fullSavesCommitted == 2
-set @UI/SavedProgress/PrivacyPage.active true
-click @UI/SavedProgress/PrivacyPage/Accept
+click @UI/Settings/Card/OtherTab/Privacy
+frames 1
+expect @UI/PrivacyPage.active == true
+click @UI/PrivacyPage/Card/Accept
 frames 1
 expect SaveAndLoad.enc_has_loaded != ""
+expect @UI/PrivacyPage.active == false

@@ -1,10 +1,15 @@
-# Before the privacy terms are accepted no time check is made: the store's gem page shows every
-# pack locked and says why (not the no-internet badge); the death prompt's video revive brings the frog back once the video has
+# Before the privacy terms are accepted no time check is made; once they are, a time source
+# that cannot be reached leaves every pack locked on the store's gem page, with the no-internet
+# badge; the death prompt's video revive brings the frog back once the video has
 # played to its end, and a video closed early brings nothing.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 set SaveAndLoad.popupMessagesPlayed[0] true
 frames 10
-expect GemsTimeScript.checksFailed == 0
 expect GemsTimeScript.checksWithheld == 1
+expect GemsTimeScript.checksFailed == 1
 # A first start: the welcome card is closed first, as a player closes it.
 click @UI/SavedProgress/WelcomePage/Card/Close
 frames 1
@@ -13,8 +18,8 @@ frames 30
 click @UI/Store/GemTab
 frames 30
 expect @UI/Store/GemPage.activeInHierarchy == true
-expect @UI/Store/GemPage/NoInternetIcon.active == false
-expect @UI/Store/GemPage/TermsPendingIcon.active == true
+expect @UI/Store/GemPage/NoInternetIcon.active == true
+expect @UI/Store/GemPage/TermsPendingIcon.active == false
 expect @UI/Store/GemPage/GemPack_1.interactable == false
 expect @UI/Store/GemPage/GemPack_4/Lock.active == true
 click @UI/Store/Exit

@@ -1,5 +1,9 @@
 # On a first start the welcome card lies over the menu: a press on play is taken by its backdrop
 # and starts nothing. Closed at its button, the menu under it takes presses again.
+# A first start: the privacy page is accepted first, and the menu comes back.
+seconds 1
+click @UI/PrivacyPage/Card/Accept
+seconds 1
 frames 30
 expect @UI/SavedProgress/WelcomePage.active == true
 click @UI/Menu/Play

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/media.h"
 #include "platform/ui.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace lily::testing {
@@ -247,7 +248,7 @@ TEST_F(ScreenAdaptation, TheMainSceneWiresEveryReference) {
         engine.services.screenWidth = listed ? 1920 : 1600;
         engine.services.screenHeight = listed ? 1080 : 900;
         app::registerScenes(engine);
-        ASSERT_TRUE(app::loadMainScene(engine));
+        ASSERT_TRUE(lily::testing::loadAsReturningPlayer(engine));
         engine.frame();  // the start step runs before the first frame
         auto* sr = engine.scene()->findObjectOfType<ScreenResolutions>(true);
         ASSERT_NE(sr, nullptr);

@@ -20,6 +20,7 @@
 #include "platform/key_value_store.h"
 #include "platform/log.h"
 #include "run/run_recording.h"
+#include "support/returning_player.h"
 
 namespace lily::testing {
 namespace {
@@ -30,7 +31,7 @@ struct Game {
     explicit Game(const std::string& dir) : store(dir, lily::saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
-        ok = app::loadMainScene(engine);
+        ok = lily::testing::loadAsReturningPlayer(engine);
         engine.frame();
         sl = engine.scene()->findObjectOfType<SaveAndLoad>(true);
     }

@@ -20,6 +20,7 @@
 #include "run/function_calls.h"
 #include "run/main_control.h"
 #include "startup/variable_manager.h"
+#include "support/returning_player.h"
 
 namespace lily::testing {
 namespace {
@@ -30,7 +31,7 @@ struct Game {
     explicit Game(const std::string& dir) : store(dir, lily::saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
-        ok = app::loadMainScene(engine);
+        ok = lily::testing::loadAsReturningPlayer(engine);
         engine.frame();  // the start sequence: first run or load
         sl = engine.scene()->findObjectOfType<SaveAndLoad>(true);
         fn = sl->fnCalls;

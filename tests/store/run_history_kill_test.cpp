@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "support/returning_player.h"
 
 namespace lily::testing {
 namespace {
@@ -27,7 +28,7 @@ struct Game {
     explicit Game(const std::string& dir) : store(dir, lily::saveTables()) {
         engine.services.store = &store;
         app::registerScenes(engine);
-        ok = app::loadMainScene(engine);
+        ok = lily::testing::loadAsReturningPlayer(engine);
         engine.frame();
         sl = engine.scene()->findObjectOfType<SaveAndLoad>(true);
     }

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "run/main_control.h"
 #include "support/error_watch.h"
+#include "support/returning_player.h"
 #include "world/croc_underwater.h"
 #include "world/procedural_block.h"
 #include "world/procedural_manager.h"
@@ -36,7 +37,7 @@ class MainSceneTest : public ::testing::Test {
         eng::setLogLevel(eng::LogLevel::Error);
         enginePtr = std::make_unique<eng::Engine>(7);
         app::registerScenes(engine());
-        ASSERT_TRUE(app::loadMainScene(engine()));
+        ASSERT_TRUE(lily::testing::openAsReturningPlayer(engine()));
         scene = engine().scene();
         mc = scene->findObjectOfType<MainControl>(true);
         pm = scene->findObjectOfType<Procedural_Manager>(true);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/config_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -854,8 +855,11 @@ void Window::requestScreenshot() {
 // The pictures folder of the desktop's user folders: XDG_PICTURES_DIR in
 // $XDG_CONFIG_HOME/user-dirs.dirs (what `xdg-user-dir PICTURES` reads), else ~/Pictures.
 std::filesystem::path defaultScreenshotFolder() {
-    const char* home = std::getenv("HOME");
-    const std::string homeDir = home != nullptr ? home : "";
+    // The home folder as the save store finds it: without one, no folder is known (and the
+    // picture is refused with a notice) rather than "$HOME/Pictures" read as "/Pictures".
+    const std::string homeDir = homeFolder().string();
+    if (homeDir.empty())
+        return {};
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path dirs =
         (config != nullptr && config[0] == '/')
