@@ -44,13 +44,6 @@ constexpr float kSmallestShare = 0.6f;
 // Rectangles are resolved in floats; a label may touch its holder's edge.
 constexpr float kSlack = 1.0f;
 
-std::string pathOf(const eng::GameObject* o) {
-    std::string p = o->name();
-    for (const eng::GameObject* up = o->parent(); up != nullptr; up = up->parent())
-        p = up->name() + "/" + p;
-    return p;
-}
-
 bool inside(const eng::RectTransform::Rect& in, const eng::RectTransform::Rect& out) {
     return in.x >= out.x - kSlack && in.y >= out.y - kSlack &&
            in.x + in.w <= out.x + out.w + kSlack && in.y + in.h <= out.y + out.h + kSlack;
@@ -117,7 +110,7 @@ class InterfaceText : public ::testing::Test {
                 const int base = static_cast<int>(std::lround(t->fontSize * n.canvasScale));
                 const eng::TextFit& fit = eng::fitText(*t, base, n.rect.w / sx, n.rect.h / sy);
                 std::ostringstream who;
-                who << pathOf(n.object) << " \"" << t->text << "\" (" << fit.width << "x"
+                who << n.object->path() << " \"" << t->text << "\" (" << fit.width << "x"
                     << fit.height << " px at " << fit.px << " px in " << n.rect.w << "x" << n.rect.h
                     << ")";
                 EXPECT_TRUE(fit.fits) << who.str() << " leaves its rectangle";

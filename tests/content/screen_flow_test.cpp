@@ -88,13 +88,6 @@ constexpr float kOverlapShare = 0.02f;
 // drawn before it is under it.
 constexpr float kBackdropShare = 0.98f;
 
-std::string pathOf(const eng::GameObject* o) {
-    std::string p = o->name();
-    for (const eng::GameObject* up = o->parent(); up != nullptr; up = up->parent())
-        p = up->name() + "/" + p;
-    return p;
-}
-
 bool inside(const eng::RectTransform::Rect& in, const eng::RectTransform::Rect& out) {
     return in.x >= out.x - kSlack && in.y >= out.y - kSlack &&
            in.x + in.w <= out.x + out.w + kSlack && in.y + in.h <= out.y + out.h + kSlack;
@@ -208,7 +201,7 @@ class Game {
             }
             if (top != i)
                 continue;
-            all.push_back({pathOf(c.o), c.b, c.t, c.rect});
+            all.push_back({c.o->path(), c.b, c.t, c.rect});
         }
         std::sort(all.begin(), all.end(),
                   [](const Control& a, const Control& b) { return a.path < b.path; });
@@ -228,7 +221,7 @@ class Game {
                                    n.object->getComponent<eng::Text>() != nullptr ||
                                    img->sprite.rfind("icon_", 0) == 0 || img->sprite == "backing")
                                    return;
-                               all.push_back(pathOf(n.object));
+                               all.push_back(n.object->path());
                            });
         std::sort(all.begin(), all.end());
         return all;
@@ -250,7 +243,7 @@ class Game {
             [&](const eng::UiNode& n, eng::Button*, eng::Toggle*) {
                 auto* a = n.object->getComponent<eng::Animator>();
                 if (a != nullptr && n.object->getComponent<eng::CanvasGroup>() != nullptr)
-                    s += pathOf(n.object) + "=" + a->currentStateName(0) + "\n";
+                    s += n.object->path() + "=" + a->currentStateName(0) + "\n";
             },
             true);
         return s;
@@ -445,11 +438,11 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
         });
     for (const Thing& t : things) {
         if (!inside(t.rect, window))
-            found.add(pathOf(t.object) + ": a " + t.kind + " leaves the screen" + at, where);
+            found.add(t.object->path() + ": a " + t.kind + " leaves the screen" + at, where);
     }
     for (const Panel& p : panels) {
         if (!p.backdrop && !inside(p.rect, window))
-            found.add(pathOf(p.object) + ": a panel leaves the screen" + at, where);
+            found.add(p.object->path() + ": a panel leaves the screen" + at, where);
     }
     // A backdrop drawn between two things puts the first under it.
     auto underBackdrop = [&](std::size_t first, std::size_t second) {
@@ -469,8 +462,8 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                 isAncestor(t.object, c.object) || underBackdrop(c.order, t.order))
                 continue;
             if (overlapShare(c.rect, t.rect) > kOverlapShare)
-                found.add(pathOf(t.object) + ": a " + t.kind + " drawn over the control " +
-                              pathOf(c.object) + at,
+                found.add(t.object->path() + ": a " + t.kind + " drawn over the control " +
+                              c.object->path() + at,
                           where);
         }
     }
@@ -483,7 +476,7 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                 isAncestor(q.object, p.object) || underBackdrop(p.order, q.order))
                 continue;
             if (overlapShare(p.rect, q.rect) > kOverlapShare)
-                found.add(pathOf(q.object) + " overlaps the panel " + pathOf(p.object) + at, where);
+                found.add(q.object->path() + " overlaps the panel " + p.object->path() + at, where);
         }
         for (const Thing& t : things) {
             if (t.order <= p.order || isAncestor(p.object, t.object) ||
@@ -496,8 +489,8 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                     inPanel = true;
             }
             if (!inPanel && overlapShare(p.rect, t.rect) > kOverlapShare)
-                found.add(pathOf(t.object) + ": a " + t.kind + " drawn over the panel " +
-                              pathOf(p.object) + at,
+                found.add(t.object->path() + ": a " + t.kind + " drawn over the panel " +
+                              p.object->path() + at,
                           where);
         }
         // A panel drawn over a label or a control of another screen hides it, or shows it
@@ -513,8 +506,8 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                     inPanel = true;
             }
             if (!inPanel && overlapShare(p.rect, t.rect) > kOverlapShare)
-                found.add(pathOf(p.object) + ": a panel drawn over the " + t.kind + " " +
-                              pathOf(t.object) + at,
+                found.add(p.object->path() + ": a panel drawn over the " + t.kind + " " +
+                              t.object->path() + at,
                           where);
         }
     }
@@ -528,7 +521,7 @@ void checkLayout(Game& game, const std::string& where, Findings& found) {
                 char a[32];
                 std::snprintf(a, sizeof a, "%.2f", static_cast<double>(p.alpha));
                 found.add(
-                    pathOf(p.object) + ": text on a see-through background (alpha " + a + ")" + at,
+                    p.object->path() + ": text on a see-through background (alpha " + a + ")" + at,
                     where);
                 break;
             }
