@@ -43,8 +43,11 @@ run: build
 	  ./$(BUILD)/lilyhop --headless --autoplay $(ARGS); \
 	fi
 
+# A failing test runs once more before it counts: under the sanitizers LeakSanitizer's own tracer
+# now and then crashes at the exit of a window test after every case has passed (Mesa's threads
+# going down). A real fault fails both times.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # make install PREFIX=/usr/local (DESTDIR works as usual). It builds what is missing but
 # installs no Debian packages: `make deps` does that.
